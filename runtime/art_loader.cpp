@@ -1,0 +1,1161 @@
+#include "runtime/art_loader.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace rt {
+namespace {
+
+// Ordered, so that labels sharing a frame keep the order the author wrote them in.
+using Json = nlohmann::ordered_json;
+
+// The format nests about seven levels; anything far deeper is not art.
+constexpr size_t kMaxDepth = 24;
+// Object keys are looked up linearly in an ordered object, so huge objects would be slow.
+constexpr size_t kMaxKeysPerObject = 10000;
+// A file with this many errors is not worth reading on; the rest are counted.
+constexpr size_t kMaxErrorsPerFile = 100;
+// Actions are stored per frame up to the last frame with actions; this bounds the slots.
+constexpr size_t kMaxActionFramesPerFile = 200000;
+constexpr size_t kMaxNameBytes = 256;
+constexpr double kMaxCoord = 100000;
+constexpr double kMaxScale = 1000;
+constexpr double kMaxSoundMs = 5 * 60 * 1000;
+// Tones are generated at start-up; this bounds the samples one file can ask for.
+constexpr double kMaxSoundMsPerFile = 20 * 60 * 1000;
+// Default text-shape box from the fallback font's metrics.
+constexpr double kFallbackEm = 0.6, kFallbackLine = 1.17;
+
+std::string Brief(const Json& v) {
+  std::string s = v.dump(-1, ' ', false, Json::error_handler_t::replace);
+  return s.size() > 40 ? s.substr(0, 37) + "..." : s;
+}
+
+std::string Sub(const std::string& field, std::string_view key) {
+  return field.empty() ? std::string(key) : field + "." + std::string(key);
+}
+
+std::string At(const std::string& field, size_t i) {
+  return field + "[" + std::to_string(i) + "]";
+}
+
+std::string Quoted(std::string_view s) {
+  return "\"" + std::string(s) + "\"";
+}
+
+// ---------------------------------------------------------------- syntax
+
+// Builds the tree through the library's own tree builder, watching the events on the way:
+// a tree keeps only the last of two equal keys (a typo that would pass unseen), and a
+// hostile nesting depth or object size is refused before it costs anything. One linear
+// pass; the library's parser callback would rescan arrays on every object.
+class CheckedTreeBuilder {
+ public:
+  explicit CheckedTreeBuilder(Json& root) : dom_(root, false) {}
+
+  struct Duplicate {
+    std::vector<std::pair<bool, std::string>> Path;  // (is an index, text)
+  };
+  std::vector<Duplicate> Duplicates;
+  std::string Failure;
+
+  bool null() { return Element() && dom_.null(); }
+  bool boolean(bool b) { return Element() && dom_.boolean(b); }
+  bool number_integer(Json::number_integer_t n) { return Element() && dom_.number_integer(n); }
+  bool number_unsigned(Json::number_unsigned_t n) { return Element() && dom_.number_unsigned(n); }
+  bool number_float(Json::number_float_t n, const std::string& s) {
+    return Element() && dom_.number_float(n, s);
+  }
+  bool string(std::string& s) { return Element() && dom_.string(s); }
+  bool binary(Json::binary_t& b) { return Element() && dom_.binary(b); }
+  bool start_object(size_t n) { return Open(false) && dom_.start_object(n); }
+  bool start_array(size_t n) { return Open(true) && dom_.start_array(n); }
+  bool end_object() { return Close() && dom_.end_object(); }
+  bool end_array() { return Close() && dom_.end_array(); }
+  bool key(std::string& k) {
+    Level& l = stack_.back();
+    l.Key = k;
+    if (l.Keys.size() >= kMaxKeysPerObject) {
+      Failure = "an object has more than " + std::to_string(kMaxKeysPerObject) + " keys";
+      return false;
+    }
+    if (!l.Keys.insert(k).second && Duplicates.size() < kMaxErrorsPerFile) {
+      Duplicate d;
+      for (const Level& x : stack_)
+        d.Path.emplace_back(x.Array, x.Array ? std::to_string(x.Index - 1) : x.Key);
+      Duplicates.push_back(std::move(d));
+    }
+    return dom_.key(k);
+  }
+  bool parse_error(size_t, const std::string&, const nlohmann::detail::exception& e) {
+    std::string what = e.what();
+    size_t close = what.find("] ");
+    Failure = "not JSON: " + (close == std::string::npos ? what : what.substr(close + 2));
+    return false;
+  }
+
+ private:
+  struct Level {
+    bool Array = false;
+    size_t Index = 0;  // elements seen so far (arrays)
+    std::string Key;   // the current key (objects)
+    std::unordered_set<std::string> Keys;
+  };
+  bool Element() {
+    if (!stack_.empty() && stack_.back().Array) ++stack_.back().Index;
+    return true;
+  }
+  bool Open(bool array) {
+    Element();
+    if (stack_.size() >= kMaxDepth) {
+      Failure = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
+      return false;
+    }
+    stack_.push_back({array, 0, {}, {}});
+    return true;
+  }
+  bool Close() {
+    stack_.pop_back();
+    return true;
+  }
+  nlohmann::detail::json_sax_dom_parser<Json> dom_;
+  std::vector<Level> stack_;
+};
+
+// ---------------------------------------------------------------- reports
+
+// The errors of one file, capped so that a broken file cannot flood the log.
+struct FileReport {
+  std::string File;
+  std::vector<ArtError>& Out;
+  size_t Count = 0;
+
+  void Add(const std::string& symbol, std::string field, std::string message) {
+    if (++Count <= kMaxErrorsPerFile)
+      Out.push_back({File, symbol, std::move(field), std::move(message)});
+  }
+  void Finish() {
+    if (Count > kMaxErrorsPerFile)
+      Out.push_back({File, {}, {}, std::to_string(Count - kMaxErrorsPerFile) + " more errors"});
+  }
+};
+
+// What one file may spend, over all its symbols and sounds.
+struct Budget {
+  size_t Vertices = 0;
+  size_t ActionFrames = 0;
+  double SoundMs = 0;
+};
+
+enum class NameKind { Class, Instance, Label };
+
+// Reads the values of one symbol (or of the file's top level) and reports what is wrong
+// with them under that symbol's name.
+class Checker {
+ public:
+  Checker(FileReport& report, std::string symbol) : report_(report), symbol_(std::move(symbol)) {}
+
+  void Fail(std::string field, std::string message) {
+    ++errors_;
+    report_.Add(symbol_, std::move(field), std::move(message));
+  }
+  size_t Errors() const { return errors_; }
+  void Rename(std::string symbol) { symbol_ = std::move(symbol); }
+
+  bool Object(const Json& v, const std::string& field) {
+    if (v.is_object()) return true;
+    Fail(field, "must be an object {...}, not " + Brief(v));
+    return false;
+  }
+  bool Array(const Json& v, const std::string& field) {
+    if (v.is_array()) return true;
+    Fail(field, "must be a list [...], not " + Brief(v));
+    return false;
+  }
+
+  // Unknown keys are errors so that a misspelt key is never silently ignored.
+  void Keys(const Json& obj, const std::string& field,
+            std::initializer_list<std::string_view> allowed) {
+    for (const auto& item : obj.items())
+      if (std::find(allowed.begin(), allowed.end(), item.key()) == allowed.end())
+        Fail(Sub(field, item.key()), "unknown key");
+  }
+
+  std::optional<int> Int(const Json& v, const std::string& field, int lo, int hi) {
+    bool whole = v.is_number_integer();
+    long long n = 0;
+    if (v.is_number_unsigned())
+      n = v.get<Json::number_unsigned_t>() > static_cast<unsigned long long>(LLONG_MAX)
+              ? LLONG_MAX
+              : static_cast<long long>(v.get<Json::number_unsigned_t>());
+    else if (whole)
+      n = v.get<Json::number_integer_t>();
+    if (whole && n >= lo && n <= hi) return static_cast<int>(n);
+    Fail(field, "must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                    ", not " + Brief(v));
+    return std::nullopt;
+  }
+
+  std::optional<double> Num(const Json& v, const std::string& field, double lo, double hi) {
+    if (v.is_number()) {
+      double d = v.get<double>();
+      if (std::isfinite(d) && d >= lo && d <= hi) return d;
+    }
+    Fail(field, "must be a number from " + Format(lo) + " to " + Format(hi) + ", not " + Brief(v));
+    return std::nullopt;
+  }
+
+  std::optional<bool> Bool(const Json& v, const std::string& field) {
+    if (v.is_boolean()) return v.get<bool>();
+    Fail(field, "must be true or false, not " + Brief(v));
+    return std::nullopt;
+  }
+
+  std::optional<std::string> String(const Json& v, const std::string& field) {
+    if (v.is_string()) return v.get<std::string>();
+    Fail(field, "must be a string, not " + Brief(v));
+    return std::nullopt;
+  }
+
+  std::optional<std::string> Name(const Json& v, const std::string& field, NameKind kind) {
+    std::optional<std::string> s = String(v, field);
+    if (!s) return s;
+    const char* problem = nullptr;
+    if (s->empty())
+      problem = "must not be empty";
+    else if (s->size() > kMaxNameBytes)
+      problem = "is too long";
+    else if (std::any_of(s->begin(), s->end(),
+                         [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
+      problem = "must not contain control characters";
+    else if (kind == NameKind::Instance && s->find('.') != std::string::npos)
+      problem = "must not contain '.' (it separates the names of a path)";
+    if (!problem) return s;
+    Fail(field, std::string(problem) + ": " + Brief(v));
+    return std::nullopt;
+  }
+
+  std::optional<uint32_t> Colour(const Json& v, const std::string& field) {
+    if (v.is_string()) {
+      const std::string& s = v.get_ref<const std::string&>();
+      if (s.size() == 7 && s[0] == '#' && std::all_of(s.begin() + 1, s.end(), [](char c) {
+            return std::isxdigit(static_cast<unsigned char>(c));
+          }))
+        return static_cast<uint32_t>(std::stoul(s.substr(1), nullptr, 16));
+    }
+    Fail(field, "must be a colour \"#rrggbb\", not " + Brief(v));
+    return std::nullopt;
+  }
+
+  // [first, last] or [first] (to the end), within the symbol's frames.
+  std::optional<FrameRange> Range(const Json& v, const std::string& field, int total) {
+    if (v.is_array() && (v.size() == 1 || v.size() == 2)) {
+      std::optional<int> first = Int(v[0], At(field, 0), 1, total);
+      std::optional<int> last = v.size() == 2 && first ? Int(v[1], At(field, 1), *first, total)
+                                                       : std::optional<int>(INT_MAX);
+      if (!first || !last) return std::nullopt;
+      return FrameRange{*first, *last};
+    }
+    Fail(field, "must be [first, last] or [first], not " + Brief(v));
+    return std::nullopt;
+  }
+
+  // A list of exactly n numbers within [lo, hi].
+  bool Numbers(const Json& v, const std::string& field, size_t n, double lo, double hi,
+               double* out) {
+    if (!v.is_array() || v.size() != n) {
+      Fail(field, "must be a list of " + std::to_string(n) + " numbers, not " + Brief(v));
+      return false;
+    }
+    bool ok = true;
+    for (size_t i = 0; i < n; ++i) {
+      std::optional<double> d = Num(v[i], At(field, i), lo, hi);
+      ok = ok && d;
+      out[i] = d.value_or(0);
+    }
+    return ok;
+  }
+
+ private:
+  static std::string Format(double d) {
+    std::string s = std::to_string(d);
+    s.erase(s.find_last_not_of('0') + 1);
+    if (s.back() == '.') s.pop_back();
+    return s;
+  }
+
+  FileReport& report_;
+  std::string symbol_;
+  size_t errors_ = 0;
+};
+
+// ---------------------------------------------------------------- symbols
+
+struct ActionName {
+  std::string_view Name;
+  ActionKind Kind;
+  bool TakesName;  // its value is a direction or a child's instance name
+};
+
+constexpr ActionName kActions[] = {
+    {"stop", ActionKind::Stop, false},
+    {"stop_unlinked", ActionKind::StopUnlinked, false},
+    {"segment_end", ActionKind::SegmentEnd, false},
+    {"stop_segment_end", ActionKind::StopSegmentEnd, false},
+    {"walk_loop_end", ActionKind::WalkLoopEnd, true},
+    {"child_stop", ActionKind::ChildStop, true},
+    {"child_goto_stop", ActionKind::ChildGotoStop, true},
+    {"language_by_frame", ActionKind::LanguageByFrame, false},
+    {"language_by_label", ActionKind::LanguageByLabel, false},
+};
+
+constexpr std::string_view kGeometry[] = {"rect",    "roundRect", "ellipse",
+                                          "polygon", "line",      "text"};
+
+const ActionName* FindAction(std::string_view name) {
+  for (const ActionName& a : kActions)
+    if (a.Name == name) return &a;
+  return nullptr;
+}
+
+class SymbolReader {
+ public:
+  SymbolReader(FileReport& report, Budget& budget, size_t index)
+      : c_(report, "symbols[" + std::to_string(index) + "]"), budget_(budget) {}
+
+  Checker& Check() { return c_; }
+
+  std::optional<Symbol> Read(const Json& j, std::string_view file) {
+    if (!c_.Object(j, "")) return std::nullopt;
+    if (const Json* v = Find(j, "class"))
+      if (std::optional<std::string> name = c_.Name(*v, "class", NameKind::Class)) {
+        s_.ClassName = *name;
+        name_ = *name;
+        c_.Rename(*name);
+      }
+    if (s_.ClassName.empty() && !Find(j, "class")) c_.Fail("class", "missing");
+    c_.Keys(j, "",
+            {"class", "kind", "frames", "labels", "scenes", "actions", "children", "shapes"});
+    if (const Json* v = Find(j, "kind")) ReadKind(*v);
+    // Broken frame counts must not make every later range check fail as well.
+    s_.TotalFrames = kArtMaxFrames;
+    if (const Json* v = Find(j, "frames")) {
+      if (std::optional<int> n = c_.Int(*v, "frames", 1, kArtMaxFrames)) s_.TotalFrames = *n;
+    } else {
+      s_.TotalFrames = 1;
+    }
+    if (s_.Kind == NodeKind::Container && s_.TotalFrames > 1)
+      c_.Fail("frames", "a container has one frame");
+    if (const Json* v = Find(j, "scenes")) ReadScenes(*v);
+    if (const Json* v = Find(j, "labels")) ReadLabels(*v);
+    if (const Json* v = Find(j, "actions")) ReadActions(*v);
+    if (const Json* v = Find(j, "children")) ReadChildren(*v);
+    if (const Json* v = Find(j, "shapes")) ReadShapes(*v);
+    s_.SourceFile = std::string(file);
+    if (c_.Errors() > 0) return std::nullopt;
+    return std::move(s_);
+  }
+
+  // Kept apart from the symbol, which Read hands away.
+  const std::string& ClassName() const { return name_; }
+
+ private:
+  static const Json* Find(const Json& obj, std::string_view key) {
+    auto it = obj.find(key);
+    return it == obj.end() ? nullptr : &*it;
+  }
+
+  void ReadKind(const Json& v) {
+    std::optional<std::string> k = c_.String(v, "kind");
+    if (!k) return;
+    if (*k == "clip")
+      s_.Kind = NodeKind::Clip;
+    else if (*k == "button")
+      s_.Kind = NodeKind::Button;
+    else if (*k == "container")
+      s_.Kind = NodeKind::Container;
+    else
+      c_.Fail("kind", "must be \"clip\", \"button\" or \"container\", not " + Brief(v));
+  }
+
+  void ReadScenes(const Json& v) {
+    if (!c_.Array(v, "scenes")) return;
+    for (size_t i = 0; i < v.size(); ++i) {
+      std::string field = At("scenes", i);
+      const Json& e = v[i];
+      if (!c_.Object(e, field)) continue;
+      c_.Keys(e, field, {"name", "frame"});
+      const Json* name = Find(e, "name");
+      const Json* frame = Find(e, "frame");
+      if (!name || !frame) {
+        c_.Fail(field, "needs \"name\" and \"frame\"");
+        continue;
+      }
+      std::optional<std::string> n = c_.Name(*name, Sub(field, "name"), NameKind::Label);
+      std::optional<int> f = c_.Int(*frame, Sub(field, "frame"), 1, s_.TotalFrames);
+      if (!n || !f) continue;
+      if (std::any_of(s_.Scenes.begin(), s_.Scenes.end(),
+                      [&](const TimelineScene& s) { return s.Name == *n; }))
+        c_.Fail(Sub(field, "name"), "scene " + Quoted(*n) + " is listed twice");
+      else if (!s_.Scenes.empty() && *f <= s_.Scenes.back().First)
+        c_.Fail(Sub(field, "frame"), "scenes must start on increasing frames");
+      else
+        s_.Scenes.push_back({*n, *f});
+    }
+  }
+
+  int SceneOf(int frame) const {
+    int scene = -1;
+    for (size_t i = 0; i < s_.Scenes.size(); ++i)
+      if (s_.Scenes[i].First <= frame) scene = static_cast<int>(i);
+    return scene;
+  }
+
+  void AddLabel(const Json& nameValue, const Json& frameValue, const std::string& field) {
+    std::optional<std::string> name = c_.Name(nameValue, field, NameKind::Label);
+    std::optional<int> frame = c_.Int(frameValue, field, 1, s_.TotalFrames);
+    if (!name || !frame) return;
+    // The same name may stand once in each timeline scene; twice in one, the second
+    // could never be reached.
+    for (const Label& l : s_.Labels)
+      if (l.Name == *name && SceneOf(l.Frame) == SceneOf(*frame)) {
+        c_.Fail(field,
+                "label " + Quoted(*name) + " is already on frame " + std::to_string(l.Frame));
+        return;
+      }
+    s_.Labels.push_back({*name, *frame});
+  }
+
+  void ReadLabels(const Json& v) {
+    if (v.is_object()) {
+      for (const auto& item : v.items())
+        AddLabel(Json(item.key()), item.value(), Sub("labels", item.key()));
+      return;
+    }
+    if (!v.is_array()) {
+      c_.Fail("labels",
+              "must be {\"Name\": frame, ...} or [[\"Name\", frame], ...], not " + Brief(v));
+      return;
+    }
+    for (size_t i = 0; i < v.size(); ++i) {
+      const Json& e = v[i];
+      if (e.is_array() && e.size() == 2)
+        AddLabel(e[0], e[1], At("labels", i));
+      else
+        c_.Fail(At("labels", i), "must be [\"Name\", frame], not " + Brief(e));
+    }
+  }
+
+  void ReadActions(const Json& v) {
+    if (!c_.Object(v, "actions")) return;
+    std::vector<std::vector<FrameAction>> byFrame;
+    std::vector<bool> seen;
+    for (const auto& item : v.items()) {
+      std::string field = Sub("actions", item.key());
+      const std::string& key = item.key();
+      int frame = 0;
+      if (!key.empty() && key.size() <= 5 &&
+          std::all_of(key.begin(), key.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+        frame = std::stoi(key);
+      if (frame < 1 || frame > s_.TotalFrames) {
+        c_.Fail(field, "must be a frame number from 1 to " + std::to_string(s_.TotalFrames));
+        continue;
+      }
+      if (static_cast<size_t>(frame) > byFrame.size()) {
+        byFrame.resize(frame);
+        seen.resize(frame);
+      }
+      if (seen[frame - 1]) {
+        c_.Fail(field, "frame " + std::to_string(frame) + " is listed twice");
+        continue;
+      }
+      seen[frame - 1] = true;
+      if (!c_.Array(item.value(), field)) continue;
+      for (size_t i = 0; i < item.value().size(); ++i)
+        if (std::optional<FrameAction> a = ReadAction(item.value()[i], At(field, i)))
+          byFrame[frame - 1].push_back(std::move(*a));
+    }
+    budget_.ActionFrames += byFrame.size();
+    if (budget_.ActionFrames > kMaxActionFramesPerFile) {
+      c_.Fail("actions", "the file has actions on more than " +
+                             std::to_string(kMaxActionFramesPerFile) + " frames in all");
+      return;
+    }
+    s_.Actions = std::move(byFrame);
+  }
+
+  std::optional<FrameAction> ReadAction(const Json& v, const std::string& field) {
+    if (v.is_string()) {
+      const ActionName* a = FindAction(v.get_ref<const std::string&>());
+      if (!a) {
+        c_.Fail(field, "unknown action " + Brief(v));
+        return std::nullopt;
+      }
+      if (a->TakesName) {
+        c_.Fail(field, Quoted(a->Name) + " needs its argument: {" + Quoted(a->Name) + ": ...}");
+        return std::nullopt;
+      }
+      return FrameAction(a->Kind);
+    }
+    if (!v.is_object()) {
+      c_.Fail(field, "must be an action name or {\"action\": value}, not " + Brief(v));
+      return std::nullopt;
+    }
+    const ActionName* action = nullptr;
+    const Json* value = nullptr;
+    bool ok = true;
+    for (const auto& item : v.items()) {
+      const ActionName* a = FindAction(item.key());
+      if (!a) continue;
+      if (action) {
+        c_.Fail(field,
+                "one action per object: " + Quoted(action->Name) + " and " + Quoted(a->Name));
+        return std::nullopt;
+      }
+      action = a;
+      value = &item.value();
+    }
+    if (!action) {
+      c_.Fail(field, "names no action: " + Brief(v));
+      return std::nullopt;
+    }
+    FrameAction out(action->Kind);
+    std::string valueField = Sub(field, action->Name);
+    if (action->Kind == ActionKind::ChildGotoStop)
+      c_.Keys(v, field, {action->Name, "unguarded", "frame"});
+    else
+      c_.Keys(v, field, {action->Name, "unguarded"});
+    if (action->TakesName) {
+      NameKind kind =
+          action->Kind == ActionKind::WalkLoopEnd ? NameKind::Label : NameKind::Instance;
+      std::optional<std::string> arg = c_.Name(*value, valueField, kind);
+      ok = ok && arg;
+      out.Arg = arg.value_or("");
+    } else if (!value->is_boolean() || !value->get<bool>()) {
+      c_.Fail(valueField, "must be true, not " + Brief(*value));
+      ok = false;
+    }
+    if (action->Kind == ActionKind::ChildGotoStop) {
+      const Json* frame = Find(v, "frame");
+      std::optional<int> f =
+          frame ? c_.Int(*frame, Sub(field, "frame"), 1, kArtMaxFrames) : std::nullopt;
+      if (!frame) c_.Fail(Sub(field, "frame"), "missing");
+      ok = ok && f;
+      out.Frame = f.value_or(1);
+    }
+    if (const Json* u = Find(v, "unguarded")) {
+      std::optional<bool> b = c_.Bool(*u, Sub(field, "unguarded"));
+      ok = ok && b;
+      out.Guarded = !b.value_or(false);
+    }
+    if (!ok) return std::nullopt;
+    return out;
+  }
+
+  void ReadChildren(const Json& v) {
+    if (!c_.Array(v, "children")) return;
+    for (size_t i = 0; i < v.size(); ++i)
+      if (std::optional<Placement> p = ReadChild(v[i], At("children", i)))
+        s_.Children.push_back(std::move(*p));
+  }
+
+  std::optional<Placement> ReadChild(const Json& v, const std::string& field) {
+    if (!c_.Object(v, field)) return std::nullopt;
+    size_t before = c_.Errors();
+    c_.Keys(v, field,
+            {"name", "symbol", "text", "x", "y", "scale", "scaleX", "scaleY", "alpha", "visible",
+             "frames"});
+    Placement p;
+    const Json* symbol = Find(v, "symbol");
+    const Json* text = Find(v, "text");
+    if (!symbol == !text) c_.Fail(field, "needs either \"symbol\" or \"text\"");
+    if (const Json* n = Find(v, "name"))
+      p.Name = c_.Name(*n, Sub(field, "name"), NameKind::Instance).value_or("");
+    if (symbol) p.Symbol = c_.Name(*symbol, Sub(field, "symbol"), NameKind::Class).value_or("");
+    if (text) p.TextField = ReadTextField(*text, Sub(field, "text"));
+    auto num = [&](const char* key, double lo, double hi, double& out) {
+      if (const Json* x = Find(v, key)) out = c_.Num(*x, Sub(field, key), lo, hi).value_or(out);
+    };
+    num("x", -kMaxCoord, kMaxCoord, p.X);
+    num("y", -kMaxCoord, kMaxCoord, p.Y);
+    if (Find(v, "scale")) {
+      if (Find(v, "scaleX") || Find(v, "scaleY"))
+        c_.Fail(Sub(field, "scale"), "give \"scale\" or \"scaleX\"/\"scaleY\", not both");
+      num("scale", -kMaxScale, kMaxScale, p.ScaleX);
+      p.ScaleY = p.ScaleX;
+    }
+    num("scaleX", -kMaxScale, kMaxScale, p.ScaleX);
+    num("scaleY", -kMaxScale, kMaxScale, p.ScaleY);
+    num("alpha", 0, 1, p.Alpha);
+    if (const Json* x = Find(v, "visible"))
+      p.Visible = c_.Bool(*x, Sub(field, "visible")).value_or(true);
+    if (const Json* x = Find(v, "frames"))
+      p.Frames = c_.Range(*x, Sub(field, "frames"), s_.TotalFrames).value_or(FrameRange{});
+    if (c_.Errors() > before) return std::nullopt;
+    return p;
+  }
+
+  std::optional<TextFieldDef> ReadTextField(const Json& v, const std::string& field) {
+    if (!c_.Object(v, field)) return std::nullopt;
+    c_.Keys(v, field,
+            {"text", "width", "height", "size", "color", "glow", "bold", "wordWrap", "multiline",
+             "autoSize", "selectable"});
+    TextFieldDef d;
+    if (const Json* x = Find(v, "text")) d.Text = c_.String(*x, Sub(field, "text")).value_or("");
+    auto num = [&](const char* key, double lo, double hi, double& out) {
+      if (const Json* x = Find(v, key)) out = c_.Num(*x, Sub(field, key), lo, hi).value_or(out);
+    };
+    num("width", 0, kMaxCoord, d.Width);
+    num("height", 0, kMaxCoord, d.Height);
+    num("size", 1, 500, d.FontSize);
+    auto flag = [&](const char* key, bool& out) {
+      if (const Json* x = Find(v, key)) out = c_.Bool(*x, Sub(field, key)).value_or(out);
+    };
+    flag("bold", d.Bold);
+    flag("wordWrap", d.WordWrap);
+    flag("multiline", d.Multiline);
+    flag("selectable", d.Selectable);
+    if (const Json* x = Find(v, "color")) d.Color = c_.Colour(*x, Sub(field, "color")).value_or(0);
+    if (const Json* x = Find(v, "glow")) d.Glow = c_.Colour(*x, Sub(field, "glow"));
+    if (const Json* x = Find(v, "autoSize")) {
+      if (*x == "left")
+        d.AutoSizeLeft = true;
+      else if (*x != "none")
+        c_.Fail(Sub(field, "autoSize"), "must be \"left\" or \"none\", not " + Brief(*x));
+    }
+    return d;
+  }
+
+  void ReadShapes(const Json& v) {
+    if (!c_.Array(v, "shapes")) return;
+    for (size_t i = 0; i < v.size(); ++i)
+      if (std::optional<Shape> s = ReadShape(v[i], At("shapes", i)))
+        s_.Shapes.push_back(std::move(*s));
+  }
+
+  // Points of a polygon or line: [[x, y], ...]; a polygon's are whole numbers, so that
+  // walk areas scan the same on every machine.
+  std::optional<std::vector<Point>> ReadPoints(const Json& v, const std::string& field,
+                                               size_t least, bool integers) {
+    if (!v.is_array() || v.size() < least) {
+      c_.Fail(field, "must be a list of at least " + std::to_string(least) +
+                         " points [x, y], not " + Brief(v));
+      return std::nullopt;
+    }
+    if (budget_.Vertices + v.size() > kArtMaxVerticesPerFile) {
+      c_.Fail(field, "the file has more than " + std::to_string(kArtMaxVerticesPerFile) +
+                         " vertices in all");
+      budget_.Vertices = kArtMaxVerticesPerFile;
+      return std::nullopt;
+    }
+    std::vector<Point> pts;
+    pts.reserve(v.size());
+    for (size_t i = 0; i < v.size(); ++i) {
+      const Json& p = v[i];
+      std::string pf = At(field, i);
+      if (integers && !(p.is_array() && p.size() == 2 && p[0].is_number_integer() &&
+                        p[1].is_number_integer())) {
+        c_.Fail(pf, "must be a point of whole numbers [x, y], not " + Brief(p));
+        return std::nullopt;
+      }
+      double xy[2];
+      if (!c_.Numbers(p, pf, 2, -kMaxCoord, kMaxCoord, xy)) return std::nullopt;
+      pts.push_back({xy[0], xy[1]});
+    }
+    return pts;
+  }
+
+  std::optional<Shape> ReadShape(const Json& v, const std::string& field) {
+    if (!c_.Object(v, field)) return std::nullopt;
+    std::string_view kind;
+    for (std::string_view g : kGeometry)
+      if (Find(v, g)) {
+        if (!kind.empty()) {
+          c_.Fail(field, "one shape per object: " + Quoted(kind) + " and " + Quoted(g));
+          return std::nullopt;
+        }
+        kind = g;
+      }
+    if (kind.empty()) {
+      c_.Fail(field,
+              "needs one of \"rect\", \"roundRect\", \"ellipse\", \"polygon\", \"line\", \"text\"");
+      return std::nullopt;
+    }
+    size_t before = c_.Errors();
+    const Json& g = *Find(v, kind);
+    std::string gf = Sub(field, kind);
+    std::optional<Shape> s;
+    if (kind == "line") {
+      c_.Keys(v, field, {"line", "stroke", "width", "frames"});
+      double width = 1;
+      if (const Json* w = Find(v, "width"))
+        width = c_.Num(*w, Sub(field, "width"), 0.01, 1000).value_or(1);
+      if (auto pts = ReadPoints(g, gf, 2, false)) s = MakeLine(std::move(*pts), width);
+      if (s) s->Stroke = {true, 0, 1};
+    } else if (kind == "text") {
+      c_.Keys(v, field, {"text", "x", "y", "size", "width", "height", "fill", "alpha", "frames"});
+      std::optional<std::string> text = c_.String(g, gf);
+      double x = 0, y = 0, size = 12;
+      auto num = [&](const char* key, double lo, double hi, double& out) {
+        if (const Json* n = Find(v, key)) out = c_.Num(*n, Sub(field, key), lo, hi).value_or(out);
+      };
+      num("x", -kMaxCoord, kMaxCoord, x);
+      num("y", -kMaxCoord, kMaxCoord, y);
+      num("size", 1, 500, size);
+      double w = kFallbackEm * size * static_cast<double>(Utf8Length(text.value_or(""))),
+             h = kFallbackLine * size;
+      num("width", 0, kMaxCoord, w);
+      num("height", 0, kMaxCoord, h);
+      if (text) s = MakeText(*text, x, y, size, w, h);
+      if (s) s->Fill = {true, 0, 1};  // text is drawn in its fill colour, black unless given
+    } else {
+      c_.Keys(v, field, {kind, "fill", "alpha", "stroke", "strokeWidth", "frames"});
+      double n[5] = {};
+      if (kind == "polygon") {
+        if (auto pts = ReadPoints(g, gf, 3, true)) s = MakePolygon(std::move(*pts));
+      } else if (kind == "rect") {
+        if (c_.Numbers(g, gf, 4, -kMaxCoord, kMaxCoord, n)) s = MakeRect(n[0], n[1], n[2], n[3]);
+      } else if (kind == "roundRect") {
+        if (c_.Numbers(g, gf, 5, -kMaxCoord, kMaxCoord, n))
+          s = MakeRoundRect(n[0], n[1], n[2], n[3], n[4]);
+      } else if (c_.Numbers(g, gf, 4, -kMaxCoord, kMaxCoord, n)) {
+        s = MakeEllipse(n[0], n[1], n[2], n[3]);
+      }
+      if (s && kind != "polygon" && (n[2] < 0 || n[3] < 0 || (kind == "roundRect" && n[4] < 0)))
+        c_.Fail(gf, "sizes must not be negative");
+      if (!Find(v, "fill") && !Find(v, "stroke"))
+        c_.Fail(field, "draws nothing: give \"fill\" or \"stroke\"");
+      if (Find(v, "alpha") && !Find(v, "fill"))
+        c_.Fail(Sub(field, "alpha"), "is the fill's alpha: give \"fill\"");
+      if (Find(v, "strokeWidth") && !Find(v, "stroke"))
+        c_.Fail(Sub(field, "strokeWidth"), "needs a \"stroke\" colour");
+      if (const Json* x = Find(v, "strokeWidth"); x && s)
+        s->StrokeWidth = c_.Num(*x, Sub(field, "strokeWidth"), 0.01, 1000).value_or(1);
+    }
+    if (!s) return std::nullopt;
+    if (const Json* x = Find(v, "fill")) {
+      std::optional<uint32_t> rgb = c_.Colour(*x, Sub(field, "fill"));
+      s->Fill = {true, rgb.value_or(0), 1};
+    }
+    if (const Json* x = Find(v, "alpha"))
+      s->Fill.Alpha = c_.Num(*x, Sub(field, "alpha"), 0, 1).value_or(1);
+    if (const Json* x = Find(v, "stroke"))
+      s->Stroke = {true, c_.Colour(*x, Sub(field, "stroke")).value_or(0), 1};
+    if (const Json* x = Find(v, "frames"))
+      s->Frames = c_.Range(*x, Sub(field, "frames"), s_.TotalFrames).value_or(FrameRange{});
+    budget_.Vertices += s->Points.size();
+    if (budget_.Vertices > kArtMaxVerticesPerFile && c_.Errors() == before)
+      c_.Fail(field, "the file has more than " + std::to_string(kArtMaxVerticesPerFile) +
+                         " vertices in all");
+    if (c_.Errors() > before) return std::nullopt;
+    return s;
+  }
+
+  Checker c_;
+  Budget& budget_;
+  Symbol s_;
+  std::string name_;
+};
+
+void ReadSounds(const Json& v, Checker& c, Budget& budget, ArtBundle& out) {
+  if (!c.Array(v, "sounds")) return;
+  std::unordered_set<std::string> names;
+  for (size_t i = 0; i < v.size(); ++i) {
+    std::string field = At("sounds", i);
+    const Json& e = v[i];
+    if (!c.Object(e, field)) continue;
+    size_t before = c.Errors();
+    c.Keys(e, field, {"class", "ms", "tone"});
+    auto need = [&](const char* key) -> const Json* {
+      auto f = e.find(key);
+      if (f != e.end()) return &*f;
+      c.Fail(Sub(field, key), "missing");
+      return nullptr;
+    };
+    const Json* cls = need("class");
+    const Json* ms = need("ms");
+    const Json* tone = need("tone");
+    SoundDef d;
+    if (cls) d.ClassName = c.Name(*cls, Sub(field, "class"), NameKind::Class).value_or("");
+    if (ms) d.LengthMs = c.Num(*ms, Sub(field, "ms"), 1, kMaxSoundMs).value_or(0);
+    if (tone) d.Frequency = c.Num(*tone, Sub(field, "tone"), 0, 20000).value_or(0);
+    if (c.Errors() > before) continue;
+    if (!names.insert(d.ClassName).second) {
+      c.Fail(Sub(field, "class"), "sound " + Quoted(d.ClassName) + " is defined twice");
+      continue;
+    }
+    budget.SoundMs += d.LengthMs;
+    if (budget.SoundMs > kMaxSoundMsPerFile) {
+      c.Fail(Sub(field, "ms"), "the file's sounds last more than " +
+                                   std::to_string(static_cast<int>(kMaxSoundMsPerFile / 60000)) +
+                                   " minutes in all");
+      continue;
+    }
+    out.Sounds.push_back(std::move(d));
+  }
+}
+
+std::string JoinPath(const std::vector<std::pair<bool, std::string>>& path, size_t from) {
+  std::string s;
+  for (size_t i = from; i < path.size(); ++i)
+    s += path[i].first ? "[" + path[i].second + "]" : (s.empty() ? "" : ".") + path[i].second;
+  return s;
+}
+
+void ParseInto(std::string_view text, FileReport& report, ArtBundle& out) {
+  Checker top(report, "");
+  if (text.size() > kArtMaxFileBytes) {
+    top.Fail("", "larger than " + std::to_string(kArtMaxFileBytes) + " bytes");
+    return;
+  }
+  Json doc;
+  CheckedTreeBuilder pre(doc);
+  bool syntaxOk = Json::sax_parse(text.begin(), text.end(), &pre, Json::input_format_t::json, true,
+                                  /*ignore_comments=*/true);
+  if (!syntaxOk || !pre.Failure.empty()) {
+    top.Fail("", pre.Failure.empty() ? "not JSON" : pre.Failure);
+    return;
+  }
+  if (!top.Object(doc, "")) return;
+  top.Keys(doc, "", {"symbols", "sounds"});
+
+  // Duplicate keys inside a symbol make that symbol bad; elsewhere they are reported.
+  std::unordered_map<size_t, std::vector<std::string>> symbolDuplicates;
+  for (const CheckedTreeBuilder::Duplicate& d : pre.Duplicates) {
+    const auto& p = d.Path;
+    if (p.size() >= 3 && !p[0].first && p[0].second == "symbols" && p[1].first)
+      symbolDuplicates[std::stoul(p[1].second)].push_back(JoinPath(p, 2));
+    else
+      top.Fail(JoinPath(p, 0), "duplicate key; only the last is read");
+  }
+
+  Budget budget;
+  if (auto it = doc.find("symbols"); it != doc.end() && top.Array(*it, "symbols")) {
+    std::unordered_map<std::string, size_t> seen;
+    for (size_t i = 0; i < it->size(); ++i) {
+      SymbolReader reader(report, budget, i);
+      std::optional<Symbol> s = reader.Read((*it)[i], report.File);
+      if (auto d = symbolDuplicates.find(i); d != symbolDuplicates.end()) {
+        for (const std::string& field : d->second) reader.Check().Fail(field, "duplicate key");
+        s.reset();
+      }
+      const std::string& name = reader.ClassName();
+      if (name.empty()) continue;
+      if (auto [prev, fresh] = seen.emplace(name, i); !fresh) {
+        reader.Check().Fail("class",
+                            "already defined by symbols[" + std::to_string(prev->second) + "]");
+        continue;
+      }
+      if (s) out.Symbols.push_back(std::move(*s));
+    }
+  }
+  if (auto it = doc.find("sounds"); it != doc.end()) ReadSounds(*it, top, budget, out);
+}
+
+bool ReadFile(const std::filesystem::path& path, std::string& text, std::string& error) {
+  std::error_code ec;
+  uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) {
+    error = "cannot read: " + ec.message();
+    return false;
+  }
+  if (size > kArtMaxFileBytes) {
+    error = "larger than " + std::to_string(kArtMaxFileBytes) + " bytes";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot open";
+    return false;
+  }
+  // Read no more than the limit, even if the file grew after it was measured.
+  text.resize(kArtMaxFileBytes + 1);
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) {
+    error = "cannot read";
+    return false;
+  }
+  text.resize(static_cast<size_t>(in.gcount()));
+  return true;
+}
+
+}  // namespace
+
+std::string ArtError::Text() const {
+  std::string out;
+  for (const std::string* part : {&File, &Symbol, &Field, &Message})
+    if (!part->empty()) out += (out.empty() ? "" : ": ") + *part;
+  return out;
+}
+
+ArtBundle ParseArt(std::string_view text, std::string_view fileName) {
+  ArtBundle out;
+  FileReport report{std::string(fileName), out.Errors};
+  try {
+    ParseInto(text, report, out);
+  } catch (const std::exception& e) {
+    // Syntax errors are reported without exceptions; this is a fault of ours or memory.
+    out.Symbols.clear();
+    out.Sounds.clear();
+    report.Add("", "", std::string("could not be read: ") + e.what());
+  }
+  report.Finish();
+  return out;
+}
+
+ArtBundle LoadArtFolder(const std::string& folder) {
+  ArtBundle out;
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  std::vector<fs::path> files;
+  fs::directory_iterator it(folder, ec), end;
+  if (ec) {
+    out.Errors.push_back({folder, {}, {}, "cannot read the art folder: " + ec.message()});
+    return out;
+  }
+  while (it != end) {
+    std::error_code fileEc;
+    if (it->path().extension() == ".json" && it->is_regular_file(fileEc))
+      files.push_back(it->path());
+    it.increment(ec);
+    if (ec) {
+      out.Errors.push_back({folder, {}, {}, "cannot list the art folder: " + ec.message()});
+      break;
+    }
+  }
+  std::sort(files.begin(), files.end(),
+            [](const fs::path& a, const fs::path& b) { return a.filename() < b.filename(); });
+  if (files.empty() && out.Errors.empty())
+    out.Errors.push_back({folder, {}, {}, "no .json art files"});
+
+  std::unordered_map<std::string, std::string> symbolFile, soundFile;
+  for (const fs::path& path : files) {
+    std::string name = path.filename().string(), text, error;
+    if (!ReadFile(path, text, error)) {
+      out.Errors.push_back({name, {}, {}, error});
+      continue;
+    }
+    ArtBundle one = ParseArt(text, name);
+    std::move(one.Errors.begin(), one.Errors.end(), std::back_inserter(out.Errors));
+    for (Symbol& s : one.Symbols) {
+      auto [prev, fresh] = symbolFile.emplace(s.ClassName, name);
+      if (fresh)
+        out.Symbols.push_back(std::move(s));
+      else
+        out.Errors.push_back({name, s.ClassName, "class", "already defined in " + prev->second});
+    }
+    for (SoundDef& s : one.Sounds) {
+      auto [prev, fresh] = soundFile.emplace(s.ClassName, name);
+      if (fresh)
+        out.Sounds.push_back(std::move(s));
+      else
+        out.Errors.push_back(
+            {name,
+             {},
+             "sounds",
+             "sound " + Quoted(s.ClassName) + " already defined in " + prev->second});
+    }
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------- install
+
+namespace {
+
+// The symbols being installed, seen together with those the player already has.
+class Library {
+ public:
+  Library(const Player& player, std::vector<Symbol>& work) : player_(player), work_(work) {
+    for (size_t i = 0; i < work_.size(); ++i)
+      index_.emplace(work_[i].ClassName, static_cast<int>(i));
+    dropped_.resize(work_.size());
+    for (size_t i = 0; i < work_.size(); ++i) dropped_[i].assign(work_[i].Children.size(), false);
+  }
+  // -1 for a symbol of the player's, -2 for none.
+  int WorkIndex(const std::string& name) const {
+    auto it = index_.find(name);
+    if (it != index_.end()) return it->second;
+    return player_.FindSymbol(name) ? -1 : -2;
+  }
+  const std::vector<Placement>& Children(const std::string& name) const {
+    int w = WorkIndex(name);
+    return w >= 0 ? work_[w].Children : player_.FindSymbol(name)->Children;
+  }
+  bool Dropped(const std::string& name, size_t child) const {
+    int w = WorkIndex(name);
+    return w >= 0 && dropped_[w][child];
+  }
+  void Drop(int w, size_t child) { dropped_[w][child] = true; }
+  void EraseDropped() {
+    for (size_t w = 0; w < work_.size(); ++w) {
+      auto& ch = work_[w].Children;
+      for (size_t i = ch.size(); i-- > 0;)
+        if (dropped_[w][i]) ch.erase(ch.begin() + static_cast<long>(i));
+    }
+  }
+
+ private:
+  const Player& player_;
+  std::vector<Symbol>& work_;
+  std::unordered_map<std::string, int> index_;
+  std::vector<std::vector<bool>> dropped_;
+};
+
+struct Visit {
+  std::string Name;
+  size_t Next = 0;  // the child being looked at
+  long long Nodes = 1;
+};
+
+// Depth-first over child symbols, without recursion (a chain of symbols may be long).
+// Closing a cycle drops the deepest placement on it that belongs to the new symbols.
+void BreakCycles(Library& lib, std::vector<Symbol>& work, ArtBundle& bundle) {
+  std::unordered_map<std::string, int> state;  // 1 on the path, 2 done
+  for (const Symbol& root : work) {
+    if (state[root.ClassName]) continue;
+    std::vector<Visit> path{{root.ClassName}};
+    state[root.ClassName] = 1;
+    while (!path.empty()) {
+      Visit& top = path.back();
+      const auto& children = lib.Children(top.Name);
+      if (top.Next >= children.size()) {
+        state[top.Name] = 2;
+        path.pop_back();
+        if (!path.empty()) ++path.back().Next;
+        continue;
+      }
+      const std::string& child = children[top.Next].Symbol;
+      if (child.empty() || lib.Dropped(top.Name, top.Next) || lib.WorkIndex(child) == -2 ||
+          state[child] == 2) {
+        ++top.Next;
+        continue;
+      }
+      if (state[child] == 0) {
+        state[child] = 1;
+        path.push_back({child});
+        continue;
+      }
+      size_t from = 0;
+      while (path[from].Name != child) ++from;
+      std::string cycle;
+      for (size_t i = from; i < path.size(); ++i) cycle += path[i].Name + " > ";
+      cycle += child;
+      size_t at = path.size();
+      for (size_t i = path.size(); i-- > from;)
+        if (lib.WorkIndex(path[i].Name) >= 0) {
+          at = i;
+          break;
+        }
+      if (at == path.size()) {
+        bundle.Errors.push_back(
+            {root.SourceFile, root.ClassName, "children", "reaches the symbol cycle " + cycle});
+      } else {
+        int w = lib.WorkIndex(path[at].Name);
+        const Placement& p = work[w].Children[path[at].Next];
+        lib.Drop(w, path[at].Next);
+        bundle.Errors.push_back(
+            {work[w].SourceFile, work[w].ClassName,
+             "children[" + std::to_string(path[at].Next) + "].symbol",
+             "symbol cycle " + cycle + "; the child " + Quoted(p.Name) + " is left out"});
+      }
+      ++top.Next;
+    }
+  }
+}
+
+// Nodes in one instance of name, counted up to just past the limit.
+long long InstanceNodes(const Library& lib, const std::string& name,
+                        std::unordered_map<std::string, long long>& memo) {
+  constexpr long long kCap = kArtMaxInstanceNodes + 1LL;
+  if (auto it = memo.find(name); it != memo.end()) return it->second;
+  std::unordered_set<std::string> onPath{name};
+  std::vector<Visit> path{{name}};
+  while (!path.empty()) {
+    Visit& top = path.back();
+    const auto& children = lib.Children(top.Name);
+    if (top.Next >= children.size()) {
+      memo[top.Name] = std::min(top.Nodes, kCap);
+      onPath.erase(top.Name);
+      path.pop_back();
+      continue;
+    }
+    const Placement& p = children[top.Next];
+    if (p.TextField) {
+      ++top.Nodes;
+    } else if (!p.Symbol.empty() && !lib.Dropped(top.Name, top.Next) &&
+               lib.WorkIndex(p.Symbol) != -2) {
+      if (auto it = memo.find(p.Symbol); it != memo.end()) {
+        top.Nodes = std::min(top.Nodes + it->second, kCap);
+      } else if (onPath.count(p.Symbol)) {
+        ++top.Nodes;  // a cycle the player had before; its own depth guard stops it
+      } else {
+        onPath.insert(p.Symbol);
+        path.push_back({p.Symbol});
+        continue;  // counted when it is done
+      }
+    }
+    ++top.Next;
+  }
+  return memo[name];
+}
+
+}  // namespace
+
+int InstallArt(Player& player, ArtBundle& bundle) {
+  size_t first = bundle.Errors.size();
+  auto fail = [&](const Symbol& s, std::string field, std::string message) {
+    bundle.Errors.push_back({s.SourceFile, s.ClassName, std::move(field), std::move(message)});
+  };
+
+  // Copies, so that the bundle stays a faithful record of what the files hold.
+  std::vector<Symbol> work;
+  std::unordered_set<std::string> names;
+  for (const Symbol& s : bundle.Symbols) {
+    if (s.ClassName.empty())
+      fail(s, "class", "missing");
+    else if (player.FindSymbol(s.ClassName))
+      fail(s, "class", "the player already has this class; the first is kept");
+    else if (!names.insert(s.ClassName).second)
+      fail(s, "class", "defined twice; the first is kept");
+    else
+      work.push_back(s);
+  }
+
+  Library lib(player, work);
+  BreakCycles(lib, work, bundle);
+  for (const Symbol& s : work)
+    for (size_t i = 0; i < s.Children.size(); ++i) {
+      const Placement& p = s.Children[i];
+      if (!p.TextField && !lib.Dropped(s.ClassName, i) &&
+          (p.Symbol.empty() || lib.WorkIndex(p.Symbol) == -2))
+        fail(s, "children[" + std::to_string(i) + "].symbol",
+             "no symbol " + Quoted(p.Symbol) + " for the child " + Quoted(p.Name));
+    }
+  std::unordered_map<std::string, long long> memo;
+  std::vector<bool> tooLarge(work.size());
+  for (size_t i = 0; i < work.size(); ++i)
+    if (InstanceNodes(lib, work[i].ClassName, memo) > kArtMaxInstanceNodes) {
+      tooLarge[i] = true;
+      fail(work[i], "children",
+           "an instance would hold more than " + std::to_string(kArtMaxInstanceNodes) +
+               " nodes; the symbol is left out");
+    }
+  lib.EraseDropped();
+  for (size_t i = 0; i < work.size(); ++i)
+    if (!tooLarge[i]) player.AddSymbol(std::move(work[i]));
+
+  for (const ArtError& e : bundle.Errors) player.Log("ERROR art: " + e.Text());
+  return static_cast<int>(bundle.Errors.size() - first);
+}
+
+}  // namespace rt

@@ -1,0 +1,57 @@
+// The stand-in art: symbols and sounds authored as JSON files in art/ (format in
+// art/FORMAT.md), read into rt::Symbol records, validated, and installed into a Player.
+// Nothing here throws or trusts the file: a bad symbol is reported with its file, symbol
+// and field and left out, and the good ones of the same file still load.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/player.h"
+#include "runtime/symbol.h"
+
+namespace rt {
+
+struct ArtError {
+  std::string File, Symbol, Field, Message;
+  // "file: symbol: field: message", leaving out the parts that are empty.
+  std::string Text() const;
+};
+
+// A stand-in sound: a tone of Frequency Hz lasting LengthMs, made by the caller.
+struct SoundDef {
+  std::string ClassName;
+  double LengthMs = 0;
+  double Frequency = 0;
+};
+
+struct ArtBundle {
+  std::vector<Symbol> Symbols;
+  std::vector<SoundDef> Sounds;
+  std::vector<ArtError> Errors;
+};
+
+// Limits that keep a hostile or broken file from exhausting memory or time.
+inline constexpr int kArtMaxFrames = 10000;                  // per symbol
+inline constexpr size_t kArtMaxVerticesPerFile = 100000;     // outline points, all shapes
+inline constexpr size_t kArtMaxFileBytes = 4 * 1024 * 1024;  // per file
+inline constexpr int kArtMaxInstanceNodes = 50000;           // nodes in one instance
+
+// One art file's text. fileName only names the file in errors and in Symbol::SourceFile.
+ArtBundle ParseArt(std::string_view text, std::string_view fileName);
+
+// Every *.json file directly in folder (subfolders such as fixtures/ are not read), in
+// sorted file-name order. A class name defined again in a later file is an error there;
+// the first definition wins.
+ArtBundle LoadArtFolder(const std::string& folder);
+
+// Checks what only the whole library can tell (child symbols that do not exist, symbols
+// that contain themselves, instances too large to build, classes the player already has),
+// then adds the bundle's symbols to the player. A cycle's closing child is left out of its
+// symbol so that instantiation cannot recurse; a missing child symbol is reported and its
+// placement kept. Returns the number of errors found here (appended to bundle.Errors) and
+// logs every error of the bundle as "ERROR art: ...".
+int InstallArt(Player& player, ArtBundle& bundle);
+
+}  // namespace rt

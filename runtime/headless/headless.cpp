@@ -1,0 +1,58 @@
+#include "runtime/headless/headless.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "runtime/sdl/canvas.h"
+#include "runtime/sdl/png.h"
+#include "runtime/sdl/renderer.h"
+#include "runtime/sdl/ttf_font.h"
+
+namespace rt {
+
+HeadlessHost::HeadlessHost() : HeadlessHost(Options{}) {}
+
+HeadlessHost::HeadlessHost(Options opts) {
+  std::string folder = opts.StorageFolder;
+  if (folder.empty()) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "adventure-headless-XXXXXX").string();
+    if (char* made = mkdtemp(pattern.data())) folder = tempFolder_ = made;
+  }
+  mixer_ = std::make_unique<FakeMixer>(clock_);
+  storage_ = std::make_unique<FileStorage>(folder);
+  font_ = std::make_unique<TtfFont>(opts.FontFile.empty() ? FONT_FILE : opts.FontFile);
+  PlayerServices services;
+  services.TheClock = &clock_;
+  services.TheMixer = mixer_.get();
+  services.TheStorage = storage_.get();
+  services.TheSystem = &system_;
+  services.TheFont = font_.get();
+  player_ = std::make_unique<Player>(services);
+}
+
+HeadlessHost::~HeadlessHost() {
+  player_.reset();
+  if (!tempFolder_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(tempFolder_, ec);
+  }
+}
+
+void HeadlessHost::Frame() {
+  clock_.Advance(1000.0 / player_->FrameRate());
+  player_->Step();
+}
+
+void HeadlessHost::Frames(int n) {
+  for (int i = 0; i < n; ++i) Frame();
+}
+
+bool HeadlessHost::Screenshot(const std::string& path) {
+  Canvas canvas(static_cast<int>(Player::kStageWidth), static_cast<int>(Player::kStageHeight));
+  DrawStage(*player_, *font_, canvas);
+  return WritePng(path, canvas);
+}
+
+}  // namespace rt

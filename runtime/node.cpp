@@ -1,0 +1,380 @@
+#include "runtime/node.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/clip.h"
+#include "runtime/player.h"
+#include "runtime/text.h"
+
+namespace rt {
+
+Node::Node(Player& player, NodeKind kind) : player_(&player), kind_(kind) {}
+
+Node::~Node() {
+  for (auto& c : children_)
+    if (c->parent_ == this) c->parent_ = nullptr;
+}
+
+Clip* Node::AsClip() {
+  return kind_ == NodeKind::Clip || kind_ == NodeKind::Button ? static_cast<Clip*>(this)
+                                                              : nullptr;
+}
+
+TextField* Node::AsText() {
+  return kind_ == NodeKind::Text ? static_cast<TextField*>(this) : nullptr;
+}
+
+const std::string& Node::ClassName() const {
+  static const std::string kNone;
+  return kNone;
+}
+
+// ---------------------------------------------------------------- tree
+
+Node* Node::ChildAt(int index) const {
+  if (index < 0 || index >= NumChildren()) return nullptr;
+  return children_[index].get();
+}
+
+Node* Node::ChildByName(std::string_view name) const {
+  for (const auto& c : children_)
+    if (c->Name == name) return c.get();
+  return nullptr;
+}
+
+int Node::ChildIndex(const Node* child) const {
+  for (int i = 0; i < NumChildren(); ++i)
+    if (children_[i].get() == child) return i;
+  return -1;
+}
+
+bool Node::Contains(const Node* n) const {
+  for (; n; n = n->parent_)
+    if (n == this) return true;
+  return false;
+}
+
+bool Node::OnStage() const { return onStage_; }
+
+void Node::InsertChild(NodePtr child, int index) {
+  child->parent_ = this;
+  Node* raw = child.get();
+  children_.insert(children_.begin() + index, std::move(child));
+  if (onStage_) raw->NotifyStage(true);
+}
+
+void Node::DetachChild(int index) {
+  NodePtr child = children_[index];
+  children_.erase(children_.begin() + index);
+  child->parent_ = nullptr;
+  if (child->onStage_) child->NotifyStage(false);
+}
+
+Node* Node::AddChild(NodePtr child) { return AddChildAt(std::move(child), -1); }
+
+Node* Node::AddChildAt(NodePtr child, int index) {
+  if (!child) return nullptr;
+  if (child->Contains(this)) {
+    player_->Log("WARNING a node cannot be added inside itself: " + child->Name);
+    return nullptr;
+  }
+  if (child->parent_ == this) {
+    SetChildIndex(child.get(), index < 0 ? NumChildren() - 1 : index);
+    return child.get();
+  }
+  if (child->parent_) child->parent_->RemoveChild(child.get());
+  if (index < 0 || index > NumChildren()) index = NumChildren();
+  Node* raw = child.get();
+  InsertChild(std::move(child), index);
+  return raw;
+}
+
+NodePtr Node::RemoveChild(Node* child) {
+  int i = ChildIndex(child);
+  if (i < 0) return nullptr;
+  return RemoveChildAt(i);
+}
+
+NodePtr Node::RemoveChildAt(int index) {
+  if (index < 0 || index >= NumChildren()) {
+    player_->Log("WARNING child index out of range: " + std::to_string(index));
+    return nullptr;
+  }
+  NodePtr keep = children_[index];
+  DetachChild(index);
+  return keep;
+}
+
+void Node::SwapChildren(Node* a, Node* b) { SwapChildrenAt(ChildIndex(a), ChildIndex(b)); }
+
+void Node::SwapChildrenAt(int i, int j) {
+  if (i < 0 || j < 0 || i >= NumChildren() || j >= NumChildren()) {
+    player_->Log("WARNING swap of children out of range");
+    return;
+  }
+  std::swap(children_[i], children_[j]);
+}
+
+void Node::SetChildIndex(Node* child, int index) {
+  int from = ChildIndex(child);
+  if (from < 0 || index < 0 || index >= NumChildren()) {
+    player_->Log("WARNING child index out of range: " + std::to_string(index));
+    return;
+  }
+  NodePtr keep = children_[from];
+  children_.erase(children_.begin() + from);
+  children_.insert(children_.begin() + index, std::move(keep));
+}
+
+Node* Node::FindPath(std::string_view path) const {
+  const Node* n = this;
+  while (n && !path.empty()) {
+    size_t dot = path.find('.');
+    std::string_view part = path.substr(0, dot);
+    n = part.empty() ? n : n->ChildByName(part);
+    path = dot == std::string_view::npos ? std::string_view{} : path.substr(dot + 1);
+  }
+  return const_cast<Node*>(n);
+}
+
+std::string Node::PathFromRoot() const {
+  std::vector<const Node*> chain;
+  const Node* root = player_->Root();
+  for (const Node* n = this; n && n != root && n->parent_; n = n->parent_) chain.push_back(n);
+  std::string out;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    if (!out.empty()) out += '.';
+    out += (*it)->Name;
+  }
+  return out;
+}
+
+void Node::NotifyStage(bool added) {
+  if (onStage_ == added) return;
+  onStage_ = added;
+  NodePtr keep = weak_from_this().lock();
+  std::vector<NodePtr> snapshot = children_;
+  for (auto& c : snapshot)
+    if (c->parent_ == this) c->NotifyStage(added);
+  if (added) OnAddedToStage();
+  Event e;
+  e.Type = added ? EventType::AddedToStage : EventType::RemovedFromStage;
+  e.Target = this;
+  DeliverEvent(e);
+}
+
+void Node::OnAddedToStage() {}
+
+// ---------------------------------------------------------------- geometry
+
+Transform Node::ToStage() const {
+  Transform t = LocalTransform();
+  for (const Node* p = parent_; p; p = p->parent_) t = p->LocalTransform().Then(t);
+  return t;
+}
+
+namespace {
+
+void Accumulate(const Node& n, const Transform& toSpace, BoundsBuilder& b) {
+  n.ForEachOwnShape([&](const Shape& s) {
+    Rect r = s.Box;
+    if (s.Stroke.On) {
+      double h = s.StrokeWidth / 2;
+      r = {r.X - h, r.Y - h, r.Width + 2 * h, r.Height + 2 * h};
+    }
+    b.Add(toSpace.Apply(r));
+  });
+  if (const TextField* t = n.AsText())
+    b.Add(toSpace.Apply(Rect{0, 0, t->FieldWidth(), t->FieldHeight()}));
+  for (int i = 0; i < n.NumChildren(); ++i) {
+    const Node* c = n.ChildAt(i);
+    Accumulate(*c, toSpace.Then(c->LocalTransform()), b);
+  }
+}
+
+}  // namespace
+
+Rect Node::GetBounds(const Node* space) const {
+  Transform toStage = ToStage();
+  Transform toSpace = space ? space->ToStage().Inverse().Then(toStage) : toStage;
+  BoundsBuilder b;
+  Accumulate(*this, toSpace, b);
+  if (b.Empty()) {
+    Point o = toSpace.Apply(Point{0, 0});
+    return {o.X, o.Y, 0, 0};
+  }
+  return b.Result();
+}
+
+double Node::Width() const {
+  return parent_ ? GetBounds(parent_).Width : LocalTransform().Apply(GetBounds(this)).Width;
+}
+
+double Node::Height() const {
+  return parent_ ? GetBounds(parent_).Height : LocalTransform().Apply(GetBounds(this)).Height;
+}
+
+void Node::SetWidth(double w) {
+  if (auto* t = AsText()) return t->SetFieldWidth(w);
+  double local = GetBounds(this).Width;
+  if (local <= 0) return;
+  ScaleX = std::copysign(w / local, ScaleX);
+}
+
+void Node::SetHeight(double h) {
+  if (auto* t = AsText()) return t->SetFieldHeight(h);
+  double local = GetBounds(this).Height;
+  if (local <= 0) return;
+  ScaleY = std::copysign(h / local, ScaleY);
+}
+
+bool Node::OwnShapesHit(Point local) const {
+  bool hit = false;
+  ForEachOwnShape([&](const Shape& s) { hit = hit || s.Hit(local); });
+  if (!hit && kind_ == NodeKind::Text) {
+    auto* t = static_cast<const TextField*>(this);
+    hit = Rect{0, 0, t->FieldWidth(), t->FieldHeight()}.Contains(local.X, local.Y);
+  }
+  return hit;
+}
+
+namespace {
+
+bool SubtreeHit(const Node& n, const Transform& toStage, Point stage) {
+  if (n.OwnShapesHit(toStage.ApplyInverse(stage))) return true;
+  for (int i = n.NumChildren() - 1; i >= 0; --i) {
+    const Node* c = n.ChildAt(i);
+    if (SubtreeHit(*c, toStage.Then(c->LocalTransform()), stage)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool Node::HitTestPoint(double x, double y, bool shapeFlag) const {
+  if (!shapeFlag) return GetBounds(nullptr).Contains(x, y);
+  return SubtreeHit(*this, ToStage(), {x, y});
+}
+
+bool Node::HitTestObject(const Node& other) const {
+  return GetBounds(nullptr).Intersects(other.GetBounds(nullptr));
+}
+
+Node* Node::Mask() const { return mask_.lock().get(); }
+
+void Node::SetMask(Node* mask) {
+  if (mask == this) return;
+  mask_ = mask ? mask->weak_from_this() : std::weak_ptr<Node>{};
+}
+
+// ---------------------------------------------------------------- properties
+
+Value Node::GetProp(std::string_view name) const {
+  if (!props_) return {};
+  auto it = props_->find(std::string(name));
+  return it == props_->end() ? Value{} : it->second;
+}
+
+void Node::SetProp(std::string_view name, Value v) {
+  if (!props_) props_ = std::make_unique<std::unordered_map<std::string, Value>>();
+  (*props_)[std::string(name)] = std::move(v);
+}
+
+bool Node::HasProp(std::string_view name) const {
+  return props_ && props_->count(std::string(name));
+}
+
+void Node::RemoveProp(std::string_view name) {
+  if (props_) props_->erase(std::string(name));
+}
+
+bool Node::HasOperation(std::string_view name) const {
+  if (ops_ && ops_->count(std::string(name))) return true;
+  const ClassBehaviour* b = player_->FindBehaviour(ClassName());
+  return b && b->Operations.count(std::string(name));
+}
+
+Value Node::Call(std::string_view name, std::span<const Value> args) {
+  std::string key(name);
+  if (ops_) {
+    auto it = ops_->find(key);
+    if (it != ops_->end()) {
+      Operation op = it->second;  // the operation may replace itself
+      return op(*this, args);
+    }
+  }
+  if (const ClassBehaviour* b = player_->FindBehaviour(ClassName())) {
+    auto it = b->Operations.find(key);
+    if (it != b->Operations.end()) return it->second(*this, args);
+  }
+  player_->Log("WARNING no operation " + key + " on " + Name);
+  return {};
+}
+
+void Node::SetOperation(std::string_view name, Operation op) {
+  if (!ops_) ops_ = std::make_unique<std::unordered_map<std::string, Operation>>();
+  (*ops_)[std::string(name)] = std::move(op);
+}
+
+// ---------------------------------------------------------------- events
+
+ListenerId Node::AddEventListener(EventType type, Listener fn, const void* key) {
+  if (key)
+    for (const auto& l : listeners_)
+      if (l.Type == type && l.Key == key) return l.Id;
+  ListenerId id = nextListener_++;
+  listeners_.push_back({type, id, key, std::make_shared<Listener>(std::move(fn))});
+  if (type == EventType::EnterFrame || type == EventType::ExitFrame)
+    player_->RegisterBroadcast(this, type);
+  return id;
+}
+
+void Node::RemoveEventListener(ListenerId id) {
+  std::erase_if(listeners_, [&](const ListenerEntry& l) { return l.Id == id; });
+}
+
+void Node::RemoveEventListener(EventType type, const void* key) {
+  std::erase_if(listeners_,
+                [&](const ListenerEntry& l) { return l.Type == type && l.Key == key; });
+}
+
+bool Node::HasEventListener(EventType type) const {
+  return std::any_of(listeners_.begin(), listeners_.end(),
+                     [&](const ListenerEntry& l) { return l.Type == type; });
+}
+
+void Node::DeliverEvent(Event& e) {
+  struct Pending {
+    ListenerId Id;
+    std::shared_ptr<Listener> Fn;
+  };
+  std::vector<Pending> snapshot;
+  for (const auto& l : listeners_)
+    if (l.Type == e.Type) snapshot.push_back({l.Id, l.Fn});
+  if (snapshot.empty()) return;
+  NodePtr keep = weak_from_this().lock();
+  e.CurrentTarget = this;
+  for (const auto& p : snapshot) {
+    bool attached = std::any_of(listeners_.begin(), listeners_.end(),
+                                [&](const ListenerEntry& l) { return l.Id == p.Id; });
+    if (!attached) continue;
+    (*p.Fn)(e);
+    if (e.ImmediateStopped()) break;
+  }
+}
+
+void Node::DispatchEvent(Event& e) {
+  if (!e.Target) e.Target = this;
+  std::vector<NodePtr> path;
+  for (Node* n = this; n; n = EventBubbles(e.Type) ? n->parent_ : nullptr) {
+    NodePtr p = n->weak_from_this().lock();
+    if (p) path.push_back(std::move(p));
+  }
+  for (auto& n : path) {
+    n->DeliverEvent(e);
+    if (e.PropagationStopped()) break;
+  }
+}
+
+}  // namespace rt

@@ -1,0 +1,32 @@
+// The software renderer: draws a player's stage into a canvas, the same pixels on every
+// run and in both builds.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/geometry.h"
+
+namespace rt {
+
+class Player;
+class TtfFont;
+class Canvas;
+
+constexpr uint32_t kStageColor = 0xFFFFFF;      // behind everything on the stage
+constexpr uint32_t kLetterboxColor = 0x000000;  // canvas outside the stage
+
+// Stage coordinates to canvas pixels: the 800x480 stage scaled to fit the canvas with
+// its aspect kept, centred.
+Transform StageToCanvas(int canvasWidth, int canvasHeight);
+
+// Paints the whole canvas: the letterbox, the stage colour, then the display tree from
+// the stage down (invisible nodes and mask nodes skipped, alpha multiplied down the tree,
+// each node's own shapes, then a text field's lines, then its children in order), and
+// the advert placeholder over it all while an advert is showing.
+void DrawStage(Player& player, TtfFont& font, Canvas& canvas);
+
+// A full-stage placeholder for an interstitial advert: a dark panel with "Advert" and
+// "tap to close".
+void DrawAdvertPlaceholder(TtfFont& font, Canvas& canvas);
+
+}  // namespace rt

@@ -1,0 +1,81 @@
+// Vector shapes: what a symbol's art and code drawing are made of. Outlines are kept as
+// flattened point lists in the owner's coordinates, so drawing and hit tests share them.
+#pragma once
+
+#include <climits>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runtime/geometry.h"
+
+namespace rt {
+
+struct FrameRange {
+  int First = 1, Last = INT_MAX;
+  bool Contains(int f) const { return f >= First && f <= Last; }
+  bool operator==(const FrameRange&) const = default;
+};
+
+struct Paint {
+  bool On = false;
+  uint32_t Rgb = 0;  // 0xRRGGBB
+  double Alpha = 1;
+};
+
+enum class ShapeKind { Polygon, Rect, RoundRect, Ellipse, Line, Text };
+
+struct Shape {
+  ShapeKind Kind = ShapeKind::Polygon;
+  std::vector<Point> Points;  // flattened outline; for Line an open polyline
+  bool Closed = true;
+  Paint Fill;
+  Paint Stroke;
+  double StrokeWidth = 1;
+  // Static text (Kind Text): drawn with the bundled font at Box's origin.
+  std::string Text;
+  double FontSize = 12;
+  Rect Box;  // bounds of the outline (for text, of the text block)
+  FrameRange Frames;
+
+  bool Hit(Point local) const;
+};
+
+// Builders return shapes with their outline flattened and Box computed.
+Shape MakePolygon(std::vector<Point> points);
+Shape MakeRect(double x, double y, double w, double h);
+Shape MakeRoundRect(double x, double y, double w, double h, double radius);
+Shape MakeEllipse(double cx, double cy, double rx, double ry);
+Shape MakeLine(std::vector<Point> points, double width);
+Shape MakeText(std::string text, double x, double y, double size, double width, double height);
+
+bool PointInPolygon(const std::vector<Point>& pts, Point p);
+
+// Code drawing on a node (fills, lines, rectangles); each call appends finished shapes.
+class Graphics {
+ public:
+  void Clear() { shapes_.clear(); }
+  void BeginFill(uint32_t rgb, double alpha = 1) { fill_ = {true, rgb, alpha}; }
+  void EndFill() { fill_ = {}; }
+  void LineStyle(double width, uint32_t rgb, double alpha = 1) {
+    stroke_ = {width > 0, rgb, alpha};
+    strokeWidth_ = width;
+  }
+  void DrawRect(double x, double y, double w, double h);
+  void DrawRoundRect(double x, double y, double w, double h, double ellipseSize);
+  void DrawEllipse(double cx, double cy, double rx, double ry);
+  void DrawPolygon(std::vector<Point> points);
+  void MoveTo(double x, double y) { pen_ = {x, y}; }
+  void LineTo(double x, double y);
+  const std::vector<Shape>& Shapes() const { return shapes_; }
+  bool Empty() const { return shapes_.empty(); }
+
+ private:
+  void Push(Shape s);
+  std::vector<Shape> shapes_;
+  Paint fill_, stroke_;
+  double strokeWidth_ = 1;
+  Point pen_;
+};
+
+}  // namespace rt

@@ -1,0 +1,80 @@
+// Text fields and the font metrics they are laid out with.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/node.h"
+
+namespace rt {
+
+// Metrics of the bundled font. The backends install one that reads the real font, so
+// layout is the same with and without a window.
+class Font {
+ public:
+  virtual ~Font() = default;
+  virtual double TextWidth(std::string_view utf8, double size, bool bold) = 0;
+  virtual double LineHeight(double size, bool bold) = 0;
+};
+
+// Fallback metrics when no font file could be opened: every character is 0.6 em wide.
+class FixedFont : public Font {
+ public:
+  double TextWidth(std::string_view utf8, double size, bool bold) override;
+  double LineHeight(double size, bool bold) override;
+};
+
+size_t Utf8Length(std::string_view s);
+
+class TextField : public Node {
+ public:
+  static constexpr double kGutter = 2;  // padding on each side of the text block
+
+  explicit TextField(Player& player);
+
+  const std::string& Text() const { return text_; }
+  void SetText(std::string text);
+  double FieldWidth() const { return width_; }
+  double FieldHeight() const { return height_; }
+  void SetFieldWidth(double w);
+  void SetFieldHeight(double h);
+
+  double FontSize() const { return fontSize_; }
+  void SetFontSize(double s);
+  uint32_t Color = 0;
+  std::optional<uint32_t> Glow;
+  bool Selectable = false;
+  bool Bold() const { return bold_; }
+  void SetBold(bool b);
+  bool WordWrap() const { return wordWrap_; }
+  void SetWordWrap(bool w);
+  bool Multiline() const { return multiline_; }
+  void SetMultiline(bool m);
+  bool AutoSizeLeft() const { return autoSize_; }
+  void SetAutoSizeLeft(bool a);
+
+  // Laid-out lines and the size of the text block without the gutter.
+  const std::vector<std::string>& Lines() const;
+  double TextWidth() const;
+  double TextHeight() const;
+  int NumLines() const { return static_cast<int>(Lines().size()); }
+  double LineHeight() const;
+
+  void Apply(const TextFieldDef& def);
+
+ private:
+  void Relayout() const;
+  void Invalidate();
+
+  std::string text_;
+  mutable double width_ = 100, height_ = 20;  // auto-size follows the layout
+  double fontSize_ = 12;
+  bool bold_ = false, wordWrap_ = false, multiline_ = false, autoSize_ = false;
+  mutable bool dirty_ = true;
+  mutable std::vector<std::string> lines_;
+  mutable double textWidth_ = 0;
+};
+
+}  // namespace rt

@@ -1,0 +1,61 @@
+// Values kept in a node's property bag: the run-time links that game code writes on clips
+// and reads back by name.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <variant>
+
+namespace rt {
+
+class Node;
+
+// Game records that code may hang on a clip (a task, an item) derive from this so the
+// bag can hold them without knowing their types.
+class Object {
+ public:
+  virtual ~Object() = default;
+};
+
+class Value {
+ public:
+  Value() = default;
+  Value(bool b) : v_(b) {}
+  Value(int n) : v_(static_cast<double>(n)) {}
+  Value(double n) : v_(n) {}
+  Value(const char* s) : v_(std::string(s)) {}
+  Value(std::string s) : v_(std::move(s)) {}
+  Value(Object* o) : v_(o) {}
+  Value(const std::shared_ptr<Node>& n) : v_(std::weak_ptr<Node>(n)) {}
+  static Value FromNode(Node* n);
+
+  // Unset, a null record or a node that no longer exists.
+  bool IsEmpty() const;
+  bool IsBool() const { return std::holds_alternative<bool>(v_); }
+  bool IsNumber() const { return std::holds_alternative<double>(v_); }
+  bool IsText() const { return std::holds_alternative<std::string>(v_); }
+  bool IsNode() const { return AsNode() != nullptr; }
+  bool IsObject() const { return AsObject() != nullptr; }
+
+  bool AsBool() const;  // truthiness: false for empty, 0, "" and false
+  double AsNumber() const;
+  std::string AsText() const;
+  Node* AsNode() const;
+  Object* AsObject() const;
+  template <class T>
+  T* As() const {
+    return dynamic_cast<T*>(AsObject());
+  }
+
+  bool operator==(const Value& o) const;
+
+ private:
+  std::variant<std::monostate, bool, double, std::string, std::weak_ptr<Node>, Object*> v_;
+};
+
+// A named operation that code attaches to a clip class or to one node.
+using Operation = std::function<Value(Node& self, std::span<const Value> args)>;
+
+}  // namespace rt

@@ -1,0 +1,106 @@
+// Sound on SDL_mixer: channels start, end, halt, and a missing device is survived.
+#include "runtime/sdl/sdl_mixer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace rt {
+namespace {
+
+// Restores an environment variable on scope exit.
+struct EnvOverride {
+  std::string Name;
+  std::optional<std::string> Old;
+  EnvOverride(std::string name, const char* value) : Name(std::move(name)) {
+    if (const char* v = std::getenv(Name.c_str())) Old = v;
+    setenv(Name.c_str(), value, 1);
+  }
+  ~EnvOverride() {
+    if (Old)
+      setenv(Name.c_str(), Old->c_str(), 1);
+    else
+      unsetenv(Name.c_str());
+  }
+};
+
+bool EndsWithin(SdlMixer& m, int channel, int ms) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < until) {
+    if (!m.Busy(channel)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
+TEST(SdlMixer, PlaysEndsAndHalts) {
+  EnvOverride driver("SDL_AUDIODRIVER", "dummy");
+  ManualClock clock;
+  std::vector<std::string> log;
+  SdlMixer m(clock, [&](std::string_view s) { log.emplace_back(s); });
+  if (!m.Open()) GTEST_SKIP() << "no audio device here: " << (log.empty() ? "" : log[0]);
+  EXPECT_EQ(m.ChannelCount(), 32);
+  SoundAsset tone = MakeTone("Beep", 60, 440);
+
+  ASSERT_TRUE(m.Start(3, tone, 1, 0, 0.5));
+  EXPECT_TRUE(m.Busy(3));
+  EXPECT_FALSE(m.Busy(4));
+  EXPECT_TRUE(EndsWithin(m, 3, 3000));
+
+  ASSERT_TRUE(m.Start(3, MakeTone("Long", 5000, 220), 3, 1000, 1));
+  EXPECT_TRUE(m.Busy(3));
+  m.SetVolume(3, 2.5);  // out of range volumes are clamped
+  m.Halt(3);
+  EXPECT_FALSE(m.Busy(3));
+
+  // Starting at the end of a one-play sound is a play that is already over.
+  ASSERT_TRUE(m.Start(5, tone, 1, 10'000, 1));
+  EXPECT_TRUE(EndsWithin(m, 5, 500));
+
+  EXPECT_FALSE(m.Start(-1, tone, 1, 0, 1));
+  EXPECT_FALSE(m.Start(32, tone, 1, 0, 1));
+  EXPECT_FALSE(m.Busy(99));
+  m.Halt(99);
+}
+
+TEST(SdlMixer, WithoutAudioEveryStartIsRefused) {
+  EnvOverride driver("SDL_AUDIODRIVER", "no_such_driver");
+  ManualClock clock;
+  std::vector<std::string> log;
+  SdlMixer m(clock, [&](std::string_view s) { log.emplace_back(s); });
+  EXPECT_FALSE(m.Open());
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].rfind("CRITICAL ERROR audio", 0), 0u) << log[0];
+  EXPECT_FALSE(m.Start(0, MakeTone("Beep", 60, 440), 1, 0, 1));
+  EXPECT_FALSE(m.Busy(0));
+  m.Halt(0);
+  m.SetVolume(0, 0.5);
+}
+
+TEST(SdlMixer, DrivesTheSoundSystem) {
+  EnvOverride driver("SDL_AUDIODRIVER", "dummy");
+  ManualClock clock;
+  std::unique_ptr<Mixer> mixer = MakeSdlMixer(clock, [](std::string_view) {});
+  auto* sdl = dynamic_cast<SdlMixer*>(mixer.get());
+  ASSERT_NE(sdl, nullptr);
+  if (!sdl->Open()) GTEST_SKIP() << "no audio device here";
+  SoundSystem sound(clock, *mixer);
+  sound.Register(MakeTone("Ding", 40, 880));
+  bool done = false;
+  auto id = sound.Play("Ding", 1, 0, 1, [&] { done = true; });
+  ASSERT_TRUE(id);
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while (!done && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    clock.Advance(5);
+    sound.Update();
+  }
+  EXPECT_TRUE(done);
+}
+
+}  // namespace
+}  // namespace rt

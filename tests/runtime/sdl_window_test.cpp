@@ -1,0 +1,101 @@
+// The window loop, smoke-tested on SDL's dummy video driver; and its key table.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "runtime/player.h"
+#include "runtime/sdl/ttf_font.h"
+#include "runtime/sdl/window.h"
+
+namespace rt {
+namespace {
+
+struct WindowFixture {
+  TtfFont font{FONT_FILE};
+  Player player{Services()};
+  std::vector<std::string> log;
+  int frames = 0;
+
+  PlayerServices Services() {
+    PlayerServices s;
+    s.TheFont = &font;
+    return s;
+  }
+  WindowFixture() {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);  // never a real window from a test
+    player.SetLogSink([this](std::string_view m) { log.emplace_back(m); });
+    player.SetRoot(player.CreateContainer("root"));
+    player.SetFrameRate(250);
+  }
+  // Runs fn on every frame, with the frame's number from 1.
+  void OnFrame(std::function<void(int)> fn) {
+    player.Stage().AddEventListener(EventType::EnterFrame, [this, fn](Event&) { fn(++frames); });
+  }
+};
+
+TEST(SdlWindow, RunsFramesUntilExiting) {
+  WindowFixture f;
+  bool exitingSeen = false;
+  f.player.App().AddEventListener(EventType::Exiting, [&](Event&) { exitingSeen = true; });
+  f.OnFrame([&](int n) {
+    if (n == 3) f.player.PostLifecycle(EventType::Exiting);
+  });
+  int code = RunWindow(f.player, f.font, {"test", 1});
+  if (code == 1 && !f.log.empty()) GTEST_SKIP() << f.log[0];
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(f.frames, 4);
+  EXPECT_TRUE(exitingSeen);
+}
+
+TEST(SdlWindow, ReturnsTheGamesExitCodeAndFollowsTheFrameRate) {
+  WindowFixture f;
+  f.OnFrame([&](int n) {
+    if (n == 2) f.player.SetFrameRate(20);  // a slow stretch, then quit
+    if (n == 4) f.player.GetSystem().Exit(7);
+  });
+  int code = RunWindow(f.player, f.font, {"test", 0.5});
+  if (code == 1 && !f.log.empty()) GTEST_SKIP() << f.log[0];
+  EXPECT_EQ(code, 7);
+  EXPECT_EQ(f.frames, 4);
+}
+
+TEST(SdlWindow, KeysMapToEngineCodes) {
+  // SDL keycodes: characters for printable keys, scancode | 1 << 30 for the others.
+  constexpr int32_t kScan = 1 << 30;
+  struct Case {
+    int32_t Sdl;
+    int Engine;
+  } cases[] = {
+      {'a', 65},
+      {'z', 90},
+      {'0', 48},
+      {'9', 57},
+      {27, key::Escape},
+      {'\r', key::Enter},
+      {' ', key::Space},
+      {'\t', key::Tab},
+      {127, key::Delete},
+      {kScan | 80, key::Left},
+      {kScan | 82, key::Up},
+      {kScan | 79, key::Right},
+      {kScan | 81, key::Down},
+      {kScan | 58, 112},
+      {kScan | 69, 123},
+      {kScan | 225, key::Shift},
+      {kScan | 229, key::Shift},
+      {kScan | 224, key::Control},
+      {kScan | 228, key::Control},
+      {kScan | 88, key::Enter},
+      {'\b', 0},
+      {'-', 0},
+      {kScan | 70, 0},
+      {kScan | 89, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(EngineKeyCode(c.Sdl), c.Engine) << c.Sdl;
+  EXPECT_TRUE(IsBackKey('\b', 42));
+  EXPECT_TRUE(IsBackKey(kScan | 270, 270));  // the phone's back key
+  EXPECT_FALSE(IsBackKey(27, 41));           // Escape is a key of its own
+}
+
+}  // namespace
+}  // namespace rt

@@ -1,0 +1,233 @@
+// Library sounds on a fake mixer: channels, completions, positions and volumes.
+#include "runtime/sound.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/player.h"
+
+namespace rt {
+namespace {
+
+struct Rig {
+  ManualClock clock;
+  FakeMixer mixer{clock, 4};
+  SoundSystem sound{clock, mixer};
+  std::vector<std::string> ended;
+
+  Rig() {
+    sound.Register(MakeTone("beep", 1000, 440));
+    sound.Register(MakeTone("blip", 200, 880));  // lengths in whole samples
+  }
+  std::function<void()> Note(std::string name) {
+    return [this, name] { ended.push_back(name); };
+  }
+  // Moves the clock on and lets the sound system look for ends, as a frame does.
+  void After(double ms) {
+    clock.Advance(ms);
+    sound.Update();
+  }
+};
+
+TEST(MakeTone, IsAQuietSineThatFadesInAndOut) {
+  SoundAsset a = MakeTone("detect_audio", 1000, 440);
+  EXPECT_EQ(a.ClassName, "detect_audio");
+  EXPECT_EQ(a.SampleRate, 22050);
+  EXPECT_EQ(a.Samples.size(), 22050u);
+  EXPECT_DOUBLE_EQ(a.LengthMs(), 1000);
+  int peak = 0;
+  for (int16_t s : a.Samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+  EXPECT_GT(peak, 32767 / 5);
+  EXPECT_LT(peak, 32767 / 2);
+  EXPECT_EQ(a.Samples.front(), 0);
+  EXPECT_EQ(a.Samples.back(), 0);
+  EXPECT_LT(std::abs(a.Samples[10]), peak / 4);  // still fading in after 10 samples
+  EXPECT_TRUE(MakeTone("none", 0, 440).Samples.empty());
+  EXPECT_TRUE(MakeTone("bad", std::nan(""), 440).Samples.empty());
+}
+
+TEST(SoundSystem, CompletionArrivesOnTheUpdateThatSeesTheEnd) {
+  struct Case {
+    int Plays;
+    double StartMs, EndsAfter;
+  };
+  const Case cases[] = {
+      {1, 0, 1000}, {3, 0, 3000}, {2, 400, 1600}, {0, 0, 1000},  // 0 plays counts as 1
+      {1, 5000, 0},                                              // start past the end
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("plays " + std::to_string(c.Plays) + " from " + std::to_string(c.StartMs));
+    Rig r;
+    auto id = r.sound.Play("beep", c.Plays, c.StartMs, 1, r.Note("beep"));
+    ASSERT_TRUE(id);
+    r.sound.Update();  // nothing ends at once unless it has no length left
+    if (c.EndsAfter > 0) {
+      r.After(c.EndsAfter - 1);
+      EXPECT_TRUE(r.ended.empty());
+      EXPECT_TRUE(r.sound.IsPlaying(*id));
+      r.After(1);
+    }
+    EXPECT_EQ(r.ended, std::vector<std::string>{"beep"});
+    EXPECT_FALSE(r.sound.IsPlaying(*id));
+    r.After(10000);
+    EXPECT_EQ(r.ended.size(), 1u);  // once only
+  }
+}
+
+TEST(SoundSystem, StoppedChannelsNeverComplete) {
+  Rig r;
+  auto a = r.sound.Play("beep", 1, 0, 1, r.Note("a"));
+  auto b = r.sound.Play("beep", 1, 0, 1, r.Note("b"));
+  r.sound.Stop(*a);
+  r.sound.Stop(*a);  // twice is harmless
+  r.After(1000);
+  EXPECT_EQ(r.ended, std::vector<std::string>{"b"});
+  EXPECT_FALSE(r.sound.IsPlaying(*b));
+
+  // A stop after the end but before the update takes the completion back too.
+  auto c = r.sound.Play("blip", 1, 0, 1, r.Note("c"));
+  r.clock.Advance(500);
+  r.sound.Stop(*c);
+  r.sound.Update();
+  EXPECT_EQ(r.ended, std::vector<std::string>{"b"});
+
+  // Replacing a class while it plays silences it without a completion.
+  auto d = r.sound.Play("blip", 1, 0, 1, r.Note("d"));
+  r.sound.Register(MakeTone("blip", 100, 880));
+  EXPECT_FALSE(r.sound.IsPlaying(*d));
+  r.After(1000);
+  EXPECT_EQ(r.ended, std::vector<std::string>{"b"});
+}
+
+TEST(SoundSystem, StopAllHaltsEveryChannelWithoutCompletions) {
+  Rig r;
+  std::vector<SoundSystem::ChannelId> ids;
+  for (int i = 0; i < 4; ++i) ids.push_back(*r.sound.Play("beep", 1, 0, 1, r.Note("x")));
+  r.mixer.SetStalled(3, true);
+  r.sound.StopAll();
+  for (auto id : ids) EXPECT_FALSE(r.sound.IsPlaying(id));
+  r.After(5000);
+  EXPECT_TRUE(r.ended.empty());
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(r.mixer.Busy(i));
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(r.sound.Play("blip"));  // every channel is free
+}
+
+TEST(SoundSystem, CallbacksMayStopAndStartSounds) {
+  Rig r;
+  std::optional<SoundSystem::ChannelId> b, next;
+  auto a = r.sound.Play("blip", 1, 0, 1, [&] {
+    r.ended.push_back("a");
+    r.sound.Stop(*b);  // ended in the same update: its completion is taken back
+    next = r.sound.Play("blip", 1, 0, 1, r.Note("next"));
+  });
+  b = r.sound.Play("blip", 1, 0, 1, r.Note("b"));
+  ASSERT_TRUE(a && b);
+  r.After(200);
+  EXPECT_EQ(r.ended, std::vector<std::string>{"a"});
+  ASSERT_TRUE(next);
+  EXPECT_TRUE(r.sound.IsPlaying(*next));  // started inside the update, not ended by it
+  r.After(200);
+  EXPECT_EQ(r.ended, (std::vector<std::string>{"a", "next"}));
+}
+
+TEST(SoundSystem, PositionFollowsTheCurrentPlay) {
+  Rig r;
+  auto id = r.sound.Play("beep", 3, 250);
+  const std::pair<double, double> timeline[] = {
+      {0, 250}, {500, 750}, {750, 0}, {1000, 250}, {2749, 999}, {2750, 1000},
+  };
+  double now = 0;
+  for (auto [at, pos] : timeline) {
+    r.clock.Advance(at - now);
+    now = at;
+    EXPECT_DOUBLE_EQ(r.sound.Position(*id), pos) << "at " << at;
+  }
+  r.sound.Update();
+  EXPECT_EQ(r.sound.Position(*id), 0);  // ended and forgotten
+  EXPECT_EQ(r.sound.Position(12345), 0);
+}
+
+TEST(SoundSystem, RefusesWhenNoChannelIsFreeOrTheClassIsUnknown) {
+  Rig r;
+  EXPECT_EQ(r.sound.Play("missing"), std::nullopt);
+  EXPECT_TRUE(r.mixer.Calls().empty());
+  EXPECT_FALSE(r.sound.Exists("missing"));
+  EXPECT_TRUE(r.sound.Exists("beep"));
+
+  // A channel kept busy by the mixer itself is not handed out either.
+  r.mixer.Start(0, *r.sound.Find("beep"), 1, 0, 1);
+  for (int i = 1; i < 4; ++i) EXPECT_TRUE(r.sound.Play("beep"));
+  EXPECT_EQ(r.sound.Play("blip"), std::nullopt);
+  r.After(1000);
+  EXPECT_TRUE(r.sound.Play("blip"));
+
+  Rig refused;
+  refused.mixer.SetRefuseAll(true);
+  EXPECT_EQ(refused.sound.Play("beep", 1, 0, 1, refused.Note("x")), std::nullopt);
+  refused.mixer.SetRefuseAll(false);
+  refused.After(5000);
+  EXPECT_TRUE(refused.ended.empty());
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(refused.sound.Play("beep"));  // none was held
+}
+
+TEST(SoundSystem, StalledChannelNeverEndsUntilStopped) {
+  Rig r;
+  r.mixer.SetStalled(0, true);
+  auto id = r.sound.Play("blip", 1, 0, 1, r.Note("x"));
+  r.After(60000);
+  EXPECT_TRUE(r.sound.IsPlaying(*id));
+  EXPECT_TRUE(r.ended.empty());
+  r.sound.Stop(*id);
+  r.After(1);
+  EXPECT_TRUE(r.ended.empty());
+}
+
+TEST(SoundSystem, EffectiveVolumesFollowMasterAndClipVolume) {
+  Rig r;
+  auto music = r.sound.Play("beep", 9999, 0, 0.5);
+  auto frame = r.sound.Play("blip", 9999, 0, 0.8, {}, true);
+  auto ch = [&](int i) { return r.mixer.Volume(i); };
+  EXPECT_DOUBLE_EQ(ch(0), 0.5);
+  EXPECT_DOUBLE_EQ(ch(1), 0.8);
+  r.sound.SetMasterVolume(0.5);
+  EXPECT_DOUBLE_EQ(ch(0), 0.25);
+  EXPECT_DOUBLE_EQ(ch(1), 0.4);
+  r.sound.SetClipVolume(0.5);  // only sounds played from clip frames follow it
+  EXPECT_DOUBLE_EQ(ch(0), 0.25);
+  EXPECT_DOUBLE_EQ(ch(1), 0.2);
+  r.sound.SetChannelVolume(*music, 1);
+  EXPECT_DOUBLE_EQ(ch(0), 0.5);
+  auto later = r.sound.Play("blip", 1, 0, 1, {}, true);
+  ASSERT_TRUE(later);
+  EXPECT_DOUBLE_EQ(r.mixer.Calls().back().Volume, 0.25);  // started at the effective volume
+  r.sound.SetClipVolume(0);
+  EXPECT_DOUBLE_EQ(ch(1), 0);
+  EXPECT_DOUBLE_EQ(ch(0), 0.5);
+
+  r.sound.SetMasterVolume(3);
+  EXPECT_EQ(r.sound.MasterVolume(), 1);
+  r.sound.SetMasterVolume(-1);
+  EXPECT_EQ(r.sound.MasterVolume(), 0);
+  EXPECT_DOUBLE_EQ(ch(0), 0);
+  r.sound.SetMasterVolume(std::nan(""));
+  EXPECT_EQ(r.sound.MasterVolume(), 0);
+  (void)frame;
+}
+
+TEST(SoundSystem, APlayerDeliversCompletionsInItsFrames) {
+  Player player;
+  auto& clock = static_cast<ManualClock&>(player.GetClock());
+  player.Sound().Register(MakeTone("detect_audio", 100, 440));
+  std::vector<uint64_t> frames;
+  player.Sound().Play("detect_audio", 1, 0, 1, [&] { frames.push_back(player.FrameCount()); });
+  for (int i = 0; i < 5; ++i) {
+    clock.Advance(40);
+    player.Step();
+  }
+  EXPECT_EQ(frames, std::vector<uint64_t>{3});  // 120 ms is the first frame past 100 ms
+}
+
+}  // namespace
+}  // namespace rt

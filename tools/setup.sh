@@ -1,0 +1,33 @@
+# Sourced by ./run and ./test: installs what a fresh Debian machine lacks and configures
+# a build folder. Usage: setup_build DIR [cmake options...]
+set -euo pipefail
+
+PACKAGES="build-essential cmake pkg-config zlib1g-dev libsdl2-dev libsdl2-ttf-dev \
+libsdl2-mixer-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev fonts-dejavu-core"
+FUZZ_PACKAGES="clang libclang-rt-14-dev"
+
+install_missing() {
+  local missing=""
+  for p in $*; do
+    dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"
+  done
+  [ -z "$missing" ] && return 0
+  if [ "$(id -u)" = 0 ]; then
+    echo "Installing:$missing"
+    DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing
+  else
+    echo "Missing packages. Run as root:"
+    echo "  apt-get install -y$missing"
+    exit 1
+  fi
+}
+
+setup_build() {
+  local dir=$1
+  shift
+  cmake -S "$ROOT" -B "$dir" "$@" >/dev/null
+  cmake --build "$dir" -j "$(nproc)"
+}
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
