@@ -28,7 +28,10 @@ double NowMs() {
 
 class Window {
  public:
-  Window(Player& player, TtfFont& font) : player_(player), font_(font), canvas_(800, 480) {}
+  Window(Player& player, TtfFont& font)
+      : player_(player),
+        font_(font),
+        canvas_(static_cast<int>(Player::kStageWidth), static_cast<int>(Player::kStageHeight)) {}
 
   ~Window() {
     if (texture_) SDL_DestroyTexture(texture_);

@@ -1,0 +1,293 @@
+// Loading the art folder and installing its symbols into a player: cross-file checks,
+// missing child symbols, cycles and instance sizes.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "runtime/art_loader.h"
+#include "runtime/player.h"
+
+namespace rt {
+namespace {
+
+std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+bool ReadFile(const std::filesystem::path& path, std::string& text, std::string& error) {
+  std::error_code ec;
+  uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) {
+    error = "cannot read: " + ec.message();
+    return false;
+  }
+  if (size > kArtMaxFileBytes) {
+    error = "larger than " + std::to_string(kArtMaxFileBytes) + " bytes";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot open";
+    return false;
+  }
+  // Read no more than the limit, even if the file grew after it was measured.
+  text.resize(kArtMaxFileBytes + 1);
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) {
+    error = "cannot read";
+    return false;
+  }
+  text.resize(static_cast<size_t>(in.gcount()));
+  return true;
+}
+
+}  // namespace
+
+ArtBundle LoadArtFolder(const std::string& folder) {
+  ArtBundle out;
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  std::vector<fs::path> files;
+  fs::directory_iterator it(folder, ec), end;
+  if (ec) {
+    out.Errors.push_back({folder, {}, {}, "cannot read the art folder: " + ec.message()});
+    return out;
+  }
+  while (it != end) {
+    std::error_code fileEc;
+    if (it->path().extension() == ".json" && it->is_regular_file(fileEc))
+      files.push_back(it->path());
+    it.increment(ec);
+    if (ec) {
+      out.Errors.push_back({folder, {}, {}, "cannot list the art folder: " + ec.message()});
+      break;
+    }
+  }
+  std::sort(files.begin(), files.end(),
+            [](const fs::path& a, const fs::path& b) { return a.filename() < b.filename(); });
+  if (files.empty() && out.Errors.empty())
+    out.Errors.push_back({folder, {}, {}, "no .json art files"});
+
+  std::unordered_map<std::string, std::string> symbolFile, soundFile;
+  for (const fs::path& path : files) {
+    std::string name = path.filename().string(), text, error;
+    if (!ReadFile(path, text, error)) {
+      out.Errors.push_back({name, {}, {}, error});
+      continue;
+    }
+    ArtBundle one = ParseArt(text, name);
+    std::move(one.Errors.begin(), one.Errors.end(), std::back_inserter(out.Errors));
+    for (Symbol& s : one.Symbols) {
+      auto [prev, fresh] = symbolFile.emplace(s.ClassName, name);
+      if (fresh)
+        out.Symbols.push_back(std::move(s));
+      else
+        out.Errors.push_back({name, s.ClassName, "class", "already defined in " + prev->second});
+    }
+    for (SoundDef& s : one.Sounds) {
+      auto [prev, fresh] = soundFile.emplace(s.ClassName, name);
+      if (fresh)
+        out.Sounds.push_back(std::move(s));
+      else
+        out.Errors.push_back(
+            {name,
+             {},
+             "sounds",
+             "sound " + Quoted(s.ClassName) + " already defined in " + prev->second});
+    }
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------- install
+
+namespace {
+
+// The symbols being installed, seen together with those the player already has.
+class Library {
+ public:
+  Library(const Player& player, std::vector<Symbol>& work) : player_(player), work_(work) {
+    for (size_t i = 0; i < work_.size(); ++i)
+      index_.emplace(work_[i].ClassName, static_cast<int>(i));
+    dropped_.resize(work_.size());
+    for (size_t i = 0; i < work_.size(); ++i) dropped_[i].assign(work_[i].Children.size(), false);
+  }
+  // -1 for a symbol of the player's, -2 for none.
+  int WorkIndex(const std::string& name) const {
+    auto it = index_.find(name);
+    if (it != index_.end()) return it->second;
+    return player_.FindSymbol(name) ? -1 : -2;
+  }
+  const std::vector<Placement>& Children(const std::string& name) const {
+    int w = WorkIndex(name);
+    return w >= 0 ? work_[w].Children : player_.FindSymbol(name)->Children;
+  }
+  bool Dropped(const std::string& name, size_t child) const {
+    int w = WorkIndex(name);
+    return w >= 0 && dropped_[w][child];
+  }
+  void Drop(int w, size_t child) { dropped_[w][child] = true; }
+  void EraseDropped() {
+    for (size_t w = 0; w < work_.size(); ++w) {
+      auto& ch = work_[w].Children;
+      for (size_t i = ch.size(); i-- > 0;)
+        if (dropped_[w][i]) ch.erase(ch.begin() + static_cast<long>(i));
+    }
+  }
+
+ private:
+  const Player& player_;
+  std::vector<Symbol>& work_;
+  std::unordered_map<std::string, int> index_;
+  std::vector<std::vector<bool>> dropped_;
+};
+
+struct Visit {
+  std::string Name;
+  size_t Next = 0;  // the child being looked at
+  long long Nodes = 1;
+};
+
+// Depth-first over child symbols, without recursion (a chain of symbols may be long).
+// Closing a cycle drops the deepest placement on it that belongs to the new symbols.
+void BreakCycles(Library& lib, std::vector<Symbol>& work, ArtBundle& bundle) {
+  std::unordered_map<std::string, int> state;  // 1 on the path, 2 done
+  for (const Symbol& root : work) {
+    if (state[root.ClassName]) continue;
+    std::vector<Visit> path{{root.ClassName}};
+    state[root.ClassName] = 1;
+    while (!path.empty()) {
+      Visit& top = path.back();
+      const auto& children = lib.Children(top.Name);
+      if (top.Next >= children.size()) {
+        state[top.Name] = 2;
+        path.pop_back();
+        if (!path.empty()) ++path.back().Next;
+        continue;
+      }
+      const std::string& child = children[top.Next].Symbol;
+      if (child.empty() || lib.Dropped(top.Name, top.Next) || lib.WorkIndex(child) == -2 ||
+          state[child] == 2) {
+        ++top.Next;
+        continue;
+      }
+      if (state[child] == 0) {
+        state[child] = 1;
+        path.push_back({child});
+        continue;
+      }
+      size_t from = 0;
+      while (path[from].Name != child) ++from;
+      std::string cycle;
+      for (size_t i = from; i < path.size(); ++i) cycle += path[i].Name + " > ";
+      cycle += child;
+      size_t at = path.size();
+      for (size_t i = path.size(); i-- > from;)
+        if (lib.WorkIndex(path[i].Name) >= 0) {
+          at = i;
+          break;
+        }
+      if (at == path.size()) {
+        bundle.Errors.push_back(
+            {root.SourceFile, root.ClassName, "children", "reaches the symbol cycle " + cycle});
+      } else {
+        int w = lib.WorkIndex(path[at].Name);
+        const Placement& p = work[w].Children[path[at].Next];
+        lib.Drop(w, path[at].Next);
+        bundle.Errors.push_back(
+            {work[w].SourceFile, work[w].ClassName,
+             "children[" + std::to_string(path[at].Next) + "].symbol",
+             "symbol cycle " + cycle + "; the child " + Quoted(p.Name) + " is left out"});
+      }
+      ++top.Next;
+    }
+  }
+}
+
+// Nodes in one instance of name, counted up to just past the limit.
+long long InstanceNodes(const Library& lib, const std::string& name,
+                        std::unordered_map<std::string, long long>& memo) {
+  constexpr long long kCap = kArtMaxInstanceNodes + 1LL;
+  if (auto it = memo.find(name); it != memo.end()) return it->second;
+  std::unordered_set<std::string> onPath{name};
+  std::vector<Visit> path{{name}};
+  while (!path.empty()) {
+    Visit& top = path.back();
+    const auto& children = lib.Children(top.Name);
+    if (top.Next >= children.size()) {
+      memo[top.Name] = std::min(top.Nodes, kCap);
+      onPath.erase(top.Name);
+      path.pop_back();
+      continue;
+    }
+    const Placement& p = children[top.Next];
+    if (p.TextField) {
+      ++top.Nodes;
+    } else if (!p.Symbol.empty() && !lib.Dropped(top.Name, top.Next) &&
+               lib.WorkIndex(p.Symbol) != -2) {
+      if (auto it = memo.find(p.Symbol); it != memo.end()) {
+        top.Nodes = std::min(top.Nodes + it->second, kCap);
+      } else if (onPath.count(p.Symbol)) {
+        ++top.Nodes;  // a cycle the player had before; its own depth guard stops it
+      } else {
+        onPath.insert(p.Symbol);
+        path.push_back({p.Symbol});
+        continue;  // counted when it is done
+      }
+    }
+    ++top.Next;
+  }
+  return memo[name];
+}
+
+}  // namespace
+
+int InstallArt(Player& player, ArtBundle& bundle) {
+  size_t first = bundle.Errors.size();
+  auto fail = [&](const Symbol& s, std::string field, std::string message) {
+    bundle.Errors.push_back({s.SourceFile, s.ClassName, std::move(field), std::move(message)});
+  };
+
+  // Copies, so that the bundle stays a faithful record of what the files hold.
+  std::vector<Symbol> work;
+  std::unordered_set<std::string> names;
+  for (const Symbol& s : bundle.Symbols) {
+    if (s.ClassName.empty())
+      fail(s, "class", "missing");
+    else if (player.FindSymbol(s.ClassName))
+      fail(s, "class", "the player already has this class; the first is kept");
+    else if (!names.insert(s.ClassName).second)
+      fail(s, "class", "defined twice; the first is kept");
+    else
+      work.push_back(s);
+  }
+
+  Library lib(player, work);
+  BreakCycles(lib, work, bundle);
+  for (const Symbol& s : work)
+    for (size_t i = 0; i < s.Children.size(); ++i) {
+      const Placement& p = s.Children[i];
+      if (!p.TextField && !lib.Dropped(s.ClassName, i) &&
+          (p.Symbol.empty() || lib.WorkIndex(p.Symbol) == -2))
+        fail(s, "children[" + std::to_string(i) + "].symbol",
+             "no symbol " + Quoted(p.Symbol) + " for the child " + Quoted(p.Name));
+    }
+  std::unordered_map<std::string, long long> memo;
+  std::vector<bool> tooLarge(work.size());
+  for (size_t i = 0; i < work.size(); ++i)
+    if (InstanceNodes(lib, work[i].ClassName, memo) > kArtMaxInstanceNodes) {
+      tooLarge[i] = true;
+      fail(work[i], "children",
+           "an instance would hold more than " + std::to_string(kArtMaxInstanceNodes) +
+               " nodes; the symbol is left out");
+    }
+  lib.EraseDropped();
+  for (size_t i = 0; i < work.size(); ++i)
+    if (!tooLarge[i]) player.AddSymbol(std::move(work[i]));
+
+  for (const ArtError& e : bundle.Errors) player.Log("ERROR art: " + e.Text());
+  return static_cast<int>(bundle.Errors.size() - first);
+}
+
+}  // namespace rt
