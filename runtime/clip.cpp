@@ -96,24 +96,21 @@ void Clip::GotoAndStop(int frame) { Jump(frame, false); }
 void Clip::GotoAndPlay(int frame) { Jump(frame, true); }
 
 bool Clip::GotoAndStop(std::string_view label, std::string_view scene) {
-  int f = FrameOfLabel(label, scene);
-  if (f == 0) {
-    Owner().Log("WARNING label not found: " + std::string(label) + " in " + Name + " (" +
-                ClassName() + ")");
-    return false;
-  }
-  Jump(f, false);
-  return true;
+  return JumpToLabel(label, scene, false);
 }
 
 bool Clip::GotoAndPlay(std::string_view label, std::string_view scene) {
+  return JumpToLabel(label, scene, true);
+}
+
+bool Clip::JumpToLabel(std::string_view label, std::string_view scene, bool play) {
   int f = FrameOfLabel(label, scene);
   if (f == 0) {
     Owner().Log("WARNING label not found: " + std::string(label) + " in " + Name + " (" +
                 ClassName() + ")");
     return false;
   }
-  Jump(f, true);
+  Jump(f, play);
   return true;
 }
 

@@ -55,6 +55,7 @@ class Clip : public Node {
  private:
   friend class Player;
   void Jump(int frame, bool play);
+  bool JumpToLabel(std::string_view label, std::string_view scene, bool play);
   void EnterFrame(int frame);
   void SyncChildren(int frame);
   void RunActions(int frame);
