@@ -196,8 +196,11 @@ void Accumulate(const Node& n, const Transform& toSpace, BoundsBuilder& b) {
 }  // namespace
 
 Rect Node::GetBounds(const Node* space) const {
-  Transform toStage = ToStage();
-  Transform toSpace = space ? space->ToStage().Inverse().Then(toStage) : toStage;
+  // In its own space a node's bounds do not go through its transform, which may be
+  // degenerate (a scale of 0).
+  Transform toSpace = space == this ? Transform{}
+                      : space        ? space->ToStage().Inverse().Then(ToStage())
+                                     : ToStage();
   BoundsBuilder b;
   Accumulate(*this, toSpace, b);
   if (b.Empty()) {

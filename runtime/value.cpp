@@ -2,10 +2,46 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "runtime/node.h"
 
 namespace rt {
+
+std::string NumberToText(double n) {
+  if (std::isnan(n)) return "NaN";
+  if (std::isinf(n)) return n > 0 ? "Infinity" : "-Infinity";
+  if (n == 0) return "0";
+  // The shortest digits that read back to the same number, as d.ddd e±x.
+  char buf[40];
+  int prec = 1;
+  for (; prec <= 17; ++prec) {
+    std::snprintf(buf, sizeof buf, "%.*e", prec - 1, n);
+    if (std::strtod(buf, nullptr) == n) break;
+  }
+  std::string text(buf);
+  bool negative = text[0] == '-';
+  size_t e = text.find('e');
+  std::string digits;
+  for (size_t k = negative ? 1 : 0; k < e; ++k)
+    if (text[k] != '.') digits += text[k];
+  int point = std::atoi(text.c_str() + e + 1) + 1;  // digits before the decimal point
+  int count = static_cast<int>(digits.size());
+  std::string out = negative ? "-" : "";
+  if (count <= point && point <= 21) {
+    out += digits + std::string(point - count, '0');
+  } else if (0 < point && point <= 21) {
+    out += digits.substr(0, point) + "." + digits.substr(point);
+  } else if (-6 < point && point <= 0) {
+    out += "0." + std::string(-point, '0') + digits;
+  } else {
+    out += digits.substr(0, 1);
+    if (count > 1) out += "." + digits.substr(1);
+    out += (point - 1 < 0 ? "e-" : "e+") + std::to_string(std::abs(point - 1));
+  }
+  return out;
+}
 
 Value Value::FromNode(Node* n) {
   Value v;
@@ -43,13 +79,7 @@ std::string Value::AsText() const {
   if (auto* s = std::get_if<std::string>(&v_)) return *s;
   if (auto* b = std::get_if<bool>(&v_)) return *b ? "true" : "false";
   if (auto* d = std::get_if<double>(&v_)) {
-    // the shortest text that reads back to the same number
-    char t[32];
-    for (int prec = 1; prec <= 17; ++prec) {
-      std::snprintf(t, sizeof t, "%.*g", prec, *d);
-      if (std::strtod(t, nullptr) == *d) break;
-    }
-    return t;
+    return NumberToText(*d);
   }
   if (Node* n = AsNode()) return n->Name;
   return {};

@@ -55,6 +55,11 @@ class Value {
   std::variant<std::monostate, bool, double, std::string, std::weak_ptr<Node>, Object*> v_;
 };
 
+// A number in the standard number-to-text form: the shortest decimal that reads back to
+// the same double ("5", "-3", "0.25", "1500"), "NaN", "Infinity", "-Infinity", and the
+// exponent form from 1e21 up and below 1e-6 ("1e+21", "1e-7").
+std::string NumberToText(double n);
+
 // A named operation that code attaches to a clip class or to one node.
 using Operation = std::function<Value(Node& self, std::span<const Value> args)>;
 

@@ -81,6 +81,10 @@ TEST(Node, BoundsAndConversions) {
   EXPECT_EQ(outer->GetBounds(nullptr), (Rect{75, 50, 25, 30}));
   outer->SetWidth(50);
   EXPECT_DOUBLE_EQ(outer->ScaleX, -2);
+  // A node squeezed to nothing can be widened again: its own bounds skip its transform.
+  outer->ScaleX = 0;
+  outer->SetWidth(50);
+  EXPECT_DOUBLE_EQ(outer->ScaleX, 2);
   // Invisible children count for bounds, as they do for hit tests.
   inner->Visible = false;
   EXPECT_DOUBLE_EQ(outer->Width(), 50);
@@ -121,6 +125,8 @@ TEST(Node, PropertiesAndOperations) {
   EXPECT_DOUBLE_EQ(n->GetProp("OriginalScaleX").AsNumber(), 0.5);
   EXPECT_EQ(Value(0.25).AsText(), "0.25");
   EXPECT_EQ(Value(-3).AsText(), "-3");
+  EXPECT_EQ(Value(1500).AsText(), "1500");
+  EXPECT_EQ(Value(1e21).AsText(), "1e+21");
 
   // A node property that names a node forgets it once the node is gone.
   {

@@ -1,0 +1,32 @@
+// Small utilities of the engine: text helpers shared by every subsystem, the map-view
+// switch of the walk-grid overlay and the link opener.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+struct Engine;
+
+// "CUARTO_MAPA" -> "CuartoMapa": each "_"-separated piece capitalised, pieces joined.
+std::string ToCamelCase(std::string_view text);
+// True when one of the ";"-separated pieces of the list equals the value exactly.
+bool IsInList(std::string_view list, std::string_view value);
+// ASCII upper case: IDs and keys are written in plain letters.
+std::string ToUpper(std::string_view text);
+
+// The debug map view: while on, the walk grid is drawn over the scene and the items'
+// auxiliary clips stay visible.
+struct MapView {
+  bool On = false;                // read and set through `MapViewOn`, `SetMapViewOn`
+  bool ShowMapAtFlowEnd = false;  // draw the overlay at the end of every main flow instead
+};
+bool MapViewOn(const Engine& e);
+void SetMapViewOn(Engine& e, bool on);
+
+// Opens a link in the browser; anything but an http or https link is refused by the
+// platform's opener, and any error is ignored.
+void getURL(Engine& e, std::string_view url, std::string_view window = {});
+
+}  // namespace eng

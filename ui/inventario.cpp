@@ -1,0 +1,13 @@
+#include "ui/inventario.h"
+
+namespace eng {
+
+void Inventario::AddBox(rt::Node* clip, std::string row) {
+  Boxes.push_back({clip, std::move(row)});
+}
+
+// Dragging and captions come with the inventory.
+void CheckDragTarget(Engine&) {}
+void CheckBoxRollOver(Engine&) {}
+
+}  // namespace eng
