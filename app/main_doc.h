@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,8 @@
 #include "runtime/player.h"
 
 namespace app {
+
+class NativeAdsManager;
 
 struct Main {
   explicit Main(rt::Player& player);
@@ -49,6 +52,21 @@ struct Main {
   std::function<void()> LoadItemBaseCaches;
   std::function<void()> OnFrameStart;
   std::function<void()> OnFrameEnd;
+  // In the test build: re-applies the test panel's frame rate and pause buttons.
+  std::function<void()> RefreshTestPanel;
+
+  // Adverts: the switch, the time of the last in-game advert, the loading state that the
+  // launch advert waits for, and the advert wrapper (`AdsManager`), which the engine
+  // reaches through the hooks below; without a wrapper the hooks are unset.
+  bool ShowAds = true;
+  double LastAdTime = 0;
+  bool GameLoaded = false;
+  bool WaitingForLoader = false;
+  std::shared_ptr<NativeAdsManager> AdsManager;
+  std::function<void()> AdsInit;
+  std::function<void()> RequestMidRollInterstitial;
+  std::function<void()> ShowAd;
+  std::function<void()> HandleAdTimeout;
 };
 
 // Calls a hook when one is installed.

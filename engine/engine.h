@@ -177,6 +177,26 @@ struct Engine {
   bool SkipIntroVisible = false;
   std::string LastSceneGroupUsed;
 
+  // ------------------------------------------------------------ pause control and back key
+  bool BackPressed = false;  // a pause or resume request waits for the next frame
+  int BackStep = 0;
+  bool BackPausing = false;
+  bool BackResuming = false;
+  bool DeactivatePending = false;
+  int PausePhase = 0;
+  bool BackKeyHeld = false;
+  double LastBackKeyDown = 0;  // clock milliseconds
+  bool FullPause = false;
+  bool PauseByTestButton = false;
+  std::vector<int> PauseFrames1{0}, PauseFrames2{0};
+  int nPauseFrames = 0;
+  // The clips of the first snapshot and whether each was playing, beside `PauseFrames1`:
+  // the second snapshot matches clips by identity, not by their place in the tree.
+  std::vector<std::weak_ptr<rt::Node>> PauseMovies1{{}};
+  std::vector<bool> PausePlaying1{false};
+  bool PauseDetachedMouse = false;            // the pause took the root mouse handlers away
+  std::optional<double> TitlePanelFrameRate;  // the stage rate when the title panel opened
+
   // ------------------------------------------------------------ current pointers of play
   GameScene* curScene = nullptr;
   GameScene* NewScene = nullptr;
@@ -265,6 +285,9 @@ struct Engine {
   bool PlayingSceneMusic = false;
   std::string PrevAmbSound;
   bool PlayingMenuMusic = false;
+  std::optional<rt::SoundSystem::ChannelId> SceneMusicChannel;
+  std::optional<rt::SoundSystem::ChannelId> MenuMusicChannel;
+  static constexpr double SilentTransform = 0;  // the volume of a sound played unheard
 
   // ------------------------------------------------------------ languages
   int CurLanguageIndex = 0;
@@ -286,6 +309,7 @@ struct Engine {
   bool AbortFlowRequested = false;
   bool LogSlotsEnabled = false;
   bool LogVisibilityEnabled = false;
+  bool MapShown = false;
 
   // ------------------------------------------------------------ loading cursors
   int ScenePage = 0;

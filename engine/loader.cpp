@@ -227,11 +227,21 @@ void InitPopUpText(Engine& e, const char* name) {
   balloon->MouseChildren = false;
 }
 
+// Each row is linked to its button "mcOption1Button" ... (transparent and hidden until the
+// dialogue manager shows the options) and wired.
 void InitDialogOptions(Engine& e) {
   if (!e.DialogWindow) return;
-  for (int k = 1; k <= 3; ++k)
-    if (rt::Node* row = e.DialogWindow->ChildByName("mcOption" + std::to_string(k)))
-      SetupOptionButton(e, row, 3, 4);
+  for (int k = 1; k <= 3; ++k) {
+    std::string name = "mcOption" + std::to_string(k);
+    rt::Node* row = e.DialogWindow->ChildByName(name);
+    if (!row) continue;
+    if (rt::Node* button = e.DialogWindow->ChildByName(name + "Button")) {
+      row->SetProp("mcButton", rt::Value::FromNode(button));
+      button->Alpha = 0;
+      button->Visible = false;
+    }
+    SetupOptionButton(e, row, 3, 4);
+  }
 }
 
 void InitMenuInv(Engine& e) {
@@ -311,23 +321,12 @@ void FinishBakedFill(Engine& e) {
 void PixelScanStep(Engine& e) {
   GameScene& scene = *e.Scenes[e.ScanSceneIndex];
   if (scene.curScanItem == 0) {
-    InitMap(e, scene);
+    if (!scene.Mapped) InitMap(e, scene);
     scene.curScanItem = 1;
     return;
   }
   if (scene.curScanItem <= scene.nItems) {
-    SceneItem& item = *scene.Items[scene.curScanItem];
-    if (!item.ScanningBase) {
-      InitItemBaseRect(e, scene, item);
-      item.ScanningBase = true;
-    }
-    if (ScanItemBase(e, scene, item)) {
-      item.ScanningBase = false;
-      item.BaseBlocked = true;
-      if (item.PerformBaseCache) item.BaseCached = true;
-      ++e.nScannedItems;
-      ++scene.curScanItem;
-    }
+    if (PixelScanItemStep(e, scene, *scene.Items[scene.curScanItem])) ++scene.curScanItem;
     return;
   }
   scene.Scanned = true;
@@ -409,6 +408,7 @@ void StartEngine(Engine& e) {
   HideRootChild(e, "mcGlobalDrag");
   e.curDelayTextoFreeFlow = e.curDelayFreeFlow + 1;
   e.curDelayTexto = e.curDelay + 1;
+  CheckEndFrame(e);
   if (!AttachFrameDriver(e)) {
     Log(e, "FATAL ERROR: the root has no mcMain; the engine cannot run its frames");
     StopEngine(e);
@@ -597,13 +597,13 @@ bool ProcessWalkGridFill(Engine& e) {
     return true;
   }
   if (e.TerrainUploadState == 1) {
-    if (e.TerrainUploadScene == 1) StartTerrainUpload(e, 1);
+    if (e.TerrainUploadScene == 1) SaveTerrainMap(e, 1);
     return false;
   }
   if (e.ItemBaseUploadState == 1) {
     if (!e.ItemBaseUploadStarted) {
       e.ItemBaseUploadStarted = true;
-      StartItemBaseUpload(e, 1);
+      SaveItemBaseCache(e, 1);
     }
     return false;
   }

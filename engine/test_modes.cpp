@@ -5,6 +5,7 @@
 #include "app/main_doc.h"
 #include "engine/engine.h"
 #include "engine/logger.h"
+#include "ui/tips.h"
 
 namespace eng {
 namespace {
@@ -56,6 +57,12 @@ void OnNormalPanelClick(Engine& e) {
   e.FastPanel = true;
   Show(e, "btnFastPanel", true);
   Show(e, "btnNormalPanel", false);
+}
+
+void AddTip(Engine& e, std::string_view id, std::string_view spanish, std::string_view english,
+            std::string_view action, std::string_view action2) {
+  if (!e.TipsManager) e.TipsManager = e.Make<Tips>();
+  e.TipsManager->AddTip(e, id, spanish, english, action, action2);
 }
 
 }  // namespace eng

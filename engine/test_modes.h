@@ -1,5 +1,8 @@
-// The test build's controls: frame rate, fast testing, fast panel and flow abort.
+// The test build's controls (frame rate, fast testing, fast panel and flow abort) and
+// the tips wrapper.
 #pragma once
+
+#include <string_view>
 
 namespace eng {
 
@@ -13,5 +16,9 @@ void OnFastTestingClick(Engine& e);
 void OnNormalTestingClick(Engine& e);
 void OnFastPanelClick(Engine& e);
 void OnNormalPanelClick(Engine& e);
+
+// Hands a tip to the tips manager, made on the first call.
+void AddTip(Engine& e, std::string_view id, std::string_view spanish, std::string_view english,
+            std::string_view action, std::string_view action2);
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "flow/task.h"
+#include "flow/task_handlers.h"
 #include "scene/game_scene.h"
 
 namespace eng {
@@ -28,9 +29,27 @@ bool RouteActionToEvents(Engine& e, std::string_view action) {
   return false;
 }
 
-// Disarming (timers, cancelling a queued launch) comes with the event checks.
-void DisableCheckTask(Engine&, Task& check) {
+// Timers, fired actions and the cancel of a queued launch come with the event checks;
+// until then arming and disarming only switch the check.
+void EnableCheckTask(Engine& e, Task& check) {
+  check.HasEnableAction = false;
+  check.Finish(e);
+  check.Waiting = true;
+}
+
+void DisableCheckTask(Engine& e, Task& check) {
   check.HasDisableAction = false;
+  check.Waiting = false;
+  check.Finish(e);
+}
+
+// The subtype tests come with the event checks: until then an armed check never fires.
+void PerformCheckTask(Engine& e, Task& check, bool tickOnly) {
+  if (!tickOnly) check.Finish(e);
+}
+
+void PerformCheckTaskEnable(Engine& e, Task& t) {
+  EnableCheckTask(e, t);
 }
 
 }  // namespace eng

@@ -8,5 +8,7 @@ struct SceneItem;
 
 // Attaches the item's mouse handlers (forced: even when they look attached).
 void EnableEvents(Engine& e, SceneItem& item, bool force);
+// Detaches them.
+void DisableEvents(Engine& e, SceneItem& item);
 
 }  // namespace eng

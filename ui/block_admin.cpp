@@ -16,4 +16,16 @@ void BlockAdmin::CancelDialog(Engine& e) {
   if (e.DialogTask) e.DialogTask->Finish(e);
 }
 
+void BlockAdmin::GotoNextBlock(Engine&, std::string_view blockName) {
+  BlockName = std::string(blockName);
+}
+
+std::string Block::GetJumpBlock(Engine&, std::string_view, std::string_view) {
+  return "";
+}
+
+void Block::HideOptions(Engine&) {}
+
+void DialogOption::SayNextPhrase(Engine&) {}
+
 }  // namespace eng

@@ -9,5 +9,10 @@ void Inventario::AddBox(rt::Node* clip, std::string row) {
 // Dragging and captions come with the inventory.
 void CheckDragTarget(Engine&) {}
 void CheckBoxRollOver(Engine&) {}
+void ReleaseDrag(Engine&) {}
+void StartDrag(Engine&, rt::Node*, bool) {}
+void ShowInventory(Engine&, bool) {}
+void ClearRollOver(Engine&) {}
+void RefreshRollOver(Engine&) {}
 
 }  // namespace eng

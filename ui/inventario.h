@@ -30,5 +30,16 @@ struct Inventario {
 void CheckDragTarget(Engine& e);
 // Shows the caption of the inventory box under the pointer.
 void CheckBoxRollOver(Engine& e);
+// Drops a dragged object on its target; nothing when no drag runs.
+void ReleaseDrag(Engine& e);
+// Picks the object of a box's drag clip up as a drag (from the inventory option menu
+// with `fromMenu`).
+void StartDrag(Engine& e, rt::Node* dragBox, bool fromMenu);
+// Shows or hides the inventory bar and its boxes.
+void ShowInventory(Engine& e, bool shown);
+// Clears the hovered object and hides the hover caption.
+void ClearRollOver(Engine& e);
+// Recomputes what lies under the pointer and shows or hides its hover caption.
+void RefreshRollOver(Engine& e);
 
 }  // namespace eng

@@ -73,13 +73,15 @@ inline rt::Placement TextKid(std::string name, double width, bool visible = true
 
 inline void AddSymbol(rt::Player& player, std::string cls, int frames,
                       std::vector<rt::Placement> kids = {}, double width = 10,
-                      std::vector<rt::Label> labels = {}) {
+                      std::vector<rt::Label> labels = {},
+                      std::vector<rt::TimelineScene> scenes = {}) {
   rt::Symbol s;
   s.ClassName = std::move(cls);
   s.TotalFrames = frames;
   s.Actions.resize(frames);
   s.Children = std::move(kids);
   s.Labels = std::move(labels);
+  s.Scenes = std::move(scenes);
   rt::Shape box = rt::MakeRect(0, 0, width, 10);
   box.Fill = {true, 0x808080, 1};
   s.Shapes.push_back(box);
@@ -127,7 +129,10 @@ class World {
                                         TextKid("txtLog", 300, false),
                                         TextKid("txtVersion", 50)};
     for (int k = 1; k <= 26; ++k) stage.push_back(Kid("mcBox" + std::to_string(k), "Blank"));
-    AddSymbol(player, "TestRoot", 7, stage, 10, {{"BeginGame2", 5}, {"BeginGame", 7}});
+    // The end frame "Ganaste" opens the timeline's second scene.
+    AddSymbol(player, "TestRoot", 8, stage, 10,
+              {{"BeginGame2", 5}, {"BeginGame", 7}, {"Ganaste", 8}},
+              {{"Scene 1", 1}, {"Scene2", 8}});
     auto rootClip = player.CreateClip("TestRoot", "root");
     root = rootClip.get();
     player.SetRoot(rootClip);

@@ -163,6 +163,7 @@ TEST(FrameDriver, ProcessingExitFrameIsSetDuringThePassAndClearedOnEveryExit) {
   // So does the game's end inside the flows, and a step that throws.
   p.w.main.OnFrameStart = [] { throw std::runtime_error("bad room"); };
   p.e.AutoSaving = false;
+  p.e.BackPressed = false;  // the autosave's pause request is dropped
   p.e.LocalStorageEnabled = false;
   p.Pass();
   EXPECT_FALSE(p.e.ProcessingExitFrame);

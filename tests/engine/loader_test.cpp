@@ -214,12 +214,14 @@ TEST(Loader, PixelScanGoesItemByItemAndEndsInTheTerrainUpload) {
   w.engine.UseTerrainCache = false;
   w.Start();
   while (w.engine.LoadStage <= Engine::nLoadStages) w.player.Step();
-  // Preparation, then per scene: its grid, one frame per item, the bar.
-  int frames = 1 + (1 + 7 + 1) + (1 + 6 + 1);
+  // Preparation, then per scene: its grid, a frame for each item without a base to scan,
+  // two frames of six rows each for the ground and for the prop's base (seven rows of
+  // window on a grid of 2 x 2 cells), the bar.
+  int frames = 1 + (1 + 5 + 2 + 2 + 1) + (1 + 4 + 2 + 2 + 1);
   w.Frames(frames - 1);
   EXPECT_EQ(w.engine.TerrainUploadState, 0);
   w.Frames(1);
-  EXPECT_EQ(w.engine.nScannedItems, 13);
+  EXPECT_EQ(w.engine.nScannedItems, 4);
   EXPECT_EQ(w.engine.TerrainUploadState, 1);
   EXPECT_TRUE(FindItem(w.engine, "CUARTO_LEYENDA_PROP1")->BaseBlocked);
   EXPECT_TRUE(FindItem(w.engine, "CUARTO_LEYENDA_PROP1")->BaseCached);

@@ -248,14 +248,15 @@ TEST(Registry, QuitDialogButtonsCancelOnlyARunningUnlockedDialogue) {
   click.Type = rt::EventType::Click;
   window->ChildByName("btnQuitDialogEnglish")->DeliverEvent(click);  // no dialogue runs
   EXPECT_FALSE(HasAction(r.e, "DIALOG_CANCELED"));
-  r.e.DialogTask = r.e.Make<Task>("TALK", "TALK", "", rt::Value(), nullptr);
+  Task* talk = r.e.DialogTask = r.e.Make<Task>("TALK", "TALK", "", rt::Value(), nullptr);
   r.e.DialogsLocked = true;
   window->ChildByName("btnQuitDialogSpanish")->DeliverEvent(click);
   EXPECT_FALSE(HasAction(r.e, "DIALOG_CANCELED"));
   r.e.DialogsLocked = false;
   window->ChildByName("btnQuitDialogSpanish")->DeliverEvent(click);
   EXPECT_TRUE(HasAction(r.e, "DIALOG_CANCELED"));
-  EXPECT_EQ(r.e.DialogTask->State, 3);
+  EXPECT_EQ(talk->State, 3);
+  EXPECT_EQ(r.e.DialogTask, nullptr);  // a finished talk gives up the dialogue
   EXPECT_EQ(r.e.nActions, 1);  // one click, one cancel
 }
 

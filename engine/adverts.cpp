@@ -1,0 +1,95 @@
+#include "engine/adverts.h"
+
+#include <algorithm>
+
+#include "app/main_doc.h"
+#include "engine/engine.h"
+#include "engine/logger.h"
+#include "engine/pause_control.h"
+#include "engine/sound.h"
+#include "flow/task.h"
+
+namespace eng {
+namespace {
+
+void SetBackground(Engine& e, bool shown) {
+  if (rt::Node* n = e.RootChild("mcAdBackground")) n->Visible = shown;
+}
+
+void FinishWaiting(Engine& e, Task*& task) {
+  Task* t = task;
+  task = nullptr;
+  if (t) t->Finish(e);
+}
+
+// An autosave at most 10 seconds overdue (or not yet due) waits 30 more seconds of play
+// after an advert, so that it does not follow the advert at once.
+void PushBackAutoSave(Engine& e) {
+  if (e.SecondsSinceSave - e.SecondsAutoSave > 10) return;
+  e.SecondsSinceSave = std::max(1.0, e.SecondsSinceSave - 30);
+  int framesPerSecond = e.TheMain.IsMobileApp ? 20 : 25;
+  e.NewVersionSaved = std::min(e.NewVersion, e.NewVersionSaved + 30 * framesPerSecond);
+}
+
+}  // namespace
+
+void AdsRequestMidRollAd(Engine& e) {
+  app::CallHook(e.TheMain.AdsInit);
+  app::CallHook(e.TheMain.RequestMidRollInterstitial);
+}
+
+bool AdsShowMidRollAd(Engine& e) {
+  e.Player.Sound().StopAll();
+  StopMusic(e);
+  if (!e.TheMain.ShowAd) return false;
+  e.TheMain.ShowAd();
+  return true;
+}
+
+void AdsResumeGame(Engine& e) {
+  HideAdBackGround(e);
+  rt::Clip* root = e.Root();
+  if (root && root->CurrentFrame() == 1) {  // the launch advert
+    e.AdShowing = false;
+    root->Play();
+    return;
+  }
+  PushBackAutoSave(e);
+  FinishWaiting(e, e.ShowAdTask);
+  FinishWaiting(e, e.RequestAdTask);
+  ResumeMusic(e);
+  e.AdShowing = false;
+  // The advert sent the app to the background, and that paused the game.
+  if (e.GameState == Engine::GAME_PAUSED) HandleBackPressed(e);
+}
+
+void ShowAdBackGround(Engine& e) {
+  e.TheMain.LastAdTime = e.Player.GetClock().NowMs();
+  SetBackground(e, true);
+}
+
+void HideAdBackGround(Engine& e) {
+  SetBackground(e, false);
+}
+
+void StartAdTimer(Engine& e) {
+  // A timer still pending from an earlier request must not time the new one out.
+  if (e.AdTimer) e.Player.ClearTimeout(*e.AdTimer);
+  e.AdTimer =
+      e.Player.SetTimeout(Engine::AdTimeoutSeconds * 1000.0, [&e] { TimerAdcompleteHandler(e); });
+  Log(e, "Se agregan los eventos enterframe para anuncios");
+}
+
+void StopAdTimer(Engine& e) {
+  if (!e.AdTimer) return;
+  e.Player.ClearTimeout(*e.AdTimer);
+  e.AdTimer.reset();
+  Log(e, "Se quitan los eventos enterframe de anuncios");
+}
+
+void TimerAdcompleteHandler(Engine& e) {
+  Log(e, "Se alcanzó TimerAdcompleteHandler");
+  app::CallHook(e.TheMain.HandleAdTimeout);
+}
+
+}  // namespace eng

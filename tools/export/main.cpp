@@ -1,0 +1,59 @@
+// The design-time export of the walk-grid tables:
+//   export_tables [--art DIR] [--out DIR] [--server URL] [--game NAME] [--timeout MS]
+// Runs the loader over the rooms' art with the pixel scan and writes terrain_maps.txt and
+// item_base_caches.txt into the output folder (by default the app's shipped tables); with a
+// server it also sends every scene's files to the development web server. Exit status 0
+// only when everything was written (and acknowledged); 1 on any failure, naming the scene
+// and the file; 2 for bad arguments.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "tools/export/export_run.h"
+
+int main(int argc, char** argv) {
+  tools::ExportOptions options;
+  options.ArtFolder = ART_DIR "/fixtures/rooms";
+  std::string out = TABLES_DIR;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&](std::string& into) {
+      if (i + 1 >= argc) return false;
+      into = argv[++i];
+      return true;
+    };
+    std::string timeout;
+    bool ok = true;
+    if (arg == "--art") {
+      ok = value(options.ArtFolder);
+    } else if (arg == "--out") {
+      ok = value(out);
+    } else if (arg == "--server") {
+      ok = value(options.Server);
+    } else if (arg == "--game") {
+      ok = value(options.GameName);
+    } else if (arg == "--timeout" && value(timeout)) {
+      options.TimeoutMs = std::atoi(timeout.c_str());
+      ok = options.TimeoutMs > 0;
+    } else {
+      ok = false;
+    }
+    if (!ok) {
+      std::fprintf(stderr, "unknown or incomplete argument: %s\n", arg.c_str());
+      return 2;
+    }
+  }
+  tools::ExportRun run(options);
+  if (!run.Run()) {
+    std::fprintf(stderr, "export failed: %s\n", run.Error().c_str());
+    return 1;
+  }
+  std::string error;
+  if (!tools::WriteTables(run.Tables(), out, error)) {
+    std::fprintf(stderr, "export failed: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("wrote %s and %s in %s\n", tools::kTerrainTableFile, tools::kItemBaseTableFile,
+              out.c_str());
+  return 0;
+}

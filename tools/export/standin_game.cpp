@@ -1,0 +1,142 @@
+#include "tools/export/standin_game.h"
+
+#include "engine/loader.h"
+#include "engine/registry.h"
+#include "engine/utils.h"
+#include "runtime/art_loader.h"
+#include "scene/movie_character.h"
+#include "scene/scene_item.h"
+
+namespace tools {
+namespace {
+
+using eng::AddItem;
+using eng::Engine;
+using eng::SceneItem;
+
+constexpr const char* kRootSymbol = "fxStandInRoot";
+constexpr const char* kAmbient = "sndAmbientePrueba";
+
+// Captions after the Spanish one, in the order of the language numbers.
+SceneItem* Captions(SceneItem* item, std::vector<std::string> translations) {
+  if (!item) return nullptr;
+  for (std::string& t : translations) item->AddMessage(std::move(t));
+  return item;
+}
+
+// The five bookkeeping items every room declares before its objects.
+void RoomItems(Engine& e, const std::string& key) {
+  const std::string camel = eng::ToCamelCase(key);
+  e.curScene = eng::FindScene(e, key);
+  AddItem(e, nullptr, "SCENE_START", "S");
+  AddItem(e, nullptr, "DELAY_" + key, "D");
+  AddItem(e, nullptr, "Inventory" + camel, "I");
+  AddItem(e, nullptr, "Mouse" + camel, "M");
+  AddItem(e, "mcWalkRange", "Terreno" + camel, "T");
+}
+
+void RoomA(Engine& e) {
+  RoomItems(e, "CUARTO_PRUEBA_A");
+  Captions(AddItem(e, "mcAuxVentana", "VENTANA", "W", "Ventana"),
+           {"Window", "Janela", "Fenêtre", "Fenster", "Finestra", "Окно"});
+  Captions(AddItem(e, "mcCofre", "COFRE", "W", "Cofre"), {"Chest"});
+  Captions(AddItem(e, "mcMesa", "MESA", "W", "Mesa"),
+           {"Table", "Mesa", "Table", "Tisch", "Tavolo", "Стол"});
+  Captions(AddItem(e, "mcLlave", "LLAVE", "W", "Llave"),
+           {"Key", "Chave", "Clé", "Schlüssel", "Chiave", "Ключ"});
+  Captions(AddItem(e, "mcFlechaSalida", "FLECHA_SALIDA", "W", "Salida"), {"Exit"});
+  Captions(AddItem(e, "mcEstudiante", "ESTUDIANTE_CUARTO_PRUEBA_A", "W", "Estudiante"),
+           {"Student"});
+}
+
+void RoomB(Engine& e) {
+  RoomItems(e, "CUARTO_PRUEBA_B");
+  Captions(AddItem(e, "mcEstanteria", "ESTANTERIA", "W", "Estantería"), {"Shelf"});
+  if (SceneItem* rug = Captions(AddItem(e, "mcAlfombra", "ALFOMBRA", "W", "Alfombra"), {"Rug"}))
+    rug->BlockWalkOnBase = false;
+  Captions(AddItem(e, "mcCaja", "CAJA", "W", "Caja"), {"Box"});
+  Captions(AddItem(e, "mcPuerta", "PUERTA_B", "W", "Puerta"), {"Door"});
+  if (SceneItem* barrel = Captions(AddItem(e, "mcBarril", "BARRIL", "W", "Barril"), {"Barrel"}))
+    barrel->PerformBaseCache = false;
+  Captions(AddItem(e, "mcFlechaCofre", "FLECHA_COFRE", "W", "Flecha"), {"Arrow"});
+  Captions(AddItem(e, "mcFlechaVolver", "FLECHA_VOLVER", "W", "Volver"), {"Back"});
+  AddItem(e, "mcEstudiante", "ESTUDIANTE_CUARTO_PRUEBA_B", "W", "Estudiante");
+}
+
+void RoomC(Engine& e) {
+  RoomItems(e, "CUARTO_PRUEBA_C");
+  Captions(AddItem(e, "mcCartel", "CARTEL", "W", "Leyenda"), {"Legend"});
+  Captions(AddItem(e, "mcFlechaMapa", "FLECHA_MAPA", "W", "Mapa"), {"Map"});
+}
+
+}  // namespace
+
+std::vector<std::string> StandInSceneKeys() {
+  return {"CUARTO_PRUEBA_A", "CUARTO_PRUEBA_B", "CUARTO_PRUEBA_C"};
+}
+
+StandInGame::StandInGame(const std::string& artFolder) : Main(Player), Engine(Player, Main) {
+  Engine.TheLogger.Sink = [this](std::string_view m) { log_.emplace_back(m); };
+  rt::ArtBundle art = rt::LoadArtFolder(artFolder);
+  rt::InstallArt(Player, art);
+  if (!art.Errors.empty()) {
+    error_ = "the art of " + artFolder + " has errors: " + art.Errors.front().Text();
+    return;
+  }
+  for (const rt::SoundDef& s : art.Sounds)
+    Player.Sound().Register(rt::MakeTone(s.ClassName, s.LengthMs, s.Frequency));
+  auto root = Player.CreateClip(kRootSymbol, "root");
+  if (!root) {
+    error_ = "the art of " + artFolder + " has no main timeline " + kRootSymbol;
+    return;
+  }
+  Player.SetRoot(root);
+  Main.SetRootVar("Language", "Spanish");
+  InstallRooms();
+  ready_ = true;
+}
+
+void StandInGame::InstallRooms() {
+  const std::vector<std::string> keys = StandInSceneKeys();
+  const std::vector<void (*)(eng::Engine&)> scripts = {RoomA, RoomB, RoomC};
+  for (size_t k = 0; k < keys.size(); ++k)
+    Player.RegisterScriptClass(eng::RoomScriptClassName(keys[k]),
+                               [this, script = scripts[k]] { script(Engine); });
+  Main.RegisterScenes = [this, keys] {
+    rt::Node* root = Player.Root();
+    for (const std::string& key : keys)
+      eng::AddScene(Engine, key, root->ChildByName("mc" + eng::ToCamelCase(key)),
+                    key == "CUARTO_PRUEBA_C" ? "" : kAmbient);
+  };
+  Main.InitCharacters = [this] {
+    if (eng::MovieCharacter* student = eng::FindMovieCharacter(Engine, "mcEstudiante")) {
+      student->StartScene = "CUARTO_PRUEBA_A";
+      student->StartCharacter = true;
+    }
+  };
+  Engine.StartSceneName = keys.front();
+}
+
+void StandInGame::Start() {
+  Main.EnterStage();
+  rt::Node* root = Player.Root();
+  eng::SetLoaderBar(Engine, root ? root->ChildByName("mcStageLoader") : nullptr);
+  eng::StartEngine(Engine);
+}
+
+bool StandInGame::RunUntil(const std::function<bool()>& done, int maxFrames) {
+  for (int k = 0; k < maxFrames; ++k) {
+    if (done()) return true;
+    if (Engine.GameOver) return false;
+    Player.Step();
+  }
+  return done();
+}
+
+bool StandInGame::Logged(std::string_view line) const {
+  for (const std::string& l : log_)
+    if (l == line) return true;
+  return false;
+}
+
+}  // namespace tools

@@ -1,0 +1,52 @@
+// The stand-in game that the design-time export runs until the game's own rooms exist: the
+// stand-in art of art/fixtures/rooms (a main timeline with three small rooms), their room
+// scripts and the app shell's scene and character hooks, on a player of its own. The tests
+// and benchmarks build the same game, so the shipped tables can be checked against it.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/main_doc.h"
+#include "engine/engine.h"
+#include "runtime/player.h"
+
+namespace tools {
+
+// The stand-in scene keys, in registration order.
+std::vector<std::string> StandInSceneKeys();
+
+class StandInGame {
+ public:
+  // Loads the art folder and installs the rooms; `Ready` tells whether it worked (`Error`
+  // says why not).
+  explicit StandInGame(const std::string& artFolder);
+  StandInGame(const StandInGame&) = delete;
+  StandInGame& operator=(const StandInGame&) = delete;
+
+  bool Ready() const { return ready_; }
+  const std::string& Error() const { return error_; }
+
+  // The stage entry and the game frame's engine start.
+  void Start();
+  // Frames until `done` holds, the engine stops or `maxFrames` passed; whether `done` held.
+  bool RunUntil(const std::function<bool()>& done, int maxFrames);
+
+  // Every engine log line, unstamped, whatever the log switch says.
+  const std::vector<std::string>& Log() const { return log_; }
+  bool Logged(std::string_view line) const;
+
+  rt::Player Player;
+  app::Main Main;
+  eng::Engine Engine;
+
+ private:
+  void InstallRooms();
+  bool ready_ = false;
+  std::string error_;
+  std::vector<std::string> log_;
+};
+
+}  // namespace tools
