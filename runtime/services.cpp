@@ -14,6 +14,22 @@
 #include <sstream>
 
 namespace rt {
+
+std::string PrintableText(std::string_view s, size_t maxBytes) {
+  std::string out;
+  for (size_t i = 0; i < s.size() && i < maxBytes; ++i) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x20 || c == 0x7f) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  if (s.size() > maxBytes) out += "...";
+  return out;
+}
 namespace fs = std::filesystem;
 
 namespace {
@@ -23,24 +39,8 @@ double SteadyMs() {
   return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
-// A name as it can be shown in a log line: control bytes would let a bad name forge
-// or garble lines, so they are written as escapes.
-std::string Printable(std::string_view s) {
-  std::string out;
-  for (unsigned char c : s) {
-    if (c < 0x20 || c == 0x7f) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
-
 void StorageWarning(std::string_view what, std::string_view name, std::string_view why = {}) {
-  std::string line = "WARNING storage: " + std::string(what) + " \"" + Printable(name) + "\"";
+  std::string line = "WARNING storage: " + std::string(what) + " \"" + PrintableText(name) + "\"";
   if (!why.empty()) line += ": " + std::string(why);
   std::fprintf(stderr, "%s\n", line.c_str());
 }
@@ -253,7 +253,7 @@ bool MemoryStorage::Exists(std::string_view name) {
 bool System::OpenUrl(std::string_view url) {
   std::optional<std::string> safe = SanitizeUrl(url);
   if (!safe) {
-    std::fprintf(stderr, "WARNING refused to open the URL \"%s\"\n", Printable(url).c_str());
+    std::fprintf(stderr, "WARNING refused to open the URL \"%s\"\n", PrintableText(url).c_str());
     return false;
   }
   opened_.push_back(*safe);

@@ -57,6 +57,10 @@ class Storage {
   virtual bool Exists(std::string_view name) = 0;
 };
 
+// Outside text as it can stand in a log line: control bytes written as escapes (so a bad
+// name or reply cannot forge or garble lines) and texts longer than maxBytes cut with "...".
+std::string PrintableText(std::string_view s, size_t maxBytes = SIZE_MAX);
+
 // True for a relative name made of plain segments (no "..", ".", empty or absolute parts,
 // no backslash or NUL byte).
 bool IsSafeStorageName(std::string_view name);

@@ -10,6 +10,7 @@
 #include "engine/logger.h"
 #include "engine/utils.h"
 #include "runtime/http.h"
+#include "runtime/services.h"
 #include "scene/game_scene.h"
 #include "scene/scene_item.h"
 #include "scene/terrain_tables.h"
@@ -25,22 +26,9 @@ rt::Node* Overlay(const GameScene& scene) {
   return scene.Movie ? scene.Movie->GetProp("MapOverlay").AsNode() : nullptr;
 }
 
-// A server reply as it can stand in a log line: control bytes escaped, long replies cut.
+// A server reply as it can stand in a log line.
 std::string Printable(std::string_view s) {
-  constexpr size_t kMax = 200;
-  std::string out;
-  for (size_t i = 0; i < s.size() && i < kMax; ++i) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c < 0x20 || c == 0x7f) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  if (s.size() > kMax) out += "...";
-  return out;
+  return rt::PrintableText(s, 200);
 }
 
 GameScene* SceneAt(Engine& e, int index) {

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstdio>
 
+#include "runtime/services.h"
+
 namespace eng {
 
 namespace {
@@ -33,21 +35,7 @@ bool ReadDecimal(std::string_view s, size_t& pos, int& value) {
 // A piece of outside text as it can stand in a log line: control bytes escaped, long texts
 // cut, so a bad table cannot forge or flood log lines.
 std::string Shown(std::string_view s) {
-  constexpr size_t kMaxShown = 48;
-  std::string out = "\"";
-  for (size_t i = 0; i < s.size() && i < kMaxShown; ++i) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c < 0x20 || c == 0x7f) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  if (s.size() > kMaxShown) out += "...";
-  out += '"';
-  return out;
+  return "\"" + rt::PrintableText(s, 48) + "\"";
 }
 
 std::string At(size_t pos) {
