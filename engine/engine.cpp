@@ -4,6 +4,7 @@
 #include "engine/data_slots.h"
 #include "engine/input.h"
 #include "engine/minigames.h"
+#include "flow/clip_contract.h"
 #include "flow/friend.h"
 #include "flow/task.h"
 #include "scene/game_scene.h"
@@ -21,6 +22,7 @@ Engine::Engine(rt::Player& player, app::Main& main)
       Inventory(std::make_unique<Inventario>()) {
   AutoSaveAvailable = true;
   FailedDropCounter = Make<DropCounter>();
+  ClipLinks = MakeClipContract(*this);
 }
 
 Engine::~Engine() = default;

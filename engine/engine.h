@@ -340,6 +340,7 @@ struct Engine {
   std::optional<int> AdTimer;  // the one-shot timer's id
   bool AdTimedOut = false;
   bool AdShowing = false;
+  bool FacebookShareAvailable = false;  // set by the share panel once it can share
 
   // ------------------------------------------------------------ balloons and captions
   double PopUpTextWidth = 0, PopUp2TextWidth = 0;
@@ -415,10 +416,11 @@ struct Engine {
   static constexpr const char* SignatureSeparator = "\xC2\xB0";  // the degree sign
 
   // ------------------------------------------------------------ companions
-  Logger TheLogger;                       // `Logger`
-  MapView TheMapView;                     // `MapView`
-  std::unique_ptr<Key> Keys;              // `Key`
-  std::unique_ptr<Inventario> Inventory;  // `Inventario`
+  Logger TheLogger;                             // `Logger`
+  MapView TheMapView;                           // `MapView`
+  std::unique_ptr<Key> Keys;                    // `Key`
+  std::unique_ptr<Inventario> Inventory;        // `Inventario`
+  std::unique_ptr<rt::ClipContract> ClipLinks;  // the engine's side of the clips' frame actions
 
   // ------------------------------------------------------------ test tooling
   // When set, the frame pass names each step it runs.

@@ -205,7 +205,7 @@ int BeginPlay(Engine& e) {
 
 void StartGame(Engine& e) {
   RefreshRollOver(e);
-  RefreshDisfraces(e, "START_GAME");
+  RefreshDisfraces(e, "START_GAME", true);
   if (e.curScene && e.curScene->SortOnStart) ProcessVisibility(e);
   GameScene* scene = e.StartSceneName ? FindScene(e, *e.StartSceneName) : nullptr;
   if (!scene) {
@@ -329,13 +329,14 @@ void PauseGame(Engine& e) {
   rt::SoundSystem& sound = e.Player.Sound();
   e.PrevVolume = sound.MasterVolume();
   Log(e, "PauseGame ... PrevVolume=" + rt::NumberToText(*e.PrevVolume));
+  // The sound tasks keep their positions before the stop of every channel forgets them.
+  if (e.FullPause) PauseSoundTasks(e, true);
   sound.SetMasterVolume(0);
   sound.StopAll();
   StopMusic(e);
 
   if (!e.FullPause) return;
   PauseVoices(e, true);
-  PauseSoundTasks(e, true);
   PlayWalkingClips(e, false);
   PauseAnimations(e, true);
   PauseMinigames(e);

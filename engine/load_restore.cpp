@@ -56,7 +56,7 @@ void LoadItemsMouseEvents(Engine& e) {
     if (item->HasMouseEvents && !item->MouseEventsAttached)
       EnableEvents(e, *item, true);
     else if (!item->HasMouseEvents && item->MouseEventsAttached)
-      DisableEvents(e, *item);
+      DisableEvents(e, *item, true);
   }
 }
 

@@ -19,6 +19,7 @@
 #include "engine/test_modes.h"
 #include "flow/friend.h"
 #include "flow/keywords.h"
+#include "flow/sound_task.h"
 #include "flow/task.h"
 #include "save/load_game.h"
 #include "scene/depth_sort.h"
@@ -522,6 +523,7 @@ void RunRoomScripts(Engine& e) {
       StopEngine(e);
       return;
     }
+    CheckSoundNames(e, scene);
     if (e.FatalBuildError) {
       StopEngine(e);
       return;

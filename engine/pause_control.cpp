@@ -105,18 +105,18 @@ PauseResult PausePhaseStep(Engine& e) {
     }
     e.BackPausing = false;
     e.PausePhase = 3;
-    if (e.FullPause) RefreshDisfraces(e, "PAUSING");
+    if (e.FullPause) RefreshDisfraces(e, "PAUSING", true);
     return PauseResult::Handled;
   }
   if (e.FullPause) {
     if (e.PausePhase == 0) {
       e.PausePhase = 1;
-      RefreshDisfraces(e, "PAUSING");
+      RefreshDisfraces(e, "PAUSING", true);
     } else if (e.PausePhase == 1) {
-      RefreshDisfraces(e, "PAUSING");
+      RefreshDisfraces(e, "PAUSING", true);
       e.nPlayingMovies = 0;
       SnapshotFrames(e, 2);
-      RefreshDisfraces(e, "PAUSING");
+      RefreshDisfraces(e, "PAUSING", true);
       DetachMouseForPause(e);
       e.PausePhase = 2;
     }
@@ -207,7 +207,7 @@ PauseResult ControlBackPressedMobile(Engine& e) {
       PauseGame(e);
     }
     e.BackPressed = false;
-    RefreshDisfraces(e, "PAUSING");
+    RefreshDisfraces(e, "PAUSING", true);
     return PauseResult::Handled;
   }
   if (e.GameState == Engine::GAME_PAUSED) return PausePhaseStep(e);

@@ -19,6 +19,7 @@
 #include "flow/scheduler.h"
 #include "flow/task.h"
 #include "flow/task_handlers.h"
+#include "flow/task_tools.h"
 #include "scene/game_scene.h"
 #include "scene/movie_character.h"
 #include "scene/scene_groups.h"
@@ -42,11 +43,7 @@ struct AtomContext {
   Stop Halt = Stop::None;
 };
 
-std::string Expand(Engine& e, std::string_view raw, Task& t) {
-  if (raw.empty()) return {};
-  rt::Value v = EvalText(e, std::string(raw), &t);
-  return v.IsEmpty() ? std::string() : v.AsText();
-}
+using taskutil::Expand;
 
 SceneItem* CurrentCharacterItem(const Engine& e) {
   return e.curScene ? e.curScene->CurCharacterItem : nullptr;

@@ -136,7 +136,8 @@ void Task::Perform(Engine& e, bool tickOnly) {
     if (open) open->Finish(e);
   }
   if (Type == kw::SOUND && !e.AudioDetected) {
-    if (SilentFrames > 0) WaitFramesAtEnd += SilentFrames;
+    // The silent frames stand in for the sound of this perform only; they never pile up.
+    if (SilentFrames > 0) WaitFramesAtEnd = EndDelay + SilentFrames;
     Finish(e);
   } else if (check) {
     PerformCheckTask(e, *this, tickOnly);

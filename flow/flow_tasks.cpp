@@ -16,6 +16,7 @@
 #include "flow/scheduler.h"
 #include "flow/task.h"
 #include "flow/task_handlers.h"
+#include "flow/task_tools.h"
 #include "scene/game_scene.h"
 #include "scene/scene_item.h"
 
@@ -25,11 +26,7 @@ namespace {
 constexpr const char* kBang = "!!!!!!!!!!!!!!!!!!!!!!";
 constexpr const char* kInverted = "¡¡¡¡¡¡¡¡¡¡¡¡¡¡¡¡¡¡";
 
-std::string Expand(Engine& e, const std::string& text, Task& t) {
-  if (text.empty()) return {};
-  rt::Value v = EvalText(e, text, &t);
-  return v.IsEmpty() ? std::string() : v.AsText();
-}
+using taskutil::Expand;
 
 void CopyTargets(Friend& to, const Friend* from) {
   to.TargetItem = from ? from->TargetItem : nullptr;

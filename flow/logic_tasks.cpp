@@ -159,13 +159,19 @@ void PerformProximity(Engine& e, Task& t) {
 }
 
 void PerformCharacterPosition(Engine& e, Task& t) {
-  if (t.MovieName.empty()) return;
   SceneItem* character =
       t.ItemCharacter && t.ItemCharacter->Scene ? t.ItemCharacter : CurrentCharacter(e);
   GameScene* scene = character == t.ItemCharacter && character ? character->Scene : e.curScene;
   rt::Node* sceneClip = scene ? scene->Movie : nullptr;
-  rt::Node* clip = sceneClip ? sceneClip->ChildByName(t.MovieName) : nullptr;
-  if (!clip) return;
+  rt::Node* clip =
+      sceneClip && !t.MovieName.empty() ? sceneClip->ChildByName(t.MovieName) : nullptr;
+  if (!clip) {
+    // Left running, the task would hold its flow, and the mouse, for good.
+    Log(e, "WARNING: the task " + t.ID + " finds no clip " + t.MovieName +
+               " to put beside the character; it does nothing");
+    t.Finish(e);
+    return;
+  }
   rt::Node* body = character ? character->mc : nullptr;
   int clipAt = sceneClip->ChildIndex(clip);
   int bodyAt = body ? sceneClip->ChildIndex(body) : -1;

@@ -8,6 +8,7 @@
 #include "scene/item_mouse.h"
 #include "scene/movie_character.h"
 #include "scene/scene_item.h"
+#include "ui/block_admin.h"
 #include "ui/inventario.h"
 
 namespace eng::svc {
@@ -41,8 +42,11 @@ void ShowInventory(Engine& e, bool shown) {
   eng::ShowInventory(e, shown);
 }
 
-// The inventory's order and its box copies come with the inventory.
-void MoveToFront(Engine&, SceneItem&) {}
+void MoveToFront(Engine& e, SceneItem& item) {
+  if (e.Inventory) e.Inventory->MoveToFront(item);
+}
+
+// The box copies come with the inventory.
 void RefreshInventory(Engine&) {}
 
 std::vector<rt::Node*> InventoryCopies(Engine&, SceneItem& item) {
@@ -57,10 +61,13 @@ bool CharacterHasItem(Engine&, std::string_view clipName, const SceneItem& item)
 
 void HideDialogWindow(Engine& e) {
   if (e.DialogWindow) e.DialogWindow->Visible = false;
+  if (e.DialogManager) e.DialogManager->DialogWindowVisible = false;
 }
 
-// Stand poses come with the walking characters.
-void StandCharacter(Engine&, GameScene&, SceneItem*, std::string_view, bool) {}
+void StandCharacter(Engine& e, GameScene& scene, SceneItem* character, std::string_view position,
+                    bool force) {
+  eng::StandCharacter(e, scene, position, character, force);
+}
 
 void StopCharactersWalking(Engine& e) {
   for (int k = 1; k <= e.nMovieCharacters; ++k) {

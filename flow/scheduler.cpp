@@ -111,6 +111,8 @@ void RefreshTerrainOf(Engine& e, Task& t) {
 
 void StepTask(Engine& e, Task& t) {
   if (t.Type == kw::SOUND && t.SubType == kw::SYNC && t.State == 1) CheckSoundStalled(e, t);
+  if ((t.Type == kw::ITEM || t.Type == kw::MOVIE) && t.WaitMode == kw::WAIT && t.State == 1)
+    CheckSegmentStalled(e, t);
   if (t.State == 10) Process(e, t);
   if (t.Type == kw::ITEM && (t.SubType == kw::GOTOANDPLAY || t.SubType == kw::GOTOANDPLAYMC) &&
       t.State == 1)

@@ -25,6 +25,9 @@ void PerformScreen(Engine& e, Task& t);
 void PerformMenuScene(Engine& e, Task& t);
 void PerformMenuInv(Engine& e, Task& t);
 void PerformXFilesText(Engine& e, Task& t);
+// flow/text_steps.cpp: their per-frame steps, the screen's time-out and the typewriter.
+void ProcessScreen(Engine& e, Task& t);
+void ProcessXFilesText(Engine& e, Task& t);
 
 // flow/scene_task.cpp
 void PerformScene(Engine& e, Task& t);
@@ -74,9 +77,17 @@ void Process(Engine& e, Task& t);
 void PerformMovieItem(Engine& e, Task& t);
 void PerformMovie(Engine& e, Task& t);
 void PerformFlow(Engine& e, Task& t);
-// Find the clips of an `ITEM` / `MOVIE` task again; false when they are gone.
+// Find the clips of an `ITEM` / `MOVIE` task again; false when they are gone (a late look-up
+// without finishing keeps the clip the task last had).
 bool ResolveItemMovie(Engine& e, Task& t, bool finishIfMissing);
 bool ResolveMovie(Engine& e, Task& t, bool finishIfMissing);
+// Their per-frame steps: the alpha and size tweens and a playing item segment.
+void ProcessAlpha(Engine& e, Task& t);
+void ProcessResize(Engine& e, Task& t);
+void ProcessGotoAndPlay(Engine& e, Task& t);
+// Once per pass for a running clip task that waits for a segment end: finishes it when its
+// clip can no longer reach one (stopped, gone, or taken over by another task).
+void CheckSegmentStalled(Engine& e, Task& t);
 
 // flow/conditions.cpp
 void PerformConditional(Engine& e, Task& t);
@@ -88,6 +99,8 @@ void PerformWaitForAction(Engine& e, Task& t);
 void PerformSortRule(Engine& e, Task& t);
 void PerformFrameRate(Engine& e, Task& t);
 void PerformLinkYoutube(Engine& e, Task& t);
+void ProcessZoom(Engine& e, Task& t);
+void ProcessWaitForAction(Engine& e, Task& t);
 
 // flow/event_checks.cpp
 void PerformCheckTask(Engine& e, Task& t, bool tickOnly);

@@ -1,5 +1,5 @@
-// Talk, balloon, screen and menu tasks, and the operations that close balloons, hide
-// screens and drive the skip-intro button.
+// Talk, balloon, screen and menu tasks, and the operations that close balloons, show and
+// hide screens and drive the skip-intro button.
 #pragma once
 
 #include <string_view>
@@ -7,14 +7,26 @@
 namespace eng {
 
 struct Engine;
+struct Task;
 
 // Hides the main balloon (or, with `freeFlow`, the free-flow one). A balloon that shows a
 // panel is left alone unless the request comes from a panel too.
 void HidePopUp(Engine& e, std::string_view source, bool freeFlow = false);
 void HidePopUpNow(Engine& e, bool freeFlow = false);
-// Hides the current full-screen clip.
+
+// Shows the root's screen clip named by the task's `MovieName` at the task's `Label`,
+// after finishing the task of the screen shown before; the clip keeps the task in its
+// `Task` link and finishes it when it closes. A clip's `Init` operation is called with the
+// label; it reports a failure by returning its error text. False when there is no such
+// clip (logged).
+bool ShowScreen(Engine& e, Task& task);
+// Hides the current screen clip and the backdrop "mcFondo" when its task allows it.
 void HideScreen(Engine& e);
+
+// The skip-intro button "mcSkipIntroText": shown while the intro does not count for the
+// score; a press ends the intro and runs the flow declared for "SKIP_INTRO".
 void ShowSkipIntro(Engine& e);
 void HideSkipIntro(Engine& e);
+void OnSkipIntroClick(Engine& e);
 
 }  // namespace eng

@@ -10,6 +10,7 @@
 #include "flow/task.h"
 #include "scene/disguises.h"
 #include "scene/game_scene.h"
+#include "scene/item_mouse.h"
 #include "scene/movie_character.h"
 
 namespace eng {
@@ -116,6 +117,7 @@ SceneItem* NewSceneItem(Engine& e, rt::Node* clip, std::string id, std::string t
   item->StartYScale = clip->ScaleY;
   item->StartAlpha = clip->Alpha;
   clip->SetProp("Parent", rt::Value(static_cast<rt::Object*>(item)));
+  if (item->Tipo == "T") AttachTerrainPress(e, *item);
 
   if (graph && item->Tipo != "T") {
     clip->SetProp("Task", NullTaskValue(e));
@@ -180,6 +182,7 @@ void InitFrontBlocks(Engine&, SceneItem& item) {
 }
 
 void CalcFrontLine(SceneItem& item) {
+  item.HasFrontLine = false;
   if (item.nFrontBlocks == 0 || !item.mc) return;
   const rt::Node* space = item.mc->Parent();
   item.Front_xMin = 10000;
@@ -187,8 +190,12 @@ void CalcFrontLine(SceneItem& item) {
   item.Front_yMin = 10000;
   item.Front_yMax = -10000;
   double sx = 0, sy = 0, sxy = 0, sxx = 0;
+  bool oneRightEdge = true;
+  double firstRight = 0;
   for (int k = 1; k <= item.nFrontBlocks; ++k) {
     rt::Rect r = item.FrontBlocks[k]->GetBounds(space);
+    if (k == 1) firstRight = r.Right();
+    if (r.Right() != firstRight) oneRightEdge = false;
     if (r.Left() < item.Front_xMin) {
       item.Front_xMin = r.Left();
       item.Front_yxMin = r.Top();
@@ -204,12 +211,15 @@ void CalcFrontLine(SceneItem& item) {
     sxy += r.Right() * r.Bottom();
     sxx += r.Right() * r.Right();
   }
-  if (item.nFrontBlocks < 2) return;
+  // Blocks that all share one right edge give a vertical line, which has no slope: there is
+  // no line then, and the line test never holds.
+  if (item.nFrontBlocks < 2 || oneRightEdge) return;
   // The least-squares line through the blocks' bottom-right corners.
   const double n = item.nFrontBlocks;
   item.Front_m = (sxy - sx * sy / n) / (sxx - sx * sx / n);
   item.Front_b = sy / n - item.Front_m * sx / n;
   item.ComplexFront_Type = item.Front_m < 0 ? "SLASH" : "BACK_SLASH";
+  item.HasFrontLine = true;
 }
 
 void HideAuxMovies(Engine& e, SceneItem& item) {
@@ -225,7 +235,7 @@ void LoopWalkCycle(Engine& e, SceneItem& item, std::string_view direction) {
   if (rt::Clip* c = item.mc->AsClip())
     c->GotoAndPlay("Walk_" + std::string(direction.empty() ? "Lateral" : direction));
   item.mc->SetProp("IsPlaying", true);
-  ApplyDisfraces(e, *walker);
+  RefreshDisfraces(e, "WALK_CYCLE", false, walker);
 }
 
 void RestoreVisualProperties(Engine&, SceneItem& item) {

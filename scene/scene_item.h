@@ -109,6 +109,7 @@ struct SceneItem : rt::Object {
   double Front_yMax = 0, Front_yMin = 0;
   std::string ComplexFront_Type;
   double Front_m = 0, Front_b = 0;
+  bool HasFrontLine = false;  // two or more front blocks give a line with a slope
   bool UseComplexFrontLine = true;
   bool HitCharacterSortRule = false, HitCharacterSortRuleDirect = false,
        HitCharacterSortRuleIndirect = false;

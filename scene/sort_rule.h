@@ -4,9 +4,14 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/value.h"
+
+namespace rt {
+class Node;
+}
 
 namespace eng {
 
@@ -39,5 +44,26 @@ struct DepthSortRule : rt::Object {
   std::vector<SceneItem*> Items{nullptr};  // 1-based, front to back
   std::vector<SortRuleSlot*> Slots;        // 0-based: slot k lies behind item k
 };
+
+struct Engine;
+
+// Rule maintenance: slots, the items (by ID, from the rule's scene, front to back) and the
+// links that make an item follow its rule.
+void AddSlot(Engine& e, DepthSortRule& rule);
+void ClearSlots(DepthSortRule& rule);
+void Reset(DepthSortRule& rule);
+void AddItem(Engine& e, DepthSortRule& rule, std::string_view id);
+void AttachItems(DepthSortRule& rule);
+void DetachItems(DepthSortRule& rule);
+// The rule's visible items in list order, front to back, within the depths they hold; a
+// strict rule (or several characters) orders only items of one sort type among themselves.
+void Process(Engine& e, DepthSortRule& rule);
+// The item's sort type spreads to the undecided rule items whose graphs touch, and on from
+// them. Nothing from an undecided item.
+void PropagateSortType(DepthSortRule& rule, SceneItem& item);
+
+void AddCharacter(SortRuleSlot& slot, SceneItem& character);
+// The slot's characters to the top of `container`, nearest (greatest y) in front.
+void Process(Engine& e, SortRuleSlot& slot, rt::Node* container, int index);
 
 }  // namespace eng

@@ -8,6 +8,7 @@
 #include "engine/logger.h"
 #include "engine/utils.h"
 #include "scene/game_scene.h"
+#include "scene/item_base.h"
 #include "scene/scene_item.h"
 #include "scene/terrain_tables.h"
 
@@ -204,10 +205,51 @@ bool FreeTargetPoint(Engine& e, GameScene& scene, double x, double y) {
   return true;
 }
 
+namespace {
+
+bool CachedCellOf(const SceneItem& item, int row, int col) {
+  for (size_t k = 0; k < item.BaseCacheRows.size() && k < item.BaseCacheCols.size(); ++k)
+    if (item.BaseCacheRows[k] == row && item.BaseCacheCols[k] == col) return true;
+  return false;
+}
+
+// The item's base covers the cell: its cached cells, or without a cache the cell's centre
+// inside the base's outline (the scan's own test).
+bool BaseCovers(const GameScene& scene, const SceneItem& item, int row, int col) {
+  if (item.AlwaysWalkable || !item.mc) return false;
+  if (item.BaseCached) return CachedCellOf(item, row, col);
+  const rt::Node* base = item.mc->ChildByName("mcBase");
+  return base &&
+         CellHitsClip(scene, scene.CellWidth * (col + 0.5), scene.CellHeight * (row + 0.5), *base);
+}
+
+bool BlockedBaseCovers(const GameScene& scene, int row, int col) {
+  for (int k = 1; k <= scene.nItems; ++k) {
+    const SceneItem* item = scene.Items[k];
+    if (item && item->BaseBlocked && BaseCovers(scene, *item, row, col)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void RestoreFreedCells(GameScene& scene) {
   if (!scene.FreedRows || scene.FreedRows->empty() || !scene.FreedCols) return;
-  for (size_t k = 0; k < scene.FreedRows->size() && k < scene.FreedCols->size(); ++k)
-    scene.WalkMap.Set((*scene.FreedRows)[k], (*scene.FreedCols)[k], false);
+  const std::vector<int>& rows = *scene.FreedRows;
+  const std::vector<int>& cols = *scene.FreedCols;
+  const size_t n = std::min(rows.size(), cols.size());
+  for (size_t k = 0; k < n; ++k) scene.WalkMap.Set(rows[k], cols[k], false);
+  // A walker whose base was released after the opening (it walks off it) would leave its
+  // old cells blocked behind it, an obstacle no base answers for: they open again where the
+  // ground allows and no blocked base covers them.
+  for (int i = 1; i <= scene.nItems; ++i) {
+    const SceneItem* item = scene.Items[i];
+    if (!item || !item->IsCharacter || item->BaseBlocked) continue;
+    for (size_t k = 0; k < n; ++k)
+      if (scene.TerrainMap.Walkable(rows[k], cols[k]) &&
+          BaseCovers(scene, *item, rows[k], cols[k]) && !BlockedBaseCovers(scene, rows[k], cols[k]))
+        scene.WalkMap.Set(rows[k], cols[k], true);
+  }
   scene.FreedRows->clear();
   scene.FreedCols->clear();
 }

@@ -62,7 +62,9 @@ bool PointIsBlocked(Engine& e, GameScene& scene, double x, double y);
 // target wherever the terrain allows. False, changing nothing, on a walkable target or a
 // point outside the grid.
 bool FreeTargetPoint(Engine& e, GameScene& scene, double x, double y);
-// Blocks again exactly the cells the last `FreeTargetPoint` opened.
+// Blocks again exactly the cells the last `FreeTargetPoint` opened, but for the cells under
+// the base of a character whose base is released now (a walker that walks off it), which
+// open again where the terrain allows and no blocked base covers them: no ghost obstacle.
 void RestoreFreedCells(GameScene& scene);
 // A picture of the walk grid for the log: "X" blocked, "1" walkable, the current
 // character's and the point's cells marked; each row ends with a carriage return.

@@ -46,6 +46,7 @@ struct Block : rt::Object {
   int OptionPage = 1;
   std::string MessageSelected;
   bool EndDialog = false;
+  bool EndFlowOnClick = false;  // a cancel also ends the talk task's flow
 
   // The block to jump to for an option's jump condition, "" for none.
   std::string GetJumpBlock(Engine& e, std::string_view condition, std::string_view block);
@@ -57,7 +58,8 @@ class BlockAdmin : public rt::Object {
  public:
   explicit BlockAdmin(rt::Node* window) : DialogWindow(window) {}
 
-  std::string BlockName;  // the block to run; "" for none
+  rt::Node* MainMovie = nullptr;  // the current character's clip when the dialogue started
+  std::string BlockName;          // the block to run; "" for none
   bool Started = false;
   Block* curBlock = nullptr;
   rt::Node* DialogWindow = nullptr;
@@ -73,6 +75,8 @@ class BlockAdmin : public rt::Object {
   void CancelDialog(Engine& e);
   // Leaves the options and continues at that block.
   void GotoNextBlock(Engine& e, std::string_view blockName);
+  // The dialogue block of that name, or null.
+  Block* FindBlock(std::string_view name) const;
 };
 
 }  // namespace eng

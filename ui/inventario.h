@@ -2,7 +2,9 @@
 // fields here are those the engine core reads so far; the inventory adds the rest.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/node.h"
@@ -10,6 +12,7 @@
 namespace eng {
 
 struct Engine;
+struct Friend;
 struct SceneItem;
 
 struct Inventario {
@@ -21,9 +24,29 @@ struct Inventario {
   bool Dragging = false;
   SceneItem* ItemDragged = nullptr;
   SceneItem* LastItemDragged = nullptr;
+  SceneItem* LastItemTargeted = nullptr;  // the target of the last click or drop passed on
+  SceneItem* ItemRolled = nullptr;        // the object whose caption the pointer raised
+  bool AuxRelease = false;                // a drop was just processed
+  std::vector<SceneItem*> Items;          // the held objects, newest first; used-up ones stay
+  int nItems = 0;
+  bool Visible = true;        // the bar shows
+  bool DisplayOwner = false;  // only the current character's objects are shown
+  static constexpr int MaxMultipleCount = 99;
 
   // Registers one box clip of a row, in order.
   void AddBox(rt::Node* clip, std::string row);
+
+  // The held objects and their stacks, without the boxes' drawing: an object is taken in
+  // (its stack grows by one, capped), put in the place of another held one (which moves one
+  // back), put first, or one unit of it is used up (a stack shrinks by one and the object
+  // leaves when none is left).
+  void AddItem(Engine& e, SceneItem& item, bool moveToFront = true,
+               const std::optional<std::string>& owner = {});
+  void InsertItem(Engine& e, SceneItem& item, std::string_view anchorId);
+  void MoveToFront(SceneItem& item);
+  int DropItem(Engine& e, SceneItem& item);
+  // The last dragged object selected again (the selection comes with the boxes).
+  void SelectLastDragged(Engine& e);
 };
 
 // While an object is dragged: marks the drop target under the drag copy.
@@ -41,5 +64,10 @@ void ShowInventory(Engine& e, bool shown);
 void ClearRollOver(Engine& e);
 // Recomputes what lies under the pointer and shows or hides its hover caption.
 void RefreshRollOver(Engine& e);
+// The hover caption of a target for a flow, and its end: they keep `ItemRolled` (the
+// balloon itself comes with the captions).
+void ShowItemCaption(Engine& e, SceneItem* source, SceneItem* target, Friend* flow,
+                     bool fromDrag = false);
+void HideItemCaption(Engine& e, SceneItem* source, SceneItem* target, Friend* flow);
 
 }  // namespace eng

@@ -61,6 +61,13 @@ inline rt::Placement Kid(std::string name, std::string symbol, bool visible = tr
   return p;
 }
 
+inline rt::Placement KidAt(std::string name, std::string symbol, double x, double y = 0) {
+  rt::Placement p = Kid(std::move(name), std::move(symbol));
+  p.X = x;
+  p.Y = y;
+  return p;
+}
+
 inline rt::Placement TextKid(std::string name, double width, bool visible = true) {
   rt::Placement p;
   p.Name = std::move(name);

@@ -244,7 +244,10 @@ TEST(FrameDriver, BalloonCountersCountOnlyAShownBalloonWithAPanelTaskAndStopAtTh
   p.e.PanelTask = p.MakeTask("PANEL1");
   p.e.PanelTaskFreeFlow = p.MakeTask("PANEL2");  // its balloon is hidden
   for (int k = 0; k < 5; ++k) p.Pass();
-  EXPECT_EQ(p.e.curDelayTexto, 3);
+  // Counted up to its time of 3, where the time-out ended it (expired: one past its time).
+  EXPECT_EQ(p.e.curDelayTexto, 4);
+  EXPECT_EQ(p.e.PanelTask, nullptr);
+  EXPECT_FALSE(balloon->Visible);
   EXPECT_EQ(p.e.curDelayTextoFreeFlow, 0);
   balloon2->Visible = true;
   p.e.DialogTask = p.MakeTask("TALK");  // a dialogue counts in its own manager

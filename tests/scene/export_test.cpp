@@ -84,7 +84,9 @@ TEST(Export, AReleaseStartFillsTheGridsOfAFreshScan) {
     EXPECT_EQ(b.BaseCacheCols, a.BaseCacheCols);
     cached += a.BaseCached;
   }
-  EXPECT_EQ(cached, 9);
+  // The student's bases are not among them: the start character's never takes part in the
+  // start-up fill, and his clip in room B is hidden outside his start room.
+  EXPECT_EQ(cached, 7);
   for (const std::string& line : release.Log()) {
     EXPECT_FALSE(line.starts_with("WARNING: terrain_maps.txt")) << line;
     EXPECT_FALSE(line.starts_with("WARNING: item_base_caches.txt")) << line;

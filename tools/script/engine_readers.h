@@ -8,6 +8,13 @@
 //   dynvar NAME           a dynamic variable's value (fails when it does not exist)
 //   mainflow              name of the running main flow ("" when none)
 //   freeflows             names of the running free flows, joined by ";"
+//   cell CLIP             walk-grid cell "ROW,COL" under the character of that clip name, in
+//                         its current scene ("" without a clip or a grid)
+//   facing CLIP           the character clip's facing: LEFT, RIGHT, FRONT or BACK, from its
+//                         last stand pose ("" before it has one)
+//   walking CLIP          whether the character is walking
+//   walkmode CLIP         its walk loop now: Front, Back, Lateral ("" before the first step)
+// A CLIP that names no character makes the expression fail.
 #pragma once
 
 #include "tools/script/script_player.h"
@@ -20,8 +27,10 @@ namespace rt {
 
 void AddEngineReaders(ScriptPlayer& script, eng::Engine& engine);
 // Writes a frame-stamped trace line for every action added ("action+ NAME") or removed
-// ("action- NAME"), every scene change ("scene KEY") and every fatal or critical log line
-// ("log TEXT").
+// ("action- NAME"), every scene change ("scene KEY"), every path a walk starts to follow
+// ("path CLIP ROW,COL ROW,COL ...": the character's clip name, then the cells in walking
+// order, from the start cell to the target cell; a slow walk's midpoints have halves, as in
+// "5,5.5") and every fatal or critical log line ("log TEXT").
 void TraceEngine(ScriptPlayer& script, eng::Engine& engine);
 
 }  // namespace rt
