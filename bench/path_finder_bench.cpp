@@ -7,7 +7,8 @@
 // BM_PathFinderCompare times both searches alternately in one run, each call on its own, and
 // reports their medians (FastUs, ReferenceUs, in microseconds) and Ratio = ReferenceUs /
 // FastUs. Alternating leaves each search's tables partly out of cache, as a walk's single
-// search in the game finds them. BM_PathFinderFast times the fast search alone, warm.
+// search in the game finds them. BM_PathFinderFast times the fast search alone, warm, and
+// BM_PathFinderCold with a new finder for every search, whose tables start empty.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -137,6 +138,16 @@ void BM_PathFinderFast(benchmark::State& state, Room (*make)()) {
   }
 }
 
+void BM_PathFinderCold(benchmark::State& state, Room (*make)()) {
+  const Room room = make();
+  std::vector<eng::Cell> path;
+  for (auto _ : state) {
+    eng::PathFinder finder;
+    finder.FindPath(room.Ground, room.Start, room.End, path);
+    benchmark::DoNotOptimize(path.data());
+  }
+}
+
 Room Serpentine1() {
   return Serpentine(1);
 }
@@ -164,5 +175,9 @@ BENCHMARK_CAPTURE(BM_PathFinderFast, WalledInTarget, WalledInTarget)->Unit(bench
 BENCHMARK_CAPTURE(BM_PathFinderFast, Cup, Cup)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_PathFinderFast, BoxDoorAtTheBack, BoxDoorAtTheBack)
     ->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_CAPTURE(BM_PathFinderCold, OpenFieldCornerToCorner, CornerToCorner)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PathFinderCold, WalledInTarget, WalledInTarget)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "app/main_doc.h"
 #include "engine/engine.h"
+#include "engine/frame_driver.h"
 #include "engine/logger.h"
 #include "engine/pause_control.h"
 #include "engine/sound.h"
@@ -20,15 +21,6 @@ void FinishWaiting(Engine& e, Task*& task) {
   Task* t = task;
   task = nullptr;
   if (t) t->Finish(e);
-}
-
-// An autosave at most 10 seconds overdue (or not yet due) waits 30 more seconds of play
-// after an advert, so that it does not follow the advert at once.
-void PushBackAutoSave(Engine& e) {
-  if (e.SecondsSinceSave - e.SecondsAutoSave > 10) return;
-  e.SecondsSinceSave = std::max(1.0, e.SecondsSinceSave - 30);
-  int framesPerSecond = e.TheMain.IsMobileApp ? 20 : 25;
-  e.NewVersionSaved = std::min(e.NewVersion, e.NewVersionSaved + 30 * framesPerSecond);
 }
 
 }  // namespace
@@ -54,7 +46,7 @@ void AdsResumeGame(Engine& e) {
     root->Play();
     return;
   }
-  PushBackAutoSave(e);
+  PushBackAutoSave(e, 30);
   FinishWaiting(e, e.ShowAdTask);
   FinishWaiting(e, e.RequestAdTask);
   ResumeMusic(e);

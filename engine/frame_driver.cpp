@@ -1,5 +1,6 @@
 #include "engine/frame_driver.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -37,13 +38,16 @@ struct PassMark {
   Engine& e_;
 };
 
+double FramesPerSecond(const Engine& e) {
+  return e.TheMain.IsMobileApp ? 20 : 25;
+}
+
 // A due autosave starts unless a timer task or a free flow runs; a main flow holds it up
 // to the tolerance past due. True when the save was requested.
 bool CheckAutoSave(Engine& e) {
   if (!e.LocalStorageEnabled || !e.AutoSave || !e.AutoSaveAvailable || e.AutoSaving) return false;
   e.MarkStep("AutoSaveCheck");
-  double framesPerSecond = e.TheMain.IsMobileApp ? 20 : 25;
-  e.SecondsSinceSave = (e.NewVersion - e.NewVersionSaved) / framesPerSecond;
+  e.SecondsSinceSave = (e.NewVersion - e.NewVersionSaved) / FramesPerSecond(e);
   if (e.SecondsSinceSave < e.SecondsAutoSave || Shows(e.RootChild("mcFacebookShare"))) return false;
   double overdue = e.SecondsSinceSave - e.SecondsAutoSave;
   if (e.TimerRunning || e.nFreeFlows != 0) return false;
@@ -178,6 +182,13 @@ void DetachFrameDriver(Engine& e) {
   if (!main) return;
   main->RemoveEventListener(rt::EventType::EnterFrame, &e);
   main->RemoveEventListener(rt::EventType::ExitFrame, &e);
+}
+
+void PushBackAutoSave(Engine& e, int seconds) {
+  if (e.SecondsSinceSave - e.SecondsAutoSave > 10) return;
+  e.SecondsSinceSave = std::max(1.0, e.SecondsSinceSave - seconds);
+  e.NewVersionSaved =
+      std::min(e.NewVersion, e.NewVersionSaved + static_cast<int>(seconds * FramesPerSecond(e)));
 }
 
 void OnEnterFrame(Engine& e) {

@@ -16,4 +16,9 @@ void DetachFrameDriver(Engine& e);
 void OnEnterFrame(Engine& e);
 void OnExitFrame(Engine& e);
 
+// An autosave at most 10 seconds overdue (or not yet due) waits `seconds` more of play, so
+// that it does not follow at once what the player has just closed (an advert, a panel).
+// The autosave clock counts frames, so the frames of the last save move on with it.
+void PushBackAutoSave(Engine& e, int seconds);
+
 }  // namespace eng

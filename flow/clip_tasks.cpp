@@ -86,7 +86,7 @@ void SendToBottom(rt::Node& clip) {
 bool StartAlpha(Engine& e, Task& t, rt::Node& clip, bool computeOnlyWithFrames, bool tween) {
   if (t.TweenFrames && *t.TweenFrames != 0) {
     t.DeltaAlpha = (t.AlphaTo - t.AlphaFrom) / (100 * *t.TweenFrames);
-    if (!computeOnlyWithFrames) Log(e, "DeltaAlpha=" + rt::NumberToText(*t.DeltaAlpha));
+    Log(e, "DeltaAlpha=" + rt::NumberToText(*t.DeltaAlpha));
   } else if (!computeOnlyWithFrames && t.DeltaAlpha && *t.DeltaAlpha > 1) {
     *t.DeltaAlpha /= 100;  // a percent given by the room
   }
@@ -113,13 +113,15 @@ bool JumpToLabel(rt::Node* target, std::string_view label, bool play) {
   return true;
 }
 
-// The fast-testing skip of animations: the frame the table gives, when it gives one.
-bool SkipAnimation(Engine& e, rt::Node* target, std::string_view a, std::string_view label) {
+// The fast-testing skip of animations: the frame the table gives for (a, b, label), when it
+// gives one.
+bool SkipAnimation(Engine& e, rt::Node* target, std::string_view a, std::string_view b,
+                   std::string_view label) {
   if (!taskutil::FastTesting(e) || !e.TheMain.RootVar("FastTestingSkipAnimations").AsBool())
     return false;
   rt::Clip* c = target ? target->AsClip() : nullptr;
   if (!c) return false;
-  double frame = GetTableValue(e, a, target->Name, label);
+  double frame = GetTableValue(e, a, b, label);
   if (!(frame >= 1)) return false;  // the table has no entry: the segment plays
   c->GotoAndStop(static_cast<int>(frame));
   target->SetProp("IsPlaying", false);
@@ -277,12 +279,13 @@ void PerformMovie(Engine& e, Task& t) {
     taskutil::SetPlaying(&clip, true);
   } else if (sub == kw::GOTOANDPLAY) {
     std::string parent = clip.Parent() ? clip.Parent()->Name : std::string();
-    if (!SkipAnimation(e, &clip, parent, label) && !JumpToLabel(&clip, label, true)) {
+    if (!SkipAnimation(e, &clip, parent, clip.Name, label) && !JumpToLabel(&clip, label, true)) {
       Log(e, "El movie: " + clip.Name + " no tiene definido el label:" + label);
       missingLabel = true;
     }
   }
-  if (t.State == 3) return;  // a frame action reached by the jump ended the task already
+  // A frame action reached by the jump ended the task already (or started its end frames).
+  if (t.State == 3 || t.State == 4) return;
   // A stop on a label never waits: nothing would end the task there.
   if (!wait || sub == kw::GOTOANDSTOP)
     t.Finish(e);
@@ -291,6 +294,7 @@ void PerformMovie(Engine& e, Task& t) {
 }
 
 bool ResolveItemMovie(Engine& e, Task& t, bool finishIfMissing) {
+  if (t.WaitMode.empty()) t.WaitMode = std::string(kw::NO_WAIT);
   std::string name = t.ItemName.value_or("");
   SceneItem* item = nullptr;
   if (name == kw::DRAGGED_ITEM)
@@ -425,13 +429,13 @@ void PerformMovieItem(Engine& e, Task& t) {
     taskutil::SetPlaying(target, false);
   } else if (sub == kw::GOTOANDPLAY) {
     std::string room = item.Scene && item.Scene->Movie ? item.Scene->Movie->Name : std::string();
-    if (!SkipAnimation(e, target, room, label) && !JumpToLabel(target, label, true)) {
+    if (!SkipAnimation(e, target, room, clip.Name, label) && !JumpToLabel(target, label, true)) {
       Log(e, "El movie: " + target->Name + " no tiene definido el label:" + label);
       missingLabel = true;
     }
   } else if (sub == kw::GOTOANDPLAYMC) {
     std::string room = item.Scene && item.Scene->Movie ? item.Scene->Movie->Name : std::string();
-    if (!SkipAnimation(e, &clip, room, label) && !JumpToLabel(&clip, label, true)) {
+    if (!SkipAnimation(e, &clip, room, clip.Name, label) && !JumpToLabel(&clip, label, true)) {
       Log(e, "El movie: " + clip.Name + " no tiene definido el label:" + label);
       missingLabel = true;
     }

@@ -137,7 +137,7 @@ bool CarryCharacter(Engine& e, Task& t, GameScene& from, GameScene& to) {
       candidate->SetWidth(oldClip->Width());
       candidate->SetHeight(oldClip->Height());
     }
-    candidate->Alpha = oldClip->Alpha;
+    if (t.CarryCharacterAlpha) candidate->Alpha = oldClip->Alpha;
   }
   return true;
 }
@@ -242,10 +242,10 @@ void PerformSceneChange(Engine& e, Task& t) {
   if (!same) {
     if (from->Movie) from->Movie->Alpha = 1;
     to->Movie->Alpha = 0;
-    if (!CarryCharacter(e, t, *from, *to)) return;
+    if (t.CarryCharacter && !CarryCharacter(e, t, *from, *to)) return;
     to->Movie->Visible = true;
     SetCurrentScene(e, to);
-    if (rt::Node* current = to->Personaje) {
+    if (rt::Node* current = t.ShowCharacterOnArrival ? to->Personaje : nullptr) {
       MovieCharacter* mc = FindMovieCharacter(e, current->Name);
       if (mc && mc->CurrentScene == to) current->Visible = true;
     }
@@ -253,7 +253,7 @@ void PerformSceneChange(Engine& e, Task& t) {
   }
   PlaceOnEntry(e, t, *to);
   PoseOnArrival(e, t, *to);
-  if (!same && t.RunSceneStart) Start(e, *to, true);
+  if (!same && t.RunSceneStart) Start(e, *to, t.SceneStartFlag);
   if (t.ProcessVisibility) e.CheckVisibilityEnterFrame = true;
 
   if (same) {

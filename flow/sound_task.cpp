@@ -90,7 +90,7 @@ void PerformSound(Engine& e, Task& t) {
     StopByName(e, name);
     t.Finish(e);
   } else if (sub == kw::SYNC) {
-    t.StallFrames = 0;
+    t.StalledFrames = 0;
     t.LastSoundPosition = -1;
     if (!StartSound(e, t, name)) t.Finish(e);
   } else {
@@ -113,8 +113,8 @@ void CheckSoundStalled(Engine& e, Task& t) {
     double position = e.Player.Sound().Position(*t.SoundChannel);
     if (t.LastSoundPosition != -1) {
       if (position != t.LastSoundPosition) {
-        t.StallFrames = 0;
-      } else if (++t.StallFrames > kMaxStalledChecks) {
+        t.StalledFrames = 0;
+      } else if (++t.StalledFrames > kMaxStalledChecks) {
         StopChannel(e, t);
         stalled = true;
       }

@@ -228,7 +228,7 @@ struct Task : rt::Object {
   // ---------------------------------------------------------------- sound
   std::optional<bool> StopAllSounds;
   std::optional<rt::SoundSystem::ChannelId> SoundChannel;
-  int StallFrames = 0;
+  int StalledFrames = 0;
   double LastSoundPosition = -1;
   int Loops = 1;
   std::string SoundName;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/frame_driver.h"
 #include "engine/game_control.h"
 #include "engine/logger.h"
 #include "engine/registry.h"
@@ -191,8 +192,7 @@ void Task::Finish(Engine& e, bool interrupted) {
     e.FacebookShareTask = nullptr;
     SetVisible(e.RootChild("mcFacebookShare"), false);
     // The autosave must not interrupt right after the panel.
-    if (e.SecondsSinceSave - e.SecondsAutoSave <= 10)
-      e.SecondsSinceSave = std::max(1.0, e.SecondsSinceSave - 60);
+    PushBackAutoSave(e, 60);
   }
   if (Type == kw::MOVIE && SubType == kw::GOTOANDPLAY && WaitMode == kw::NO_WAIT &&
       (State == 3 || (Flow && Flow->State == 0))) {
@@ -262,8 +262,8 @@ void Task::Finish(Engine& e, bool interrupted) {
     e.DialogTask = nullptr;
   }
   if (Type == kw::MOVIE) {
-    if (AniMovieTarget)
-      AniMovieTarget->SetProp("Task", rt::Value(static_cast<rt::Object*>(e.NullTask)));
+    // The clip no longer holds a task: its unlinked stops act again.
+    if (AniMovieTarget) AniMovieTarget->SetProp("Task", rt::Value());
     if (!Position.empty()) StandAtPosition(e, *this);
     RequestVisibility(e, *this);
   }

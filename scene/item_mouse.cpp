@@ -60,15 +60,19 @@ SceneItem* ItemOf(const rt::Node* n) {
   return n ? n->GetProp("Parent").As<SceneItem>() : nullptr;
 }
 
+// What finding the graph does to the touched character: a roll over sets it, a roll out
+// clears it, a click leaves it as the pointer's moves left it.
+enum class Touch { Set, Clear, Keep };
+
 // The item's graph from the element under the pointer, and the character it touches.
 // With `fatalWithoutGraph`, a character clip that lost its graph stops the engine.
-rt::Node* GraphFrom(Engine& e, rt::Node* element, bool over, bool fatalWithoutGraph) {
+rt::Node* GraphFrom(Engine& e, rt::Node* element, Touch mode, bool fatalWithoutGraph) {
   if (!element) return nullptr;
-  auto touch = [&e, over](SceneItem* item) {
+  auto touch = [&e, mode](SceneItem* item) {
     if (!item || !item->IsCharacter) return;
-    if (over)
+    if (mode == Touch::Set)
       e.TouchedItem = item;
-    else if (e.TouchedItem == item)
+    else if (mode == Touch::Clear && e.TouchedItem == item)
       e.TouchedItem = nullptr;
   };
   if (element->Name == "mcGraphTouch") {
@@ -161,7 +165,7 @@ void DisableEvents(Engine& e, SceneItem& item, bool force) {
 }
 
 void onRollOver(Engine& e, rt::Event& ev) {
-  rt::Node* graph = GraphFrom(e, Element(ev), true, true);
+  rt::Node* graph = GraphFrom(e, Element(ev), Touch::Set, true);
   SceneItem* item = ItemOfGraph(graph);
   if (!item || e.GameOver) return;
   if (e.curFlowFriend || e.DialogTask || AllInputLocked(e)) return;
@@ -174,7 +178,7 @@ void onRollOver(Engine& e, rt::Event& ev) {
 
 void onRollOut(Engine& e, rt::Event& ev) {
   if (!e.RootChild("mcPopUp")) return;
-  SceneItem* item = ItemOfGraph(GraphFrom(e, Element(ev), false, false));
+  SceneItem* item = ItemOfGraph(GraphFrom(e, Element(ev), Touch::Clear, false));
   if (!item) return;
   if (e.DialogTask || AllInputLocked(e)) return;
   if (!Dragging(e)) {
@@ -191,7 +195,7 @@ void onRelease(Engine& e, rt::Event& ev) {
     return;
   }
   if (e.Inventory && e.Inventory->AuxRelease) {
-    SceneItem* dropped = ItemOfGraph(GraphFrom(e, element, true, false));
+    SceneItem* dropped = ItemOfGraph(GraphFrom(e, element, Touch::Keep, false));
     Log(e, "ABORTAMOS el click del item: " + (dropped ? dropped->ID : std::string()) +
                " porque se está procesando un flujo por haber soltado un amigo sobre el item");
     e.Inventory->AuxRelease = false;
@@ -205,7 +209,7 @@ void onRelease(Engine& e, rt::Event& ev) {
     Log(e, "No iniciamos el flujo del click!!!!!!!!!!!!!!");
     return;
   }
-  SceneItem* item = ItemOfGraph(GraphFrom(e, element, true, false));
+  SceneItem* item = ItemOfGraph(GraphFrom(e, element, Touch::Keep, false));
   KeepReleasePoint(e, ev);
   if (!item) return;
   if (Dragging(e)) {

@@ -1,6 +1,7 @@
 #include "scene/path_finder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <limits>
 
@@ -9,86 +10,50 @@ namespace {
 
 constexpr int32_t kStraightStep = 10, kDiagonalStep = 14, kHeuristicStep = 10;
 // The search's "infinity": an open cell whose total is above it is never the best one.
-constexpr uint64_t kNoBest = 999999;
-constexpr uint64_t kAboveAll = ~uint64_t{0};
-
-// The neighbours in the order they are visited, which decides the opening order.
-struct Neighbour {
-  int Row, Col, Step;
-};
-constexpr Neighbour kNeighbours[8] = {
-    {-1, -1, kDiagonalStep}, {-1, 0, kStraightStep}, {-1, 1, kDiagonalStep}, {0, -1, kStraightStep},
-    {0, 1, kStraightStep},   {1, -1, kDiagonalStep}, {1, 0, kStraightStep},  {1, 1, kDiagonalStep},
-};
-
-// Heap key: least total first, then earliest opened. Totals are never negative.
-uint64_t Key(int32_t total, uint32_t order) {
-  return static_cast<uint64_t>(static_cast<uint32_t>(total)) << 32 | order;
+constexpr int32_t kNoBest = 999999;
+// The start cell's total: it has no heuristic, so it never counts as best.
+constexpr int32_t kNoTotal = kNoBest + 1;
+constexpr int32_t kNone = -1;
+// The cost of a cell that no route may improve (blocked, outside the grid or closed), and of
+// a walkable cell not yet reached in this search.
+constexpr int32_t kShut = -1, kUnseen = std::numeric_limits<int32_t>::max();
+// Every step cost and heuristic is even, so every total is: a bucket holds one even total.
+constexpr int32_t BucketOf(int32_t total) {
+  return total >> 1;
 }
-uint32_t OrderOf(uint64_t key) {
-  return static_cast<uint32_t>(key);
-}
-uint64_t TotalOf(uint64_t key) {
-  return key >> 32;
-}
+constexpr size_t kBucketLimit = BucketOf(kNoBest) + 1;
 
 }  // namespace
 
-void PathFinder::Begin(size_t cells) {
-  if (mark_.size() < cells) {
-    mark_.resize(cells);
-    cost_.resize(cells);
-    heuristic_.resize(cells);
-    parent_.resize(cells);
-    order_.resize(cells);
-    opened_.resize(cells);
+void PathFinder::Begin(const Grid& grid) {
+  const int rows = grid.Rows, cols = grid.Cols, stride = cols + 2;
+  const size_t padded = static_cast<size_t>(rows + 2) * stride;
+  if (cost_.size() < padded) {
+    cost_.resize(padded);
+    // Left uninitialised: a node is written when its cell is reached, before it is read.
+    nodes_.reset(new Node[padded]);
+    opened_.reset(new int32_t[padded]);
   }
-  // The table is never cleared between searches; only when the stamp is about to wrap could
-  // an old mark read as a current one, so clear it then.
-  if (stamp_ >= std::numeric_limits<uint32_t>::max() - 2) {
-    std::fill(mark_.begin(), mark_.end(), 0);
-    stamp_ = 0;
+  if (buckets_.empty()) GrowBuckets(0);
+
+  int32_t* cost = cost_.data();
+  std::fill(cost, cost + stride, kShut);
+  const uint8_t* cells = grid.Cells.data();
+  for (int r = 0; r < rows; ++r) {
+    int32_t* line = cost + static_cast<size_t>(r + 1) * stride;
+    const uint8_t* from = cells + static_cast<size_t>(r) * cols;
+    line[0] = kShut;
+    for (int c = 0; c < cols; ++c) line[c + 1] = from[c] == 0 ? kShut : kUnseen;
+    line[cols + 1] = kShut;
   }
-  stamp_ += 2;
-  // Slots past the last entry must read as above all keys; the last search may have left
-  // entries behind.
-  if (heap_.empty()) heap_.resize(127, kAboveAll);
-  std::fill(heap_.begin(), heap_.begin() + heapSize_, kAboveAll);
-  heapSize_ = 0;
+  std::fill(cost + static_cast<size_t>(rows + 1) * stride, cost + padded, kShut);
 }
 
-void PathFinder::Push(uint64_t key) {
-  // Both children of every slot up to the last entry exist and read as above all keys, so
-  // a sift down needs no bounds test.
-  if (2 * heapSize_ + 3 > heap_.size()) heap_.resize(2 * heap_.size() + 3, kAboveAll);
-  uint64_t* h = heap_.data();
-  size_t i = heapSize_++;
-  while (i > 0) {
-    const size_t up = (i - 1) / 2;
-    if (h[up] <= key) break;
-    h[i] = h[up];
-    i = up;
-  }
-  h[i] = key;
-}
-
-void PathFinder::SiftDown(uint64_t key) {
-  uint64_t* h = heap_.data();
-  size_t i = 0;
-  for (;;) {
-    size_t child = 2 * i + 1;
-    child += h[child + 1] < h[child];
-    if (key <= h[child]) break;
-    h[i] = h[child];
-    i = child;
-  }
-  h[i] = key;
-}
-
-void PathFinder::PopRoot() {
-  const uint64_t last = heap_[--heapSize_];
-  heap_[heapSize_] = kAboveAll;
-  if (heapSize_ > 0) SiftDown(last);
+void PathFinder::GrowBuckets(int32_t bucket) {
+  const size_t size =
+      std::max({buckets_.size() * 2, static_cast<size_t>(bucket) + 1, size_t{1024}});
+  buckets_.resize(std::min(size, kBucketLimit), {kNone, kNone});
+  filled_.resize(buckets_.size() / 64 + 1, 0);
 }
 
 bool PathFinder::FindPath(const Grid& grid, Cell start, Cell end, std::vector<Cell>& path) {
@@ -98,109 +63,179 @@ bool PathFinder::FindPath(const Grid& grid, Cell start, Cell end, std::vector<Ce
   // off the grid.
   if (!grid.Walkable(end.Row, end.Col) || !grid.Inside(start.Row, start.Col)) return false;
 
-  const int rows = grid.Rows, cols = grid.Cols;
-  Begin(static_cast<size_t>(rows) * cols);
-  const uint32_t open = stamp_, closed = stamp_ + 1;
-  const uint8_t* walkable = grid.Cells.data();
-  uint32_t* mark = mark_.data();
+  Begin(grid);
+  const int32_t stride = grid.Cols + 2;
   int32_t* cost = cost_.data();
-  int32_t* heuristic = heuristic_.data();
-  int32_t* parent = parent_.data();
-  uint32_t* order = order_.data();
-  Opened* opened = opened_.data();
-  const int32_t startIndex = start.Row * cols + start.Col;
-  const int32_t endIndex = end.Row * cols + end.Col;
+  Node* node = nodes_.get();
+  int32_t* opened = opened_.get();
+  Bucket* bucket = buckets_.data();
+  uint64_t* filled = filled_.data();
+  int32_t bucketCount = static_cast<int32_t>(buckets_.size());
+  const int32_t startIndex = (start.Row + 1) * stride + start.Col + 1;
+  const int32_t endIndex = (end.Row + 1) * stride + end.Col + 1;
 
-  // The start has no heuristic; it is alone on the open list and taken first.
-  mark[startIndex] = open;
-  cost[startIndex] = 0;
-  heuristic[startIndex] = 0;
-  parent[startIndex] = -1;
-  order[startIndex] = 0;
-  opened[0] = {startIndex, start.Row, start.Col};
+  // Every bucket below `lo` is empty, every one above `hi` unused in this search.
+  int32_t lo = bucketCount, hi = -1;
   uint32_t openedCount = 1;
   uint32_t front = 0;  // no open cell was opened before opened[front]
-  Opened current = opened[0];
-  // The heap's root is the current cell's entry, not yet removed: the first push of the
-  // expansion takes its slot, which saves a sift.
-  bool rootSpent = false;
 
-  // Inlined by force: eight calls per expansion are the inner loop of the search.
-  auto visit = [&](int32_t index, int row, int col, int32_t newCost)
-      __attribute__((always_inline)) {
-    if (!walkable[index]) return;
-    const uint32_t m = mark[index];
-    if (m == closed) return;
-    uint64_t key;
-    if (m == open) {
-      // Keeps its place in the opening order; the old heap entry goes stale.
-      if (newCost >= cost[index]) return;
-      cost[index] = newCost;
-      parent[index] = current.Index;
-      key = Key(newCost + heuristic[index], order[index]);
-    } else {
-      const int32_t h = (std::abs(row - end.Row) + std::abs(col - end.Col)) * kHeuristicStep;
-      mark[index] = open;
-      cost[index] = newCost;
-      heuristic[index] = h;
-      parent[index] = current.Index;
-      order[index] = openedCount;
-      opened[openedCount] = {index, row, col};
-      key = Key(newCost + h, openedCount++);
+  // The start need not be walkable; it is alone on the open list and taken first.
+  cost[startIndex] = 0;
+  node[startIndex] = {kNoTotal, kNone, 0, kNone, kNone, start.Row, start.Col};
+  opened[0] = startIndex;
+  int32_t current = startIndex;
+
+  // Makes bucket `k` usable and marks it filled; the caller puts a cell in it.
+  auto reach = [&](int32_t k) __attribute__((always_inline)) {
+    if (k >= bucketCount) {
+      GrowBuckets(k);
+      bucket = buckets_.data();
+      filled = filled_.data();
+      bucketCount = static_cast<int32_t>(buckets_.size());
     }
-    if (rootSpent) {
-      rootSpent = false;
-      SiftDown(key);
-    } else {
-      Push(key);
-    }
+    filled[k >> 6] |= uint64_t{1} << (k & 63);
+    lo = std::min(lo, k);
+    hi = std::max(hi, k);
+  };
+  auto emptied = [&](int32_t k) __attribute__((always_inline)) {
+    filled[k >> 6] &= ~(uint64_t{1} << (k & 63));
   };
 
-  for (;;) {
-    mark[current.Index] = closed;
-    if (current.Index == endIndex) break;
-
-    const int row = current.Row, col = current.Col;
-    const int32_t here = current.Index, g = cost[here];
-    if (row > 0 && row < rows - 1 && col > 0 && col < cols - 1) {
-      const int32_t above = here - cols, below = here + cols;
-      visit(above - 1, row - 1, col - 1, g + kDiagonalStep);
-      visit(above, row - 1, col, g + kStraightStep);
-      visit(above + 1, row - 1, col + 1, g + kDiagonalStep);
-      visit(here - 1, row, col - 1, g + kStraightStep);
-      visit(here + 1, row, col + 1, g + kStraightStep);
-      visit(below - 1, row + 1, col - 1, g + kDiagonalStep);
-      visit(below, row + 1, col, g + kStraightStep);
-      visit(below + 1, row + 1, col + 1, g + kDiagonalStep);
+  // Inlined by force: eight calls per expansion are the inner loop of the search.
+  auto visit = [&](int32_t index, int32_t row, int32_t col, int32_t newCost)
+      __attribute__((always_inline)) {
+    // One test turns away shut cells and open ones that the step does not improve.
+    const int32_t oldCost = cost[index];
+    if (newCost >= oldCost) return;
+    cost[index] = newCost;
+    Node& n = node[index];
+    if (oldCost == kUnseen) {
+      const int32_t total =
+          newCost + (std::abs(row - end.Row) + std::abs(col - end.Col)) * kHeuristicStep;
+      n.Total = total;
+      n.Parent = current;
+      n.Order = openedCount;
+      n.Row = row;
+      n.Col = col;
+      opened[openedCount++] = index;
+      if (total > kNoBest) return;
+      // The newest cell has the latest opening order, so it goes last in its bucket.
+      const int32_t k = BucketOf(total);
+      reach(k);
+      Bucket& b = bucket[k];
+      n.Next = kNone;
+      if (b.Head == kNone) {
+        n.Prev = kNone;
+        b.Head = index;
+      } else {
+        n.Prev = b.Tail;
+        node[b.Tail].Next = index;
+      }
+      b.Tail = index;
     } else {
-      for (const Neighbour& n : kNeighbours) {
-        const int r = row + n.Row, c = col + n.Col;
-        if (r >= 0 && r < rows && c >= 0 && c < cols) {
-          visit(here + n.Row * cols + n.Col, r, c, g + n.Step);
+      const int32_t total = n.Total - oldCost + newCost;
+      if (n.Total <= kNoBest) {
+        const int32_t k = BucketOf(n.Total);
+        Bucket& b = bucket[k];
+        if (b.Head == index) {
+          b.Head = n.Next;
+          if (b.Head == kNone) emptied(k);
+        } else {
+          node[n.Prev].Next = n.Next;
+        }
+        if (n.Next == kNone) {
+          b.Tail = n.Prev;
+        } else {
+          node[n.Next].Prev = n.Prev;
+        }
+      }
+      n.Total = total;
+      n.Parent = current;
+      if (total > kNoBest) return;
+      // Keeps its place in the opening order: it goes after the cells of its new bucket that
+      // were opened before it.
+      const int32_t k = BucketOf(total);
+      reach(k);
+      Bucket& b = bucket[k];
+      if (b.Head == kNone) {
+        b.Head = b.Tail = index;
+        n.Prev = n.Next = kNone;
+      } else if (node[b.Head].Order > n.Order) {
+        node[b.Head].Prev = index;
+        n.Prev = kNone;
+        n.Next = b.Head;
+        b.Head = index;
+      } else {
+        // The head was opened earlier, so the walk back stops at it at the latest.
+        int32_t after = b.Tail;
+        while (node[after].Order > n.Order) after = node[after].Prev;
+        n.Prev = after;
+        n.Next = node[after].Next;
+        node[after].Next = index;
+        if (n.Next == kNone) {
+          b.Tail = index;
+        } else {
+          node[n.Next].Prev = index;
         }
       }
     }
-    if (rootSpent) {
-      PopRoot();
-      rootSpent = false;
+  };
+
+  bool found = false;
+  for (;;) {
+    const int32_t g = cost[current];
+    cost[current] = kShut;
+    if (current == endIndex) {
+      found = true;
+      break;
     }
 
-    // Entries of closed cells are stale. The top live entry is always the cell's current
-    // one: a cell's older entries carry larger totals under the same order.
-    while (heapSize_ > 0 && mark[opened[OrderOf(heap_[0])].Index] == closed) PopRoot();
-    if (heapSize_ == 0) return false;
-    if (TotalOf(heap_[0]) <= kNoBest) {
-      current = opened[OrderOf(heap_[0])];
-      rootSpent = true;
+    const Node& here = node[current];
+    const int32_t row = here.Row, col = here.Col;
+    const int32_t above = current - stride, below = current + stride;
+    visit(above - 1, row - 1, col - 1, g + kDiagonalStep);
+    visit(above, row - 1, col, g + kStraightStep);
+    visit(above + 1, row - 1, col + 1, g + kDiagonalStep);
+    visit(current - 1, row, col - 1, g + kStraightStep);
+    visit(current + 1, row, col + 1, g + kStraightStep);
+    visit(below - 1, row + 1, col - 1, g + kDiagonalStep);
+    visit(below, row + 1, col, g + kStraightStep);
+    visit(below + 1, row + 1, col + 1, g + kDiagonalStep);
+
+    // The least filled bucket, found a word of the bitmap at a time.
+    if (lo <= hi) {
+      int32_t w = lo >> 6;
+      uint64_t word = filled[w] & (~uint64_t{0} << (lo & 63));
+      while (word == 0 && w < (hi >> 6)) word = filled[++w];
+      lo = word == 0 ? hi + 1 : w * 64 + std::countr_zero(word);
+    }
+    if (lo <= hi) {
+      Bucket& b = bucket[lo];
+      current = b.Head;
+      b.Head = node[current].Next;
+      if (b.Head == kNone) emptied(lo);
     } else {
       // No total counts as best: the earliest opened cell still open is taken. Cells never
       // reopen, so the front only moves forward.
-      while (mark[opened[front].Index] == closed) ++front;
+      while (front < openedCount && cost[opened[front]] == kShut) ++front;
+      if (front == openedCount) break;
       current = opened[front];
     }
   }
+  // Leave every bucket empty for the next search.
+  if (lo <= hi) {
+    for (int32_t w = lo >> 6; w <= (hi >> 6); ++w) {
+      for (uint64_t word = filled[w]; word != 0; word &= word - 1) {
+        bucket[w * 64 + std::countr_zero(word)].Head = kNone;
+      }
+      filled[w] = 0;
+    }
+  }
+  if (!found) return false;
 
-  for (int32_t i = endIndex; i != startIndex; i = parent[i]) path.push_back({i / cols, i % cols});
+  for (int32_t i = endIndex; i != startIndex; i = node[i].Parent) {
+    path.push_back({node[i].Row, node[i].Col});
+  }
   path.push_back(start);
   return true;
 }

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -24,8 +25,9 @@
 
 namespace eng {
 
-// Owns its node table and heap, so repeated searches allocate nothing once the table has
-// grown to the largest grid searched. Not for use from two threads at once.
+// Owns its tables, so repeated searches allocate nothing once they have grown to the largest
+// grid and total searched: a caller that searches often keeps one finder. Not for use from
+// two threads at once.
 class PathFinder {
  public:
   // The cells from the end back to the start, both included (one cell when start == end),
@@ -38,31 +40,40 @@ class PathFinder {
   bool FindPath(const Grid& grid, Cell start, Cell end, std::vector<Cell>& path);
 
  private:
-  // Where a cell sits in the opening order, with its coordinates so that expanding it needs
-  // no division.
-  struct Opened {
-    int32_t Index, Row, Col;
+  // A cell reached in this search. An open cell whose total is within the search's
+  // "infinity" sits in the bucket of its total; a bucket keeps its cells in opening order, so
+  // its head is the one to take among equal totals.
+  struct Node {
+    int32_t Total;       // above the "infinity" (and for the start): in no bucket
+    int32_t Parent;      // padded index
+    uint32_t Order;      // place in the opening order
+    int32_t Prev, Next;  // neighbours in the bucket; a head's Prev may be stale
+    int32_t Row, Col;
+  };
+  struct Bucket {
+    int32_t Head, Tail;  // Tail is meaningful only while Head is a cell
   };
 
-  // Starts a search on a grid of `cells` cells: grows the table if needed and moves the
-  // stamp on, so nodes of earlier searches read as absent without clearing the table.
-  void Begin(size_t cells);
-  void Push(uint64_t key);
-  void PopRoot();
-  void SiftDown(uint64_t key);  // fills the hole at the root
+  // Starts a search: grows the tables if needed and copies the grid into the costs.
+  void Begin(const Grid& grid);
+  void GrowBuckets(int32_t bucket);
 
-  // The node table, by cell index (row * Cols + col). A cell has a node in this search only
-  // when its mark is stamp_ (open) or stamp_ + 1 (closed).
-  std::vector<uint32_t> mark_;
-  std::vector<int32_t> cost_, heuristic_, parent_;
-  std::vector<uint32_t> order_;
-  std::vector<Opened> opened_;  // by opening order
-  // Min-heap of (total << 32 | order), stale entries left in until they surface. The slots
-  // past the last entry hold a key above every real one, so that every slot in use has two
-  // readable children.
-  std::vector<uint64_t> heap_;
-  size_t heapSize_ = 0;
-  uint32_t stamp_ = 0;
+  // Cells are numbered row by row on the grid with a border of one cell all round:
+  // (row + 1) * (Cols + 2) + col + 1.
+  // The movement cost from the start, by cell. Blocked cells, the border and closed cells
+  // hold a negative cost and cells not reached yet the greatest one, so one comparison with
+  // a new cost turns away every neighbour that cannot be opened or improved, with no bounds
+  // check. Rebuilt by every search.
+  std::vector<int32_t> cost_;
+  // By cell; only cells reached in this search have a valid node, so the table is never
+  // cleared.
+  std::unique_ptr<Node[]> nodes_;
+  std::unique_ptr<int32_t[]> opened_;  // cells by opening order
+  // Open cells by total (one bucket for each even total; every total is even), with a bit
+  // per bucket set while it holds a cell. Empty between searches; grown to the largest
+  // total met.
+  std::vector<Bucket> buckets_;
+  std::vector<uint64_t> filled_;
 };
 
 // One-shot search in the engine's argument order, for callers that search rarely.

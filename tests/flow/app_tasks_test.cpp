@@ -129,9 +129,15 @@ TEST(ShareTask, WithoutSharingItFinishesAtOnceAndShowsNothing) {
   });
   ASSERT_TRUE(g.Load());
   AddAction(g.e, "PLAYER_SHARED_GAME");
+  // An autosave due now waits a minute after the panel, on the clock the frames keep.
+  g.e.SecondsSinceSave = g.e.SecondsAutoSave;
+  g.e.NewVersionSaved = 0;
+  const int fps = g.e.TheMain.IsMobileApp ? 20 : 25;
+  g.e.NewVersion = g.e.SecondsAutoSave * fps;
   Friend* flow = g.Flow("PROP1", test::kMouseItem);
   g.Tap(flow);
   EXPECT_EQ(flow->FindTask("F")->State, 3);
+  EXPECT_EQ(g.e.NewVersionSaved, 60 * fps);
   EXPECT_FALSE(g.e.RootChild("mcFacebookShare")->Visible);
   EXPECT_EQ(g.e.FacebookShareTask, nullptr);
   EXPECT_TRUE(HasAction(g.e, "PLAYER_SHARED_GAME"));

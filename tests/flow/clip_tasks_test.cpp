@@ -221,7 +221,7 @@ TEST(ClipTasks, AMovieTaskLinksItsClipBeforeTheJumpAndAnItemTaskAfterIt) {
   EXPECT_TRUE(movie.Ended("M"));
   EXPECT_EQ(movie.graph->CurrentFrame(), 5);
   EXPECT_FALSE(movie.graph->IsPlaying());
-  EXPECT_EQ(movie.graph->GetProp("Task").As<Task>(), movie.g.e.NullTask);
+  EXPECT_TRUE(movie.graph->GetProp("Task").IsEmpty());  // the finish empties the link
 
   SegRoom item({{"SEG", "ITEM", "GOTOANDPLAY", "START"}},
                [](Friend& f) { Play(f, "SEG", "End", "WAIT"); });
@@ -231,6 +231,24 @@ TEST(ClipTasks, AMovieTaskLinksItsClipBeforeTheJumpAndAnItemTaskAfterIt) {
   item.g.Passes(4);
   EXPECT_TRUE(item.Ended("SEG"));
   EXPECT_EQ(item.graph->CurrentFrame(), 9);
+}
+
+// A movie task that does not wait, sent onto a segment end, is ended by it inside its own
+// jump; its end frames must still be counted before the next task starts.
+TEST(ClipTasks, ASegmentEndReachedByTheJumpKeepsTheTasksEndFrames) {
+  SegRoom r({{"M", "MOVIE", "GOTOANDPLAY", "START", {}, {}, 3}, {"AFTER", "DUMMY", "", "M"}},
+            [](Friend& f) {
+              Task* t = f.FindTask("M");
+              t->MovieName = "mcCuartoPrueba.mcSeg.mcGraph";
+              t->Label = "End";
+            });
+  r.g.Tap(r.flow);
+  EXPECT_EQ(r.T("M")->State, 4);
+  r.g.Passes(2);
+  EXPECT_EQ(r.T("AFTER")->State, 0);
+  EXPECT_GT(r.g.RunUntilEnded(r.flow, 10), 0);
+  EXPECT_EQ(r.T("AFTER")->State, 3);
+  EXPECT_GE(r.T("AFTER")->StartFrame - r.T("M")->StartFrame, 4);
 }
 
 TEST(ClipTasks, APlayOnABigObjectClipPlaysTheClipItselfAndRewritesTheSubtype) {

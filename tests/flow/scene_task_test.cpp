@@ -241,6 +241,25 @@ TEST(SceneChange, ASynchronisedSizeFollowsTheOldClipUnlessTheOldRoomIsFiltered) 
   }
 }
 
+TEST(SceneChange, TheCarryOptionsCanLeaveTheCharacterOrItsAlphaBehind) {
+  for (int option = 0; option < 3; ++option) {
+    SCOPED_TRACE(option);
+    Rooms w;
+    Friend* go = w.Change(w.arrow, "CHANGE", kSecond);
+    Task* s = go->FindTask("S");
+    if (option == 1) s->CarryCharacter = false;
+    if (option == 2) s->CarryCharacterAlpha = false;
+    w.Ready();
+    w.hero->mc->Alpha = 0.5;
+    w.r.Tap(go);
+    EXPECT_EQ(w.r.engine.curScene, w.second);
+    const bool carried = option != 1;
+    EXPECT_EQ(w.second->CurCharacterItem, carried ? w.hero2 : nullptr);
+    EXPECT_EQ(w.r.Walker("mcHero")->CurrentScene, carried ? w.second : w.r.scene);
+    EXPECT_EQ(w.hero2->mc->Alpha, option == 0 ? 0.5 : 1);
+  }
+}
+
 TEST(SceneSound, ASoundForAnotherRoomIsOnlyStoredThere) {
   Rooms w;
   Friend* f = w.r.Flow(w.arrow, {{"S", "SCENE", "CHANGE_SOUND", "START", {}, {}, 0, kSecond}});

@@ -110,7 +110,7 @@ TEST(SoundTask, TheWatchdogEndsAWaitedSoundFiftyOneChecksAfterItsChannelStopsMov
   s.Frames(3);  // positions 40, 80, then 100 for good
   s.Frames(50);
   EXPECT_EQ(t->State, 1);
-  EXPECT_EQ(t->StallFrames, 50);
+  EXPECT_EQ(t->StalledFrames, 50);
   EXPECT_FALSE(s.g.Logged("Terminamos sonido asincrono: S  a la fuerza"));
   s.Frame();
   EXPECT_EQ(t->State, 3);

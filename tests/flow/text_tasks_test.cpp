@@ -147,6 +147,39 @@ TEST(PanelTask, ASecondPanelReplacesTheFirstAndAnAsyncPanelFinishesAtOnce) {
   EXPECT_EQ(BalloonText(r.g), "Ya");
 }
 
+TEST(PanelTask, OnlyAPanelRequestHidesAPanelBalloonAndItExpiresItsTime) {
+  struct Case {
+    const char* Shown;  // the source that filled the main balloon
+    const char* Request;
+    bool Hidden, Expired;
+  } cases[] = {{"PANEL", "ROLLOUT", false, false},  {"PANEL", "TALK", false, false},
+               {"PANEL", "", false, false},         {"PANEL", "PANEL", true, true},
+               {"ROLLOUT", "ROLLOUT", true, false}, {"INV", "", true, false},
+               {"ROLLOUT", "PANEL", true, true}};
+  for (const Case& c : cases) {
+    Room r({Panel("P", "Hola", "START")});
+    ASSERT_TRUE(r.g.Load());
+    r.g.Tap(r.flow);
+    r.g.Passes(3);
+    rt::Node* balloon = r.g.e.RootChild("mcPopUp");
+    if (std::string(c.Shown) != "PANEL")
+      ShowPopUp(r.g.e, "Puerta", nullptr, c.Shown, "", nullptr, false, false, std::nullopt);
+    std::string what = std::string(c.Request) + " over " + c.Shown;
+    HidePopUp(r.g.e, c.Request);
+    EXPECT_EQ(!balloon->Visible, c.Hidden) << what;
+    EXPECT_EQ(!r.g.e.mcPopUp_visible, c.Hidden) << what;
+    EXPECT_EQ(r.g.e.LastPopUpSource, c.Hidden ? "" : c.Shown) << what;
+    EXPECT_EQ(r.g.e.curDelayTexto, c.Expired ? r.g.e.curDelay + 1 : 3) << what;
+  }
+  // The free-flow flag names the other balloon; the main one is left as it was.
+  Room r({Panel("P", "Hola", "START")});
+  ASSERT_TRUE(r.g.Load());
+  r.g.Tap(r.flow);
+  HidePopUp(r.g.e, "PANEL", true);
+  EXPECT_TRUE(r.g.e.RootChild("mcPopUp")->Visible);
+  EXPECT_EQ(r.g.e.curDelayTexto, 0);
+}
+
 TEST(PanelTask, CancelPanelsCloseTheBalloonOfTheirKindWithoutEndingFlows) {
   struct Case {
     bool InFreeFlow;
@@ -397,6 +430,26 @@ TEST(MenuTasks, TheInventoryMenuShowsOneRowPerOptionAndDragLaunchesNothing) {
   EXPECT_EQ(r.T("QUITAR")->State, 0);
   EXPECT_FALSE(clip->Visible);
   EXPECT_EQ(r.g.e.MenuInvTask, nullptr);
+}
+
+TEST(MenuTasks, AnOptionShowsTheTranslationOfTheCurrentLanguageElseItsSpanishText) {
+  struct Case {
+    int Language;
+    int Translations;  // English, Portuguese, French, in that order
+    const char* Shown;
+  } cases[] = {{1, 3, "Usar"},     {2, 3, "Use"},  {3, 3, "Utilizar"},
+               {4, 3, "Utiliser"}, {4, 1, "Usar"}, {2, 0, "Usar"}};
+  const char* translations[] = {"Use", "Utilizar", "Utiliser"};
+  for (const Case& c : cases) {
+    Room r({{"I", "MENUINV", "", "START"}});
+    ASSERT_TRUE(r.g.Load());
+    r.g.e.CurLanguageIndex = c.Language;
+    MenuOption* option = AddMenuOption(r.g.e, r.T("I"), "Usar", "USAR");
+    for (int k = 0; k < c.Translations; ++k) option->AddMessage(r.g.e, translations[k]);
+    EXPECT_EQ(option->nMessages, 1 + c.Translations);
+    EXPECT_EQ(option->Caption, c.Shown)
+        << "language " << c.Language << " with " << c.Translations << " translations";
+  }
 }
 
 TEST(XFilesText, AbcIsTypedInThreeStepsHeldFortyAndFadedOut) {

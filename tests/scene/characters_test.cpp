@@ -165,6 +165,23 @@ INSTANTIATE_TEST_SUITE_P(
                                 false}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// The walk alias changes which labels count; read again, the conventions follow the labels
+// of the new alias both ways.
+TEST(WalkLabels, AreReadAgainForANewWalkAlias) {
+  rt::Player player;
+  WalkWorld w(player, {Kid("mcHero", test::WalkerSymbol(player, Art::Alias))});
+  SceneItem* hero = w.Item(w.scene, "mcHero", "HERO");
+  MovieCharacter& mc = *w.Walker("mcHero");
+  auto detect = [&](const std::string& alias) {
+    mc.WalkAlias = alias;
+    DetectFrontWalkLabel(w.engine, mc, hero->mc);
+    return mc.LateralAsFront;
+  };
+  EXPECT_FALSE(detect("Korvo"));  // "Walk_Front@Korvo" on its own frame
+  EXPECT_TRUE(detect("Nadie"));   // no "Walk_Front@Nadie"
+  EXPECT_FALSE(detect(""));       // back to the plain labels, which have front art
+}
+
 // A hero of the given art standing in the walk room, its labels read.
 struct Stood {
   explicit Stood(Art art = Art::Single)

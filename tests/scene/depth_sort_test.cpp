@@ -395,6 +395,55 @@ TEST(DepthSort, ASlotOrdersItsCharactersByYAndKeepsAlwaysBackwardOnesWhereTheyAr
   EXPECT_EQ(rule->Slots[0]->nCharacters, 0);
 }
 
+// A multi-character room whose main rule lists a cupboard (front) and a stove (behind it);
+// the hero stands at the stove, past the cupboard's high front block but short of the
+// stove's low one: in front of the cupboard by its test, behind the stove.
+struct Kitchen {
+  explicit Kitchen(bool lookAhead) : w(player, Kids()) {
+    cupboard = w.Item(w.scene, "mcAlacena", "ALACENA");
+    stove = w.Item(w.scene, "mcCocina", "COCINA");
+    hero = w.Item(w.scene, "mcHero", "HERO");
+    w.scene->MultiCharacterScene = true;
+    DepthSortRule* rule = AddSortRule(w.engine, *w.scene, "RULE_COCINA");
+    rule->LookAhead = lookAhead;
+    AddItem(w.engine, *rule, "ALACENA");
+    AddItem(w.engine, *rule, "COCINA");
+    w.Ready("HERO");
+    InitSortCharacters(w.engine, *w.scene);
+  }
+  std::vector<rt::Placement> Kids() {
+    const std::string walker = test::WalkerSymbol(player, Art::Single);
+    const std::string high =
+        test::PropSymbol(player, "Alacena", {-20, -20, 40, 20}, {{-20, -20, 40, 4}});
+    const std::string low =
+        test::PropSymbol(player, "Cocina", {-20, -20, 40, 20}, {{-20, -4, 40, 4}});
+    return {At(Kid("mcHero", walker), 100, 30), At(Kid("mcCocina", low), 100, 40),
+            At(Kid("mcAlacena", high), 40, 40)};
+  }
+
+  rt::Player player;
+  WalkWorld w;
+  SceneItem *cupboard, *stove, *hero;
+};
+
+TEST(DepthSort, TheMainRulesLookAheadPutsACharacterBehindALaterItemItStandsBehind) {
+  for (bool lookAhead : {false, true}) {
+    SCOPED_TRACE(lookAhead ? "look-ahead" : "no look-ahead");
+    Kitchen k(lookAhead);
+    ProcessVisibility(k.w.engine);
+    const int top = k.w.scene->Movie->NumChildren() - 1;
+    if (lookAhead) {
+      EXPECT_EQ(Depth(k.cupboard), top);
+      EXPECT_EQ(Depth(k.stove), top - 1);
+      EXPECT_EQ(Depth(k.hero), top - 2);
+    } else {
+      EXPECT_EQ(Depth(k.hero), top);
+      EXPECT_EQ(Depth(k.cupboard), top - 1);
+      EXPECT_EQ(Depth(k.stove), top - 2);
+    }
+  }
+}
+
 // A prop with two front blocks whose bottom-right corners give the front line, and a hero
 // clear of both blocks.
 struct Stair {

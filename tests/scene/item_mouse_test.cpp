@@ -211,5 +211,75 @@ TEST(ItemMouse, TheFirstClickAfterADropIsSwallowed) {
   EXPECT_EQ(r.Tap(70, 30), r.mesa);
 }
 
+// The handlers called as the runtime calls them, with the element that carries them.
+void Fire(Engine& e, rt::EventType type, rt::Node* element, double x = 0, double y = 0) {
+  rt::Event ev;
+  ev.Type = type;
+  ev.Target = ev.CurrentTarget = element;
+  ev.StageX = x;
+  ev.StageY = y;
+  if (type == rt::EventType::RollOver) onRollOver(e, ev);
+  if (type == rt::EventType::RollOut) onRollOut(e, ev);
+  if (type == rt::EventType::Click) onRelease(e, ev);
+}
+
+TEST(ItemMouse, OnlyPointingAtACharacterMakesItTheTouchedOneAndOnlyLeavingItClearsIt) {
+  Room r(true);
+  Engine& e = r.w.engine;
+  EnableEvents(e, *r.hero, true);
+  Fire(e, rt::EventType::Click, r.hero->mc, 20, 15);
+  EXPECT_EQ(e.TouchedItem, nullptr);  // a click alone touches nothing
+  Fire(e, rt::EventType::RollOver, r.hero->mc, 20, 15);
+  EXPECT_EQ(e.TouchedItem, r.hero);
+  r.w.engine.Inventory->AuxRelease = true;  // an ignored click keeps it as it is
+  Fire(e, rt::EventType::Click, r.hero->mc, 20, 15);
+  EXPECT_EQ(e.TouchedItem, r.hero);
+  Fire(e, rt::EventType::RollOut, r.hero->mc, 20, 15);
+  EXPECT_EQ(e.TouchedItem, nullptr);
+}
+
+TEST(ItemMouse, NoCaptionShowsWhileAMainFlowOrADialogueRunsOrEveryInputIsLocked) {
+  Room r;
+  Engine& e = r.w.engine;
+  EnableEvents(e, *r.mesa);
+  r.mesa->MouseFriend = AddFriend(e, r.mesa, "MESA", "", "");
+  rt::Node* graph = r.mesa->mc->ChildByName("mcGraph");
+  Fire(e, rt::EventType::RollOver, graph);
+  EXPECT_EQ(e.Inventory->ItemRolled, r.mesa);
+  Fire(e, rt::EventType::RollOut, graph);
+  EXPECT_EQ(e.Inventory->ItemRolled, nullptr);
+  e.curFlowFriend = r.mesa->MouseFriend;
+  Fire(e, rt::EventType::RollOver, graph);
+  EXPECT_EQ(e.Inventory->ItemRolled, nullptr);
+  e.curFlowFriend = nullptr;
+  e.DialogTask = r.w.WalkTask(r.lamp);  // any task stands for the running dialogue
+  Fire(e, rt::EventType::RollOver, graph);
+  EXPECT_EQ(e.Inventory->ItemRolled, nullptr);
+  e.DialogTask = nullptr;
+  e.MouseDisabled = e.MenuSceneBlocked = e.WalkBlocked = true;
+  Fire(e, rt::EventType::RollOver, graph);
+  EXPECT_EQ(e.Inventory->ItemRolled, nullptr);
+  e.WalkBlocked = false;  // two locks of three: the caption shows
+  Fire(e, rt::EventType::RollOver, graph);
+  EXPECT_EQ(e.Inventory->ItemRolled, r.mesa);
+}
+
+TEST(ItemMouse, AClickIsIgnoredWhileDraggingAndInTheFrameAnEventScheduledADelayedFlow) {
+  Room r;
+  Engine& e = r.w.engine;
+  EnableEvents(e, *r.mesa);
+  e.Inventory->Dragging = true;
+  EXPECT_EQ(r.Tap(70, 30), nullptr);
+  EXPECT_TRUE(r.w.Logged("Sale item.onRelease porque esta en dragging"));
+  e.Inventory->Dragging = false;
+  e.FriendToLunch = AddFriend(e, r.mesa, "DELAY_MESA", "", "");
+  e.LastCheckEventDelayFrame = e.NewVersion;
+  EXPECT_EQ(r.Tap(70, 30), nullptr);
+  EXPECT_TRUE(r.w.Logged("No iniciamos el flujo del click!!!!!!!!!!!!!!"));
+  EXPECT_TRUE(r.w.LoggedStart("Hizo click sobre: mcGraph en el mismo frame"));
+  e.LastCheckEventDelayFrame = e.NewVersion - 1;  // scheduled in an earlier frame
+  EXPECT_EQ(r.Tap(70, 30), r.mesa);
+}
+
 }  // namespace
 }  // namespace eng

@@ -197,33 +197,69 @@ TEST(PathFinderTest, MatchesTheReferenceOnSeededRandomGrids) {
   EXPECT_LT(found, 8000);
 }
 
-// A serpentine so long that every total is past the search's "infinity" of 999999 when it
-// opens into a field: from then on the earliest opened cell is taken, not the cheapest.
-TEST(PathFinderTest, PastTheSearchLimitTheEarliestOpenedCellIsTaken) {
-  const int cols = 200, corridors = 520, field = 10;
+// One-row corridors `cols` long, each wall open at alternate ends, from (0, 0) into an open
+// field of ten rows: every corridor adds about 2000 to the cost.
+Grid LongSerpentine(int corridors, int cols) {
   Grid g;
-  g.Reset(corridors * 2 + field, cols);
+  g.Reset(corridors * 2 + 10, cols);
   for (int r = 0; r < g.Rows; ++r) {
     for (int c = 0; c < cols; ++c) g.Set(r, c, true);
   }
   for (int k = 0; k < corridors; ++k) {
     for (int c = 0; c < cols; ++c) g.Set(2 * k + 1, c, c == (k % 2 == 0 ? cols - 1 : 0));
   }
+  return g;
+}
+
+int PathCost(const std::vector<Cell>& path) {
+  int cost = 0;
+  for (size_t i = 1; i < path.size(); ++i) {
+    const Cell a = path[i - 1], b = path[i];
+    cost += (a.Row == b.Row || a.Col == b.Col) ? 10 : 14;
+  }
+  return cost;
+}
+
+// A serpentine so long that every total is past the search's "infinity" of 999999 when it
+// opens into a field: from then on the earliest opened cell is taken, not the cheapest.
+TEST(PathFinderTest, PastTheSearchLimitTheEarliestOpenedCellIsTaken) {
+  const int cols = 200;
+  const Grid g = LongSerpentine(520, cols);
   const Cell start{0, 0}, end{g.Rows - 1, cols / 2};
 
   const Path expected = reference::FindPath(g, start.Row, start.Col, end.Row, end.Col);
   ASSERT_TRUE(expected);
-  int cost = 0;
-  for (size_t i = 1; i < expected->size(); ++i) {
-    const Cell a = (*expected)[i - 1], b = (*expected)[i];
-    cost += (a.Row == b.Row || a.Col == b.Col) ? 10 : 14;
-  }
-  EXPECT_GT(cost, 999999);
+  EXPECT_GT(PathCost(*expected), 999999);
 
   PathFinder finder;
   const Path fast = finder.FindPath(g, start, end);
   EXPECT_TRUE(fast == expected) << "fast path of " << (fast ? fast->size() : 0) << " cells vs "
                                 << expected->size();
+}
+
+// Serpentines whose totals cross the search's "infinity" near the field: while some open
+// cells are within it and others past it, only those within count, and a shorter route can
+// bring a cell back within it.
+TEST(PathFinderTest, AcrossTheSearchLimitOnlyTotalsWithinItCount) {
+  const int cols = 200;
+  PathFinder finder;  // one finder: the buckets grown by one search serve the next
+  int below = 0, above = 0;
+  for (const int corridors : {498, 499, 500, 501}) {
+    const Grid g = LongSerpentine(corridors, cols);
+    for (const Cell end : {Cell{g.Rows - 1, cols / 2}, Cell{g.Rows - 4, cols - 1}}) {
+      SCOPED_TRACE(::testing::Message()
+                   << corridors << " corridors, end " << end.Row << "," << end.Col);
+      const Path expected = reference::FindPath(g, 0, 0, end.Row, end.Col);
+      ASSERT_TRUE(expected);
+      (PathCost(*expected) > 999999 ? above : below)++;
+      const Path fast = finder.FindPath(g, {0, 0}, end);
+      EXPECT_TRUE(fast == expected)
+          << "fast path of " << (fast ? fast->size() : 0) << " cells vs " << expected->size();
+    }
+  }
+  // The table must keep straddling the limit.
+  EXPECT_GT(below, 0);
+  EXPECT_GT(above, 0);
 }
 
 }  // namespace
