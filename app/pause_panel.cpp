@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/pause_control.h"
 #include "engine/sound.h"
+#include "engine/utils.h"
 #include "runtime/clip.h"
 #include "save/load_game.h"
 
@@ -13,15 +14,12 @@ namespace app {
 namespace {
 
 using eng::Engine;
+using eng::SetVisible;
 
 constexpr double kTitleContinueY = 91;
 
 rt::Node* Kid(rt::Node& panel, const char* name) {
   return panel.ChildByName(name);
-}
-
-void SetVisible(rt::Node* n, bool visible) {
-  if (n) n->Visible = visible;
 }
 
 int FrameOf(rt::Node* n) {

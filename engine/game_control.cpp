@@ -13,6 +13,7 @@
 #include "engine/registry.h"
 #include "engine/sound.h"
 #include "engine/test_modes.h"
+#include "engine/utils.h"
 #include "flow/friend.h"
 #include "flow/scheduler.h"
 #include "flow/task.h"
@@ -35,10 +36,6 @@ constexpr int kTestRates[] = {1, 5, 10, 25, 50, 150};
 
 bool Shows(const rt::Node* n) {
   return n && n->Visible;
-}
-
-void SetVisible(rt::Node* n, bool visible) {
-  if (n) n->Visible = visible;
 }
 
 void SetMouse(rt::Node* n, bool on) {

@@ -17,6 +17,7 @@
 #include "engine/registry.h"
 #include "engine/sound.h"
 #include "engine/test_modes.h"
+#include "engine/utils.h"
 #include "flow/friend.h"
 #include "flow/keywords.h"
 #include "flow/sound_task.h"
@@ -37,10 +38,6 @@
 
 namespace eng {
 namespace {
-
-void SetVisible(rt::Node* n, bool visible) {
-  if (n) n->Visible = visible;
-}
 
 void HideRootChild(Engine& e, const char* name) {
   SetVisible(e.RootChild(name), false);

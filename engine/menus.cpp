@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/logger.h"
 #include "engine/registry.h"
+#include "engine/utils.h"
 #include "flow/friend.h"
 #include "flow/keywords.h"
 #include "flow/task.h"
@@ -24,10 +25,6 @@ namespace {
 
 bool Shows(const rt::Node* n) {
   return n && n->Visible;
-}
-
-void SetVisible(rt::Node* n, bool visible) {
-  if (n) n->Visible = visible;
 }
 
 // Sends a clip to a label it has; a missing label is skipped.

@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/game_control.h"
 #include "engine/logger.h"
+#include "engine/utils.h"
 #include "flow/friend.h"
 #include "flow/keywords.h"
 #include "flow/task.h"
@@ -15,10 +16,6 @@
 
 namespace eng {
 namespace {
-
-void Hide(rt::Node* n) {
-  if (n) n->Visible = false;
-}
 
 void Transparent(rt::Node* n) {
   if (n) n->Alpha = 0;
@@ -44,8 +41,8 @@ GameScene* AddScene(Engine& e, const std::string& key, rt::Node* clip, const std
   clip->Visible = false;
   if (!MapViewOn(e)) Transparent(clip->ChildByName("mcWalkRange"));
   if (rt::Node* line1 = clip->ChildByName("mcProximityLine1")) {
-    Hide(line1);
-    Hide(clip->ChildByName("mcProximityLine2"));
+    SetVisible(line1, false);
+    SetVisible(clip->ChildByName("mcProximityLine2"), false);
   }
   GameScene* scene = e.Make<GameScene>(key, clip, ambient);
   e.curScene = scene;  // the scene being declared
@@ -110,10 +107,10 @@ SceneItem* AddItem(Engine& e, rt::Node* clip, std::string_view idText, std::stri
   if (clip && type != "T") {
     for (const char* aux :
          {"mcBase", "mcFront", "mcTarget", "mcDrag", "mcPanel", "mcRoll", "mcSincro"})
-      Hide(clip->ChildByName(aux));
+      SetVisible(clip->ChildByName(aux), false);
     Transparent(clip->ChildByName("mcFondo"));
     if (MapViewOn(e) || hideAll) {
-      Hide(clip->ChildByName("mcSombra"));
+      SetVisible(clip->ChildByName("mcSombra"), false);
       if (rt::Node* front = clip->ChildByName("mcFront")) front->Alpha = 1;
     }
     clip->SetProp("OwnerItem", rt::Value(static_cast<rt::Object*>(item)));

@@ -6,8 +6,13 @@
 #include <cstdlib>
 
 #include "engine/engine.h"
+#include "runtime/node.h"
 
 namespace eng {
+
+void SetVisible(rt::Node* n, bool visible) {
+  if (n) n->Visible = visible;
+}
 
 std::string ToCamelCase(std::string_view text) {
   std::string out;

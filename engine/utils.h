@@ -5,9 +5,16 @@
 #include <string>
 #include <string_view>
 
+namespace rt {
+class Node;
+}
+
 namespace eng {
 
 struct Engine;
+
+// Shows or hides a clip that may be missing from the art.
+void SetVisible(rt::Node* n, bool visible);
 
 // "CUARTO_MAPA" -> "CuartoMapa": each "_"-separated piece capitalised, pieces joined.
 std::string ToCamelCase(std::string_view text);

@@ -258,7 +258,7 @@ void PerformMovie(Engine& e, Task& t) {
   if (sub == kHideAuxMovies)
     for (const char* name :
          {"mcFront", "mcBase", "mcDrag", "mcTarget", "mcPanel", "mcSincro", "mcRoll"})
-      taskutil::SetVisible(clip.ChildByName(name), false);
+      SetVisible(clip.ChildByName(name), false);
 
   // Written before the clip acts, so that a frame action reached by the jump finds it.
   Link(&clip, &t);
@@ -455,7 +455,7 @@ void PerformMovieItem(Engine& e, Task& t) {
   if (t.State == 3) return;
 
   if ((sub == kw::GOTOANDPLAY || sub == kw::GOTOANDSTOP) && graph && target == graph)
-    taskutil::SetVisible(clip.ChildByName("mcSombra"), !graph->ChildByName("mcSombra"));
+    SetVisible(clip.ChildByName("mcSombra"), !graph->ChildByName("mcSombra"));
   if (sub == kw::CHANGE_INFO || sub == kw::CHANGE_GRAPH) {
     PerformChangeInfo(e, t);
     // The caption change finishes there; a graph change with `WAIT` waits for its graph.

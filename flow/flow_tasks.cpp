@@ -33,10 +33,6 @@ void CopyTargets(Friend& to, const Friend* from) {
   to.DragItem = from ? from->DragItem : nullptr;
 }
 
-void SetVisible(rt::Node* n, bool visible) {
-  if (n) n->Visible = visible;
-}
-
 // A graph clip (or a copy's) goes to the label and stops or plays; false when the clip
 // has no such label.
 bool GoTo(rt::Node* graph, std::string_view label, bool play) {

@@ -27,10 +27,6 @@
 namespace eng {
 namespace {
 
-void SetVisible(rt::Node* n, bool visible) {
-  if (n) n->Visible = visible;
-}
-
 std::string TargetSuffix(const char* glue, const SceneItem* item) {
   return item ? glue + item->ID : std::string();
 }

@@ -8,6 +8,7 @@
 #include "engine/game_control.h"
 #include "engine/logger.h"
 #include "engine/registry.h"
+#include "engine/utils.h"
 #include "flow/friend.h"
 #include "flow/keywords.h"
 #include "flow/neighbours.h"
@@ -36,10 +37,6 @@ std::string OwnerId(const Task& t) {
 
 std::string OwnerSceneName(const Task& t) {
   return t.Flow && t.Flow->Item && t.Flow->Item->Scene ? t.Flow->Item->Scene->Name : std::string();
-}
-
-void SetVisible(rt::Node* n, bool visible) {
-  if (n) n->Visible = visible;
 }
 
 void StopClip(rt::Node* n) {

@@ -7,6 +7,7 @@
 #include "app/main_doc.h"
 #include "engine/dynamic_vars.h"
 #include "engine/engine.h"
+#include "engine/utils.h"
 #include "runtime/clip.h"
 #include "runtime/node.h"
 #include "scene/scene_item.h"
@@ -60,10 +61,6 @@ inline void SetPlaying(rt::Node* n, bool play) {
 inline rt::Point OriginIn(const rt::Node& n, const rt::Node* space) {
   rt::Point p = n.LocalToGlobal({0, 0});
   return space ? space->GlobalToLocal(p) : p;
-}
-
-inline void SetVisible(rt::Node* n, bool visible) {
-  if (n) n->Visible = visible;
 }
 
 inline int FramesOf(const rt::Node* n) {

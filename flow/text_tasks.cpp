@@ -13,6 +13,7 @@
 #include "engine/input.h"
 #include "engine/logger.h"
 #include "engine/menus.h"
+#include "engine/utils.h"
 #include "flow/friend.h"
 #include "flow/keywords.h"
 #include "flow/neighbours.h"
@@ -37,10 +38,6 @@ constexpr std::string_view kCancelFree = "CANCEL_FREE";
 
 bool InFreeFlow(const Task& t) {
   return t.Flow && t.Flow->FreeFlow;
-}
-
-void SetVisible(rt::Node* n, bool visible) {
-  if (n) n->Visible = visible;
 }
 
 using taskutil::Expand;

@@ -272,6 +272,15 @@ void TakeSide(Engine& e, SceneItem& walker, const char* action) {
   walker.FaceToFaceAction = action;
 }
 
+// The first side (pick 1) or the second (pick 2), with its action; nothing for no pick.
+std::optional<rt::Point> TakeOne(Engine& e, SceneItem& walker, int pick, const Side& first,
+                                 const char* firstAction, const Side& second,
+                                 const char* secondAction) {
+  if (pick != 1 && pick != 2) return std::nullopt;
+  TakeSide(e, walker, pick == 1 ? firstAction : secondAction);
+  return pick == 1 ? first.Point : second.Point;
+}
+
 void DrawMapForGuide(Engine& e) {
   if (MapViewOn(e) && !e.TheMapView.ShowMapAtFlowEnd) ShowMap(e);
 }
@@ -289,14 +298,7 @@ rt::Point ChooseBeside(Engine& e, const Task& t, SceneItem& walker, rt::Point w,
   int pick = Candidates(left, right);
   if (pick == 3)  // a tie goes to the right
     pick = std::abs(left.Point.X - w.X) < std::abs(right.Point.X - w.X) ? 1 : 2;
-  if (pick == 2) {
-    TakeSide(e, walker, kRight);
-    return right.Point;
-  }
-  if (pick == 1) {
-    TakeSide(e, walker, kLeft);
-    return left.Point;
-  }
+  if (auto p = TakeOne(e, walker, pick, left, kLeft, right, kRight)) return *p;
   if (!t.RequireMargin) {
     DrawMapForGuide(e);
     return g;
@@ -307,14 +309,7 @@ rt::Point ChooseBeside(Engine& e, const Task& t, SceneItem& walker, rt::Point w,
   pick = Candidates(up, down);
   if (pick == 3)  // the side farther from the walker in y
     pick = std::abs(up.Point.Y - w.Y) < std::abs(down.Point.Y - w.Y) ? 2 : 1;
-  if (pick == 1) {
-    TakeSide(e, walker, kUp);
-    return up.Point;
-  }
-  if (pick == 2) {
-    TakeSide(e, walker, kDown);
-    return down.Point;
-  }
+  if (auto p = TakeOne(e, walker, pick, up, kUp, down, kDown)) return *p;
   DrawMapForGuide(e);
   return g;
 }

@@ -5,6 +5,7 @@
 #include "engine/languages.h"
 #include "engine/logger.h"
 #include "engine/registry.h"
+#include "engine/utils.h"
 #include "flow/friend.h"
 #include "flow/scheduler.h"
 #include "flow/task.h"
@@ -15,10 +16,6 @@
 
 namespace eng {
 namespace {
-
-void Hide(rt::Node* n) {
-  if (n) n->Visible = false;
-}
 
 void Transparent(rt::Node* n) {
   if (n) n->Alpha = 0;
@@ -91,7 +88,7 @@ SceneItem* NewSceneItem(Engine& e, rt::Node* clip, std::string id, std::string t
     if (e.TouchMode)
       Transparent(touch);
     else
-      Hide(touch);
+      SetVisible(touch, false);
   }
 
   // A one-frame exit arrow never blocks walking; an arrow with more frames can be taken,
@@ -226,7 +223,7 @@ void HideAuxMovies(Engine& e, SceneItem& item) {
   if (MapViewOn(e) || !item.mc) return;
   for (const char* name :
        {"mcYBase", "mcFront", "mcBase", "mcDrag", "mcTarget", "mcPanel", "mcSincro", "mcRoll"})
-    Hide(item.mc->ChildByName(name));
+    SetVisible(item.mc->ChildByName(name), false);
 }
 
 void LoopWalkCycle(Engine& e, SceneItem& item, std::string_view direction) {

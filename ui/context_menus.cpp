@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/logger.h"
+#include "engine/utils.h"
 #include "flow/task.h"
 #include "flow/text_tasks.h"
 #include "runtime/text.h"
@@ -14,10 +15,6 @@ namespace eng {
 namespace {
 
 constexpr int kMenuRows = 4;
-
-void SetVisible(rt::Node* n, bool visible) {
-  if (n) n->Visible = visible;
-}
 
 // Puts the menu's hot-spot marker "mcTarget" under the pointer.
 void PlaceAtPointer(Engine& e, rt::Node& menu) {
