@@ -1,6 +1,9 @@
 // The game binary: the window build, or headless with an optional play script.
 //   game [--art DIR]
 //   game --headless [--script FILE [--trace FILE] [--shots DIR]] [--frames N] [--art DIR]
+//   game --headless --standin --script FILE ...   the script plays the stand-in game (the
+//                                                 export's fixture rooms) from its first
+//                                                 frame of play
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -8,18 +11,23 @@
 #include <iostream>
 #include <string>
 
+#include "app/baked_tables.h"
 #include "app/demo.h"
+#include "engine/engine.h"
 #include "runtime/headless/headless.h"
 #include "runtime/sdl/sdl_mixer.h"
 #include "runtime/sdl/sdl_system.h"
 #include "runtime/sdl/ttf_font.h"
 #include "runtime/sdl/window.h"
+#include "tools/export/standin_game.h"
+#include "tools/script/engine_readers.h"
 #include "tools/script/script_player.h"
 
 namespace {
 
 struct Args {
   bool Headless = false;
+  bool StandIn = false;
   std::string Script, TraceFile, Shots = "shots", Art = ART_DIR;
   int Frames = 0;
 };
@@ -33,12 +41,16 @@ bool Parse(int argc, char** argv, Args& a) {
       return true;
     };
     std::string n;
-    if (arg == "--headless") a.Headless = true;
-    else if (arg == "--script" && next(a.Script)) {}
-    else if (arg == "--trace" && next(a.TraceFile)) {}
-    else if (arg == "--shots" && next(a.Shots)) {}
-    else if (arg == "--art" && next(a.Art)) {}
-    else if (arg == "--frames" && next(n)) a.Frames = std::atoi(n.c_str());
+    if (arg == "--headless")
+      a.Headless = true;
+    else if (arg == "--standin")
+      a.StandIn = true;
+    else if (arg == "--script" && next(a.Script)) {
+    } else if (arg == "--trace" && next(a.TraceFile)) {
+    } else if (arg == "--shots" && next(a.Shots)) {
+    } else if (arg == "--art" && next(a.Art)) {
+    } else if (arg == "--frames" && next(n))
+      a.Frames = std::atoi(n.c_str());
     else {
       std::fprintf(stderr, "unknown or incomplete argument: %s\n", arg.c_str());
       return false;
@@ -55,14 +67,7 @@ std::string StorageFolder() {
   return (base / "adventure").string();
 }
 
-int RunHeadless(const Args& a) {
-  rt::HeadlessHost host;
-  if (!app::SetUpDemo(host.GetPlayer(), a.Art)) return 2;
-  if (a.Script.empty()) {
-    host.Frames(a.Frames);
-    return 0;
-  }
-  rt::ScriptPlayer script(host);
+int PlayScript(rt::ScriptPlayer& script, const Args& a) {
   script.SetShotsFolder(a.Shots);
   std::ofstream trace;
   if (!a.TraceFile.empty()) {
@@ -72,12 +77,56 @@ int RunHeadless(const Args& a) {
   return script.RunFile(a.Script, std::cerr);
 }
 
+int RunHeadless(const Args& a) {
+  rt::HeadlessHost host;
+  if (!app::SetUpDemo(host.GetPlayer(), a.Art)) return 2;
+  if (a.Script.empty()) {
+    host.Frames(a.Frames);
+    return 0;
+  }
+  rt::ScriptPlayer script(host);
+  return PlayScript(script, a);
+}
+
+// The stand-in game on a headless host, with the engine's readers and trace, played from
+// its first frame of play.
+int RunStandIn(const Args& a) {
+  constexpr int kMaxLoadFrames = 3000;
+  rt::HeadlessHost host;
+  tools::StandInGame game(host.GetPlayer(), a.Art + "/fixtures/rooms");
+  if (!game.Ready()) {
+    std::fprintf(stderr, "%s\n", game.Error().c_str());
+    return 2;
+  }
+  app::InstallBakedTables(game.Main, game.Engine, TABLES_DIR);
+  rt::ScriptPlayer script(host);
+  rt::AddEngineReaders(script, game.Engine);
+  rt::TraceEngine(script, game.Engine);
+  game.Start();
+  int frames = 0;
+  while (game.Engine.GameState != eng::Engine::GAME_PLAYING && frames++ < kMaxLoadFrames)
+    host.Frame();
+  if (game.Engine.GameState != eng::Engine::GAME_PLAYING) {
+    std::fprintf(stderr, "the stand-in game did not reach play in %d frames\n", kMaxLoadFrames);
+    for (const std::string& line : game.Log())
+      if (line.starts_with("FATAL") || line.starts_with("CRITICAL"))
+        std::fprintf(stderr, "%s\n", line.c_str());
+    return 2;
+  }
+  if (a.Script.empty()) {
+    host.Frames(a.Frames);
+    return 0;
+  }
+  return PlayScript(script, a);
+}
+
 int RunWindowed(const Args& a) {
   rt::SystemClock clock;
   auto mixer = rt::MakeSdlMixer(clock);
   rt::FileStorage storage(StorageFolder());
   rt::SdlSystem system;
-  if (const char* lang = std::getenv("LANG")) system.SetDeviceLanguage(rt::LanguageFromLocale(lang));
+  if (const char* lang = std::getenv("LANG"))
+    system.SetDeviceLanguage(rt::LanguageFromLocale(lang));
   rt::TtfFont font(FONT_FILE);
   rt::PlayerServices services;
   services.TheClock = &clock;
@@ -95,5 +144,10 @@ int RunWindowed(const Args& a) {
 int main(int argc, char** argv) {
   Args a;
   if (!Parse(argc, argv, a)) return 2;
+  if (a.StandIn && !a.Headless) {
+    std::fprintf(stderr, "--standin plays headless only\n");
+    return 2;
+  }
+  if (a.StandIn) return RunStandIn(a);
   return a.Headless ? RunHeadless(a) : RunWindowed(a);
 }

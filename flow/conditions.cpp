@@ -354,38 +354,7 @@ bool Atom(AtomContext& c, std::string_view key, std::string_view raw) {
   return true;  // a key the engine does not know holds
 }
 
-bool IsNumberLike(std::string_view s, double& out) {
-  size_t b = 0, n = s.size();
-  while (b < n && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-  while (n > b && std::isspace(static_cast<unsigned char>(s[n - 1]))) --n;
-  s = s.substr(b, n - b);
-  if (s.empty()) {
-    out = 0;
-    return true;
-  }
-  bool negative = false;
-  if (s.front() == '+' || s.front() == '-') {
-    negative = s.front() == '-';
-    s.remove_prefix(1);
-  }
-  if (s == "Infinity") {
-    out = negative ? -INFINITY : INFINITY;
-    return true;
-  }
-  if (s.empty() || s.front() == '+' || s.front() == '-') return false;
-  double v = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
-  if (ec != std::errc() || end != s.data() + s.size()) return false;
-  out = negative ? -v : v;
-  return true;
-}
-
 }  // namespace
-
-double TextToNumber(std::string_view text) {
-  double v = 0;
-  return IsNumberLike(text, v) ? v : NAN;
-}
 
 bool CompareValues(const std::optional<std::string>& left, std::string_view op,
                    const std::optional<std::string>& right) {

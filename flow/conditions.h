@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/value.h"
+
 namespace eng {
 
 struct Engine;
@@ -18,8 +20,7 @@ struct ConditionBranch;
 bool CheckConditionText(Engine& e, Task& t, std::string_view condition,
                         const ConditionBranch* branch = nullptr, bool* stop = nullptr);
 
-// The standard text-to-number reading: "" is 0, anything that is not a number NaN.
-double TextToNumber(std::string_view text);
+using rt::TextToNumber;
 
 // Compares two values the way "DYNVAR" does: "=" and "==" loosely, ">", "<", ">=", "<="
 // and "!=" as numbers; unset values are missing. Any other operator is false.

@@ -1,5 +1,7 @@
 #include "runtime/value.h"
 
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +43,33 @@ std::string NumberToText(double n) {
     out += (point - 1 < 0 ? "e-" : "e+") + std::to_string(std::abs(point - 1));
   }
   return out;
+}
+
+double TextToNumber(std::string_view s) {
+  auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  while (!s.empty() && space(s.front())) s.remove_prefix(1);
+  while (!s.empty() && space(s.back())) s.remove_suffix(1);
+  if (s.empty()) return 0;
+  bool negative = false;
+  if (s.front() == '+' || s.front() == '-') {
+    negative = s.front() == '-';
+    s.remove_prefix(1);
+  }
+  if (s == "Infinity") return negative ? -INFINITY : INFINITY;
+  // Only a plain decimal goes on: from_chars would also take "inf", "nan" and their kin.
+  if (s.empty() || !(std::isdigit(static_cast<unsigned char>(s.front())) || s.front() == '.'))
+    return NAN;
+  double v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
+  if (end != s.data() + s.size()) return NAN;
+  if (ec == std::errc::result_out_of_range) {
+    // A magnitude past the doubles reads as infinite, one below them as zero.
+    const size_t e = s.find_first_of("eE");
+    v = e == std::string_view::npos || s[e + 1] != '-' ? INFINITY : 0;
+  } else if (ec != std::errc()) {
+    return NAN;
+  }
+  return negative ? -v : v;
 }
 
 Value Value::FromNode(Node* n) {

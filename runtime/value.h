@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace rt {
@@ -59,6 +60,10 @@ class Value {
 // the same double ("5", "-3", "0.25", "1500"), "NaN", "Infinity", "-Infinity", and the
 // exponent form from 1e21 up and below 1e-6 ("1e+21", "1e-7").
 std::string NumberToText(double n);
+// The reading of number text shared by conditions, counting tasks and stored files: white
+// space around it is ignored, "" gives 0, a decimal (sign, digits, fraction, exponent),
+// "NaN", "Infinity" or "-Infinity" its value, and anything else NaN (no "inf", no hex).
+double TextToNumber(std::string_view text);
 
 // A named operation that code attaches to a clip class or to one node.
 using Operation = std::function<Value(Node& self, std::span<const Value> args)>;

@@ -75,7 +75,20 @@ std::vector<std::string> StandInSceneKeys() {
   return {"CUARTO_PRUEBA_A", "CUARTO_PRUEBA_B", "CUARTO_PRUEBA_C"};
 }
 
-StandInGame::StandInGame(const std::string& artFolder) : Main(Player), Engine(Player, Main) {
+StandInGame::StandInGame(const std::string& artFolder)
+    : ownPlayer_(std::make_unique<rt::Player>()),
+      Player(*ownPlayer_),
+      Main(Player),
+      Engine(Player, Main) {
+  Load(artFolder);
+}
+
+StandInGame::StandInGame(rt::Player& player, const std::string& artFolder)
+    : Player(player), Main(Player), Engine(Player, Main) {
+  Load(artFolder);
+}
+
+void StandInGame::Load(const std::string& artFolder) {
   Engine.TheLogger.Sink = [this](std::string_view m) { log_.emplace_back(m); };
   rt::ArtBundle art = rt::LoadArtFolder(artFolder);
   rt::InstallArt(Player, art);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,8 +22,10 @@ std::vector<std::string> StandInSceneKeys();
 class StandInGame {
  public:
   // Loads the art folder and installs the rooms; `Ready` tells whether it worked (`Error`
-  // says why not).
+  // says why not). Plays on a player of its own, or on the given one (a headless host's,
+  // for the scripted player), which must outlive the game.
   explicit StandInGame(const std::string& artFolder);
+  StandInGame(rt::Player& player, const std::string& artFolder);
   StandInGame(const StandInGame&) = delete;
   StandInGame& operator=(const StandInGame&) = delete;
 
@@ -38,11 +41,16 @@ class StandInGame {
   const std::vector<std::string>& Log() const { return log_; }
   bool Logged(std::string_view line) const;
 
-  rt::Player Player;
+ private:
+  std::unique_ptr<rt::Player> ownPlayer_;
+
+ public:
+  rt::Player& Player;
   app::Main Main;
   eng::Engine Engine;
 
  private:
+  void Load(const std::string& artFolder);
   void InstallRooms();
   bool ready_ = false;
   std::string error_;
