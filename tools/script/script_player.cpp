@@ -28,9 +28,13 @@ bool Truthy(const std::string& v) {
   return d && *d != 0;
 }
 
-std::string Bool(bool b) { return b ? "true" : "false"; }
+std::string Bool(bool b) {
+  return b ? "true" : "false";
+}
 
-std::string Num(double d) { return Value(d).AsText(); }
+std::string Num(double d) {
+  return Value(d).AsText();
+}
 
 }  // namespace
 
@@ -69,35 +73,53 @@ ScriptPlayer::ScriptPlayer(HeadlessHost& host) : host_(host) {
     return Bool(Resolve(path, err) != nullptr);
   });
   AddReader("visible", node([](Node& n) {
-    bool v = n.OnStage();
-    for (Node* p = &n; p && v; p = p->Parent()) v = p->Visible;
-    return Bool(v);
-  }));
+              bool v = n.OnStage();
+              for (Node* p = &n; p && v; p = p->Parent()) v = p->Visible;
+              return Bool(v);
+            }));
   AddReader("frame", node([](Node& n) -> std::string {
-    return n.AsClip() ? std::to_string(n.AsClip()->CurrentFrame()) : "0";
-  }));
+              return n.AsClip() ? std::to_string(n.AsClip()->CurrentFrame()) : "0";
+            }));
   AddReader("label", node([](Node& n) -> std::string {
-    return n.AsClip() ? n.AsClip()->CurrentLabel() : "";
-  }));
+              return n.AsClip() ? n.AsClip()->CurrentLabel() : "";
+            }));
   AddReader("playing", node([](Node& n) { return Bool(n.AsClip() && n.AsClip()->IsPlaying()); }));
-  AddReader("text", node([](Node& n) -> std::string { return n.AsText() ? n.AsText()->Text() : ""; }));
+  AddReader("text",
+            node([](Node& n) -> std::string { return n.AsText() ? n.AsText()->Text() : ""; }));
   AddReader("x", node([](Node& n) { return Num(n.X); }));
   AddReader("y", node([](Node& n) { return Num(n.Y); }));
   AddReader("alpha", node([](Node& n) { return Num(n.Alpha); }));
-  AddReader("framerate", [this](const std::string&) { return std::optional(Num(host_.GetPlayer().FrameRate())); },
-            false);
-  AddReader("exited", [this](const std::string&) { return std::optional(Bool(host_.Exited())); }, false);
+  AddReader(
+      "framerate",
+      [this](const std::string&) { return std::optional(Num(host_.GetPlayer().FrameRate())); },
+      false);
+  AddReader(
+      "exited", [this](const std::string&) { return std::optional(Bool(host_.Exited())); }, false);
 }
 
 void ScriptPlayer::AddReader(const std::string& name, Reader reader, bool takesArg) {
   readers_[name] = {std::move(reader), takesArg};
 }
 
+void ScriptPlayer::AddCommand(const std::string& name, Command command) {
+  commands_[name] = std::move(command);
+}
+
+void ScriptPlayer::TapAt(Point p) {
+  Player& player = host_.GetPlayer();
+  player.PostPointerDown(p.X, p.Y);
+  player.PostPointerUp(p.X, p.Y);
+  Trace("tap " + Num(p.X) + " " + Num(p.Y));
+  Frame();
+}
+
 void ScriptPlayer::Trace(const std::string& text) {
   if (trace_) *trace_ << host_.GetPlayer().FrameCount() << ' ' << text << '\n';
 }
 
-void ScriptPlayer::Frame() { host_.Frame(); }
+void ScriptPlayer::Frame() {
+  host_.Frame();
+}
 
 Node* ScriptPlayer::Resolve(const std::string& path, std::string& error) const {
   Node* root = host_.GetPlayer().Root();
@@ -167,17 +189,24 @@ std::optional<bool> ScriptPlayer::Evaluate(const std::vector<std::string>& t, st
   else
     cmp = value->compare(want) < 0 ? -1 : value->compare(want) > 0 ? 1 : 0;
   bool ok;
-  if (op == "==") ok = cmp == 0;
-  else if (op == "!=") ok = cmp != 0;
-  else if (op == "<") ok = cmp < 0;
-  else if (op == ">") ok = cmp > 0;
-  else if (op == "<=") ok = cmp <= 0;
-  else if (op == ">=") ok = cmp >= 0;
+  if (op == "==")
+    ok = cmp == 0;
+  else if (op == "!=")
+    ok = cmp != 0;
+  else if (op == "<")
+    ok = cmp < 0;
+  else if (op == ">")
+    ok = cmp > 0;
+  else if (op == "<=")
+    ok = cmp <= 0;
+  else if (op == ">=")
+    ok = cmp >= 0;
   else {
     error = "unknown operator " + op;
     return std::nullopt;
   }
-  if (!ok) error = t[0] + " " + arg + " is \"" + *value + "\", expected " + op + " \"" + want + "\"";
+  if (!ok)
+    error = t[0] + " " + arg + " is \"" + *value + "\", expected " + op + " \"" + want + "\"";
   return ok;
 }
 
@@ -186,6 +215,12 @@ bool ScriptPlayer::RunLine(const std::string& line, std::string& error) {
   if (t.empty()) return true;
   Player& player = host_.GetPlayer();
   const std::string& cmd = t[0];
+  if (t.size() >= 2) {
+    if (auto it = commands_.find(cmd + " " + t[1]); it != commands_.end())
+      return it->second({t.begin() + 2, t.end()}, error);
+  }
+  if (auto it = commands_.find(cmd); it != commands_.end())
+    return it->second({t.begin() + 1, t.end()}, error);
 
   if (cmd == "wait" && t.size() == 2) {
     auto n = Count(t[1]);
@@ -204,10 +239,7 @@ bool ScriptPlayer::RunLine(const std::string& line, std::string& error) {
       if (!n) return false;
       if (!PointIn(*n, p)) return error = "no point of " + t[1] + " can be hit", false;
     }
-    player.PostPointerDown(p.X, p.Y);
-    player.PostPointerUp(p.X, p.Y);
-    Trace("tap " + Num(p.X) + " " + Num(p.Y));
-    Frame();
+    TapAt(p);
     return true;
   }
   if (cmd == "drag" && t.size() == 3) {

@@ -33,6 +33,19 @@ class ScriptPlayer {
   // The display-tree readers are built in; game layers add their own.
   using Reader = std::function<std::optional<std::string>(const std::string& arg)>;
   void AddReader(const std::string& name, Reader reader, bool takesArg = true);
+  // A command of a game layer, given the words after its name; false with a reason on
+  // failure. A two-word name ("tap item") is tried before the one-word one, so a layer can
+  // add forms of a built-in command.
+  using Command = std::function<bool(const std::vector<std::string>& args, std::string& error)>;
+  void AddCommand(const std::string& name, Command command);
+
+  // What commands are made of: one display frame, a press and release at a stage point
+  // (followed by a frame), a node by its dotted path, a stage point inside a node's shape.
+  void Frame();
+  void TapAt(Point p);
+  Node* Resolve(const std::string& path, std::string& error) const;
+  bool PointIn(Node& node, Point& out) const;
+  HeadlessHost& Host() { return host_; }
 
   void SetShotsFolder(std::string folder) { shots_ = std::move(folder); }
   void SetTrace(std::ostream* out) { trace_ = out; }
@@ -54,12 +67,9 @@ class ScriptPlayer {
     Reader Fn;
     bool TakesArg;
   };
-  Node* Resolve(const std::string& path, std::string& error) const;
-  bool PointIn(Node& node, Point& out) const;
-  void Frame();
-
   HeadlessHost& host_;
   std::map<std::string, ReaderEntry> readers_;
+  std::map<std::string, Command> commands_;
   std::string shots_ = "shots";
   std::ostream* trace_ = nullptr;
 };
