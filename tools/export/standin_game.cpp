@@ -90,7 +90,13 @@ StandInGame::StandInGame(rt::Player& player, const std::string& artFolder)
 
 void StandInGame::Load(const std::string& artFolder) {
   Engine.TheLogger.Sink = [this](std::string_view m) { log_.emplace_back(m); };
-  rt::ArtBundle art = rt::LoadArtFolder(artFolder);
+  // The game's own art first (the stage clips of the interface that the stand-in stage
+  // places), then the stand-in rooms.
+  rt::ArtBundle art = rt::LoadArtFolder(ART_DIR);
+  rt::ArtBundle rooms = rt::LoadArtFolder(artFolder);
+  art.Symbols.insert(art.Symbols.end(), rooms.Symbols.begin(), rooms.Symbols.end());
+  art.Sounds.insert(art.Sounds.end(), rooms.Sounds.begin(), rooms.Sounds.end());
+  art.Errors.insert(art.Errors.end(), rooms.Errors.begin(), rooms.Errors.end());
   rt::InstallArt(Player, art);
   if (!art.Errors.empty()) {
     error_ = "the art of " + artFolder + " has errors: " + art.Errors.front().Text();

@@ -1,7 +1,8 @@
 // The stand-in game that the design-time export runs until the game's own rooms exist: the
-// stand-in art of art/fixtures/rooms (a main timeline with three small rooms), their room
-// scripts and the app shell's scene and character hooks, on a player of its own. The tests
-// and benchmarks build the same game, so the shipped tables can be checked against it.
+// stand-in art of art/fixtures/rooms (a main timeline with three small rooms) over the game's
+// own art in art/ (the interface clips its stage places), their room scripts and the app
+// shell's scene and character hooks. The tests and benchmarks build the same game, so the
+// shipped tables can be checked against it.
 #pragma once
 
 #include <functional>
