@@ -3,6 +3,8 @@
 // moved to another room, walk aliases and depth flags, and tasks that name no character.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/actions.h"
 #include "engine/dynamic_vars.h"
 #include "engine/engine.h"
@@ -128,6 +130,10 @@ const StackCase kStacks[] = {
     {"ResetWithACountEmptiesToo", 40, "DROP", "3", true, 0, false},
     {"OneUnitDropped", 7, "DROP", "", false, 6, true},
 };
+
+void PrintTo(const StackCase& c, std::ostream* os) {
+  *os << c.Name;
+}
 
 class InventoryStacks : public ::testing::TestWithParam<StackCase> {};
 

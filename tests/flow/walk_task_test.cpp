@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 
 #include "engine/actions.h"
 #include "flow/keywords.h"
@@ -183,6 +184,10 @@ const SideCase kSides[] = {
      {70, 30 + 8.75}},
 };
 
+void PrintTo(const SideCase& c, std::ostream* os) {
+  *os << c.Name;
+}
+
 class WalkBeside : public ::testing::TestWithParam<SideCase> {};
 
 TEST_P(WalkBeside, TheWalkerTakesItsSideAndBothFaceEachOtherAtTheEnd) {
@@ -262,6 +267,10 @@ const DestinationCase kDestinations[] = {
     {"AClipOfTheRoom", "MOVIE", nullptr, "mcPunto", true, {60, 45}},
 };
 
+void PrintTo(const DestinationCase& c, std::ostream* os) {
+  *os << c.Name;
+}
+
 class WalkDestination : public ::testing::TestWithParam<DestinationCase> {};
 
 TEST_P(WalkDestination, TheWalkerArrivesStandsInItsFacingAndTheFlowGoesOn) {
@@ -327,6 +336,10 @@ const FailCase kFails[] = {
      },
      true},
 };
+
+void PrintTo(const FailCase& c, std::ostream* os) {
+  *os << c.Name;
+}
 
 class WalkFailure : public ::testing::TestWithParam<FailCase> {};
 

@@ -3,6 +3,7 @@
 // conventions read off a clip, the stand poses and the stop of a walk.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 
 #include "scene/movie_character.h"
@@ -132,6 +133,10 @@ struct LabelCase {
   bool SingleLateral;
 };
 
+void PrintTo(const LabelCase& c, std::ostream* os) {
+  *os << c.Name;
+}
+
 class LabelConventions : public ::testing::TestWithParam<LabelCase> {};
 
 // Without front art (no "Walk_Front", or one on the lateral walk's frame) the front and back
@@ -214,6 +219,10 @@ struct PoseCase {
   std::string Facing;  // "" for a custom label: the facing stays
   bool MirroredAfter;
 };
+
+void PrintTo(const PoseCase& c, std::ostream* os) {
+  *os << c.Name;
+}
 
 class StandPoses : public ::testing::TestWithParam<PoseCase> {};
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/actions.h"
 #include "scene/movie_character.h"
 #include "tests/scene/walk_fixture.h"
@@ -95,6 +97,10 @@ struct ConditionCase {
   std::vector<std::string> Actions;
   bool Holds;
 };
+
+void PrintTo(const ConditionCase& c, std::ostream* os) {
+  *os << '"' << c.Condition << "\" " << (c.Holds ? "holds" : "fails");
+}
 
 class DisguiseConditions : public ::testing::TestWithParam<ConditionCase> {};
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "app/main_doc.h"
 #include "engine/actions.h"
 #include "flow/scheduler.h"
@@ -52,6 +54,10 @@ struct BoundsCase {
   double X, Y;
   bool InsideBounds;
 };
+
+void PrintTo(const BoundsCase& c, std::ostream* os) {
+  *os << "(" << c.X << ", " << c.Y << ") " << (c.InsideBounds ? "inside" : "outside");
+}
 
 class TerrainBounds : public ::testing::TestWithParam<BoundsCase> {};
 
@@ -116,6 +122,10 @@ struct ArrowCase {
   bool DirectArrowWalk;
   bool Jumps;
 };
+
+void PrintTo(const ArrowCase& c, std::ostream* os) {
+  *os << c.Name;
+}
 
 class ExitArrows : public ::testing::TestWithParam<ArrowCase> {};
 
@@ -245,6 +255,10 @@ struct ObstacleCase {
   int HeroCol;
   bool RoutesAround;
 };
+
+void PrintTo(const ObstacleCase& c, std::ostream* os) {
+  *os << c.Name;
+}
 
 class StandingCharacter : public ::testing::TestWithParam<ObstacleCase> {};
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 
 #include "engine/actions.h"
 #include "scene/terrain_click.h"
@@ -34,6 +35,10 @@ struct Route {
 
 // Cell centres of the 7 x 5 grid.
 using test::C;
+
+void PrintTo(const Route& c, std::ostream* os) {
+  *os << c.Name;
+}
 
 class WalkRoutes : public ::testing::TestWithParam<Route> {};
 
