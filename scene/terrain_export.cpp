@@ -86,7 +86,9 @@ void SendExportRequest(Engine& e, int index, bool terrain, const std::string& fi
       ExportQuery(game.IsText() ? game.AsText() : std::string(), file, data, now);
   rt::HttpResult reply = rt::HttpGet(server.AsText(), query, timeoutMs);
   e.Player.Post([&e, index, terrain, reply = std::move(reply)] {
-    if (reply.Status == 0) {
+    // A reply that broke off after its status line is a fault of the exchange, whatever
+    // the status said.
+    if (!reply.Complete) {
       terrain ? OnTerrainUploadError(e, index, reply.Error)
               : OnItemBaseUploadError(e, index, reply.Error);
     } else {
