@@ -146,7 +146,45 @@ bool IsSafeStorageName(std::string_view name) {
   }
 }
 
-FileStorage::FileStorage(std::string folder) : folder_(std::move(folder)) {}
+namespace {
+
+// "NAME.tmp-XXXXXX", as Write names its temporaries: mkstemp puts six letters or digits
+// in place of the X's.
+bool IsWriteTemporary(std::string_view file) {
+  constexpr std::string_view kMark = ".tmp-";
+  constexpr size_t kRandom = 6;
+  if (file.size() <= kMark.size() + kRandom) return false;
+  if (file.substr(file.size() - kRandom - kMark.size(), kMark.size()) != kMark) return false;
+  for (char c : file.substr(file.size() - kRandom))
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  return true;
+}
+
+}  // namespace
+
+FileStorage::FileStorage(std::string folder) : folder_(std::move(folder)) {
+  RemoveStaleTemporaries();
+}
+
+// A write cut short by a crash leaves its temporary beside the file it was for; the file
+// itself is intact, so the temporary is only clutter. Links are neither followed nor
+// removed, so nothing outside the folder is touched.
+void FileStorage::RemoveStaleTemporaries() {
+  std::error_code ec;
+  fs::recursive_directory_iterator it(folder_, fs::directory_options::none, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    std::error_code fileEc;
+    if (it->symlink_status(fileEc).type() != fs::file_type::regular ||
+        !IsWriteTemporary(it->path().filename().native()))
+      continue;
+    const std::string name = it->path().lexically_relative(folder_).generic_string();
+    if (fs::remove(it->path(), fileEc))
+      StorageWarning("removed the temporary of an interrupted write", name);
+    else
+      StorageWarning("could not remove the temporary of an interrupted write", name,
+                     fileEc.message());
+  }
+}
 
 std::optional<std::string> FileStorage::Read(std::string_view name) {
   if (!CheckName(name, "read")) return std::nullopt;

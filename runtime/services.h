@@ -67,6 +67,8 @@ bool IsSafeStorageName(std::string_view name);
 
 class FileStorage : public Storage {
  public:
+  // Opening the storage removes the temporaries that interrupted writes left in its folder
+  // and the folders under it (files named "NAME.tmp-XXXXXX", nothing else).
   explicit FileStorage(std::string folder);
   const std::string& Folder() const { return folder_; }
   std::optional<std::string> Read(std::string_view name) override;
@@ -75,6 +77,7 @@ class FileStorage : public Storage {
   bool Exists(std::string_view name) override;
 
  private:
+  void RemoveStaleTemporaries();
   std::string folder_;
 };
 
