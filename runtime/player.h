@@ -34,6 +34,8 @@ struct PlayerServices {
 class Player {
  public:
   static constexpr double kStageWidth = 800, kStageHeight = 480;
+  // Symbols nested in one instance, counting its own; a deeper chain is cut (and logged).
+  static constexpr int kMaxInstanceDepth = 64;
 
   explicit Player(PlayerServices services = {});
   ~Player();

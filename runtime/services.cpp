@@ -15,19 +15,56 @@
 
 namespace rt {
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence that s starts with, 0 when it starts with
+// none (a stray continuation byte, an overlong form, a surrogate, a cut sequence).
+size_t Utf8SequenceLength(std::string_view s) {
+  auto at = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+  const unsigned char c = at(0);
+  if (c < 0x80) return 1;
+  size_t n = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+  if (c >= 0xC2 && c <= 0xDF) {
+    n = 2;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    n = 3;
+    if (c == 0xE0) low = 0xA0;
+    if (c == 0xED) high = 0x9F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    n = 4;
+    if (c == 0xF0) low = 0x90;
+    if (c == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (s.size() < n || at(1) < low || at(1) > high) return 0;
+  for (size_t i = 2; i < n; ++i)
+    if (at(i) < 0x80 || at(i) > 0xBF) return 0;
+  return n;
+}
+
+}  // namespace
+
 std::string PrintableText(std::string_view s, size_t maxBytes) {
   std::string out;
-  for (size_t i = 0; i < s.size() && i < maxBytes; ++i) {
+  size_t i = 0;
+  while (i < s.size() && i < maxBytes) {
     const unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c < 0x20 || c == 0x7f) {
+    const size_t n = c < 0x20 || c == 0x7f ? 0 : Utf8SequenceLength(s.substr(i));
+    if (n == 0) {
       char buf[8];
       std::snprintf(buf, sizeof buf, "\\x%02x", c);
       out += buf;
+      ++i;
+    } else if (i + n > maxBytes) {
+      break;  // a character is never cut in two
     } else {
-      out += static_cast<char>(c);
+      out.append(s, i, n);
+      i += n;
     }
   }
-  if (s.size() > maxBytes) out += "...";
+  if (i < s.size()) out += "...";
   return out;
 }
 namespace fs = std::filesystem;

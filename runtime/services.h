@@ -57,8 +57,9 @@ class Storage {
   virtual bool Exists(std::string_view name) = 0;
 };
 
-// Outside text as it can stand in a log line: control bytes written as escapes (so a bad
-// name or reply cannot forge or garble lines) and texts longer than maxBytes cut with "...".
+// Outside text as it can stand in a log line: control bytes and bytes that are not UTF-8
+// written as escapes ("\x1b"), so a bad name or reply cannot forge or garble lines, and
+// texts longer than maxBytes cut with "..." (never inside a character).
 std::string PrintableText(std::string_view s, size_t maxBytes = SIZE_MAX);
 
 // True for a relative name made of plain segments (no "..", ".", empty or absolute parts,
