@@ -201,6 +201,18 @@ TEST(Upload, SendsEverySceneOneAfterTheOtherAndFinishes) {
   }
 }
 
+// A time-out of any size is taken, the largest ones capped (not converted out of range).
+TEST(Upload, AHugeTimeOutStillUploads) {
+  rt::Player player;
+  TwoRooms r(player);
+  TinyHttpServer server({});
+  StartUpload(r, server.Base());
+  r.w.main.SetRootVar(kTerrainServerTimeoutVar, 1e20);
+  RunUpload(r);
+  EXPECT_EQ(r.w.engine.ItemBaseUploadState, 2);
+  EXPECT_FALSE(player.GetSystem().ExitRequested());
+}
+
 TEST(Upload, AnUnsetGameNameIsSentEmpty) {
   rt::Player player;
   TwoRooms r(player);
