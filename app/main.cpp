@@ -25,6 +25,10 @@
 
 namespace {
 
+// A million frames is over eleven hours at the stage's usual rate: far more than any run
+// needs, and few enough that a typo cannot keep a machine busy for days.
+constexpr int kMaxFrames = 1000000;
+
 struct Args {
   bool Headless = false;
   bool StandIn = false;
@@ -49,10 +53,15 @@ bool Parse(int argc, char** argv, Args& a) {
     } else if (arg == "--trace" && next(a.TraceFile)) {
     } else if (arg == "--shots" && next(a.Shots)) {
     } else if (arg == "--art" && next(a.Art)) {
-    } else if (arg == "--frames" && next(n))
-      a.Frames = std::atoi(n.c_str());
-    else {
-      std::fprintf(stderr, "unknown or incomplete argument: %s\n", arg.c_str());
+    } else if (arg == "--frames" && next(n)) {
+      std::string error;
+      if (!rt::ReadScriptCount(n, "--frames", a.Frames, error, kMaxFrames)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return false;
+      }
+    } else {
+      std::fprintf(stderr, "unknown or incomplete argument: %s\n",
+                   rt::PrintableText(arg, 200).c_str());
       return false;
     }
   }

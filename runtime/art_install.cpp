@@ -147,6 +147,14 @@ struct Visit {
   std::string Name;
   size_t Next = 0;  // the child being looked at
   long long Nodes = 1;
+  int Depth = 1;  // symbols on the deepest chain from here down, counting this one
+};
+
+// What one instance of a symbol would take to build, each part counted up to just past its
+// limit.
+struct InstanceSize {
+  long long Nodes = 0;
+  int Depth = 0;
 };
 
 // Depth-first over child symbols, without recursion (a chain of symbols may be long).
@@ -205,10 +213,11 @@ void BreakCycles(Library& lib, std::vector<Symbol>& work, ArtBundle& bundle) {
   }
 }
 
-// Nodes in one instance of name, counted up to just past the limit.
-long long InstanceNodes(const Library& lib, const std::string& name,
-                        std::unordered_map<std::string, long long>& memo) {
-  constexpr long long kCap = kArtMaxInstanceNodes + 1LL;
+// Nodes in one instance of name, and how deeply its symbols nest.
+InstanceSize SizeOf(const Library& lib, const std::string& name,
+                    std::unordered_map<std::string, InstanceSize>& memo) {
+  constexpr long long kNodeCap = kArtMaxInstanceNodes + 1LL;
+  constexpr int kDepthCap = Player::kMaxInstanceDepth + 1;
   if (auto it = memo.find(name); it != memo.end()) return it->second;
   std::unordered_set<std::string> onPath{name};
   std::vector<Visit> path{{name}};
@@ -216,7 +225,7 @@ long long InstanceNodes(const Library& lib, const std::string& name,
     Visit& top = path.back();
     const auto& children = lib.Children(top.Name);
     if (top.Next >= children.size()) {
-      memo[top.Name] = std::min(top.Nodes, kCap);
+      memo[top.Name] = {top.Nodes, top.Depth};
       onPath.erase(top.Name);
       path.pop_back();
       continue;
@@ -227,7 +236,8 @@ long long InstanceNodes(const Library& lib, const std::string& name,
     } else if (!p.Symbol.empty() && !lib.Dropped(top.Name, top.Next) &&
                lib.WorkIndex(p.Symbol) != -2) {
       if (auto it = memo.find(p.Symbol); it != memo.end()) {
-        top.Nodes = std::min(top.Nodes + it->second, kCap);
+        top.Nodes = std::min(top.Nodes + it->second.Nodes, kNodeCap);
+        top.Depth = std::max(top.Depth, std::min(it->second.Depth + 1, kDepthCap));
       } else if (onPath.count(p.Symbol)) {
         ++top.Nodes;  // a cycle the player had before; its own depth guard stops it
       } else {
@@ -273,15 +283,23 @@ int InstallArt(Player& player, ArtBundle& bundle) {
         fail(s, "children[" + std::to_string(i) + "].symbol",
              "no symbol " + Quoted(p.Symbol) + " for the child " + Quoted(p.Name));
     }
-  std::unordered_map<std::string, long long> memo;
+  std::unordered_map<std::string, InstanceSize> memo;
   std::vector<bool> tooLarge(work.size());
-  for (size_t i = 0; i < work.size(); ++i)
-    if (InstanceNodes(lib, work[i].ClassName, memo) > kArtMaxInstanceNodes) {
+  for (size_t i = 0; i < work.size(); ++i) {
+    const InstanceSize size = SizeOf(lib, work[i].ClassName, memo);
+    if (size.Nodes > kArtMaxInstanceNodes) {
       tooLarge[i] = true;
       fail(work[i], "children",
            "an instance would hold more than " + std::to_string(kArtMaxInstanceNodes) +
                " nodes; the symbol is left out");
+    } else if (size.Depth > Player::kMaxInstanceDepth) {
+      // The runtime would cut such an instance short; refusing it here says so at load.
+      tooLarge[i] = true;
+      fail(work[i], "children",
+           "its symbols nest more than " + std::to_string(Player::kMaxInstanceDepth) +
+               " deep; the symbol is left out");
     }
+  }
   lib.EraseDropped();
   for (size_t i = 0; i < work.size(); ++i)
     if (!tooLarge[i]) player.AddSymbol(std::move(work[i]));

@@ -99,7 +99,10 @@ class CheckedTreeBuilder {
   bool parse_error(size_t, const std::string&, const nlohmann::detail::exception& e) {
     std::string what = e.what();
     size_t close = what.find("] ");
-    Failure = "not JSON: " + (close == std::string::npos ? what : what.substr(close + 2));
+    // The parser quotes the bytes it last read as they were: a file that is not UTF-8
+    // would put those raw bytes in the log line.
+    Failure =
+        "not JSON: " + PrintableText(close == std::string::npos ? what : what.substr(close + 2));
     return false;
   }
 

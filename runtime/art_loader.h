@@ -47,7 +47,8 @@ ArtBundle ParseArt(std::string_view text, std::string_view fileName);
 ArtBundle LoadArtFolder(const std::string& folder);
 
 // Checks what only the whole library can tell (child symbols that do not exist, symbols
-// that contain themselves, instances too large to build, classes the player already has),
+// that contain themselves, instances too large or too deeply nested to build, classes the
+// player already has),
 // then adds the bundle's symbols to the player. A cycle's closing child is left out of its
 // symbol so that instantiation cannot recurse; a missing child symbol is reported and its
 // placement kept. Returns the number of errors found here (appended to bundle.Errors) and

@@ -1,13 +1,10 @@
 #include "runtime/http.h"
 
-#include <netdb.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <curl/curl.h>
 
-#include <cerrno>
-#include <chrono>
 #include <cstddef>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -16,15 +13,9 @@ namespace rt {
 
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
-
 // A reply bigger than this is refused: the tools expect a short status text, and a runaway
 // server must not exhaust memory before the time-out.
 constexpr size_t kMaxResponseBytes = size_t{16} << 20;
-
-std::string ErrnoText(int err) {
-  return std::generic_category().message(err);
-}
 
 char Lower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -37,9 +28,19 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+bool ContainsNoCase(std::string_view s, std::string_view part) {
+  for (size_t i = 0; i + part.size() <= s.size(); ++i)
+    if (EqualsNoCase(s.substr(i, part.size()), part)) return true;
+  return false;
+}
+
 std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  while (!s.empty() &&
+         (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\n'))
+    s.remove_prefix(1);
+  while (!s.empty() &&
+         (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+    s.remove_suffix(1);
   return s;
 }
 
@@ -58,19 +59,26 @@ bool IsTargetByte(char c) {
 }
 
 struct Target {
-  std::string Host;  // for the lookup: no brackets
-  std::string Port = "80";
+  std::string Scheme;      // "http" or "https"
+  std::string Host;        // for the lookup: no brackets
   std::string HostHeader;  // as written in the URL
   std::string Prefix;      // "" or "/a/b", no trailing "/"
 };
 
 bool ParseBaseUrl(std::string_view url, Target& t, std::string& error) {
-  constexpr std::string_view kScheme = "http://";
-  if (url.size() < kScheme.size() || !EqualsNoCase(url.substr(0, kScheme.size()), kScheme)) {
-    error = "only http:// base URLs are supported";
+  for (std::string_view scheme : {"http", "https"}) {
+    const std::string prefix = std::string(scheme) + "://";
+    if (url.size() >= prefix.size() && EqualsNoCase(url.substr(0, prefix.size()), prefix)) {
+      t.Scheme = std::string(scheme);
+      url.remove_prefix(prefix.size());
+      break;
+    }
+  }
+  if (t.Scheme.empty()) {
+    error = "only http:// and https:// base URLs are supported";
     return false;
   }
-  std::string_view rest = url.substr(kScheme.size());
+  std::string_view rest = url;
   if (rest.find_first_of("?#") != std::string_view::npos) {
     error = "the base URL may not hold a query or fragment";
     return false;
@@ -129,7 +137,6 @@ bool ParseBaseUrl(std::string_view url, Target& t, std::string& error) {
       error = "the base URL's port is not a number from 1 to 65535";
       return false;
     }
-    t.Port = std::string(*port);
   }
   for (char c : prefix) {
     if (!IsTargetByte(c)) {
@@ -144,226 +151,6 @@ bool ParseBaseUrl(std::string_view url, Target& t, std::string& error) {
   return true;
 }
 
-class Socket {
- public:
-  Socket() = default;
-  Socket(const Socket&) = delete;
-  Socket& operator=(const Socket&) = delete;
-  ~Socket() { Close(); }
-  void Reset(int fd) {
-    Close();
-    fd_ = fd;
-  }
-  void Close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-  int Fd() const { return fd_; }
-
- private:
-  int fd_ = -1;
-};
-
-// The time left before the deadline, in whole milliseconds rounded up, 0 once it is past.
-int RemainingMs(SteadyClock::time_point deadline) {
-  auto left = deadline - SteadyClock::now();
-  if (left <= SteadyClock::duration::zero()) return 0;
-  auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
-  return ms > 0x7fffffff ? 0x7fffffff : static_cast<int>(ms);
-}
-
-enum class Wait { Ready, TimedOut, Failed };
-
-Wait WaitFor(int fd, short events, SteadyClock::time_point deadline, int& err) {
-  while (true) {
-    const int left = RemainingMs(deadline);
-    if (left == 0) return Wait::TimedOut;
-    pollfd p{fd, events, 0};
-    const int n = ::poll(&p, 1, left);
-    if (n > 0) return Wait::Ready;
-    if (n == 0) continue;  // the deadline check above decides
-    if (errno == EINTR) continue;
-    err = errno;
-    return Wait::Failed;
-  }
-}
-
-// The reply side of the exchange: bytes arrive into a buffer that the parser consumes.
-class Reader {
- public:
-  Reader(int fd, SteadyClock::time_point deadline, std::string where, std::string after)
-      : fd_(fd), deadline_(deadline), where_(std::move(where)), after_(std::move(after)) {}
-
-  const std::string& Error() const { return error_; }
-  bool Received() const { return total_ > 0; }
-
-  // One line without its CR LF (a bare LF is taken too). False at an error or at the end
-  // of the stream; `eof` tells the two apart.
-  bool ReadLine(std::string& line, bool& eof) {
-    eof = false;
-    while (true) {
-      const size_t nl = buffer_.find('\n', pos_);
-      if (nl != std::string::npos) {
-        size_t end = nl;
-        if (end > pos_ && buffer_[end - 1] == '\r') --end;
-        line.assign(buffer_, pos_, end - pos_);
-        pos_ = nl + 1;
-        return true;
-      }
-      if (!Fill(eof)) return false;
-    }
-  }
-
-  bool ReadExact(size_t n, std::string& out, bool& eof) {
-    eof = false;
-    while (buffer_.size() - pos_ < n)
-      if (!Fill(eof)) return false;
-    out.append(buffer_, pos_, n);
-    pos_ += n;
-    return true;
-  }
-
-  bool ReadToEnd(std::string& out) {
-    bool eof = false;
-    while (true) {
-      out.append(buffer_, pos_, std::string::npos);
-      buffer_.clear();
-      pos_ = 0;
-      if (!Fill(eof)) return eof;
-    }
-  }
-
- private:
-  // Reads what the socket has into the buffer. False at the end of the stream (eof set)
-  // or at an error (error_ set).
-  bool Fill(bool& eof) {
-    if (pos_ > 0) {
-      buffer_.erase(0, pos_);
-      pos_ = 0;
-    }
-    if (total_ >= kMaxResponseBytes) {
-      error_ = "the reply from " + where_ + " is larger than " + std::to_string(kMaxResponseBytes) +
-               " bytes";
-      return false;
-    }
-    int err = 0;
-    switch (WaitFor(fd_, POLLIN, deadline_, err)) {
-      case Wait::TimedOut:
-        error_ = "timed out waiting for the reply from " + where_ + after_;
-        return false;
-      case Wait::Failed:
-        error_ = "cannot read the reply from " + where_ + ": " + ErrnoText(err);
-        return false;
-      case Wait::Ready:
-        break;
-    }
-    char chunk[8192];
-    while (true) {
-      const ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
-      if (n > 0) {
-        buffer_.append(chunk, static_cast<size_t>(n));
-        total_ += static_cast<size_t>(n);
-        return true;
-      }
-      if (n == 0) {
-        eof = true;
-        return false;
-      }
-      if (errno == EINTR) continue;
-      if (errno == EAGAIN || errno == EWOULDBLOCK) return true;  // spurious wake-up
-      error_ = "cannot read the reply from " + where_ + ": " + ErrnoText(errno);
-      return false;
-    }
-  }
-
-  int fd_;
-  SteadyClock::time_point deadline_;
-  std::string where_, after_;
-  std::string buffer_;
-  size_t pos_ = 0;
-  size_t total_ = 0;
-  std::string error_;
-};
-
-// Connects to the first address of the host that answers, within the deadline.
-bool Connect(const Target& t, SteadyClock::time_point deadline, Socket& sock,
-             const std::string& after, std::string& error) {
-  const std::string& where = t.HostHeader;
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  addrinfo* found = nullptr;
-  if (int rc = ::getaddrinfo(t.Host.c_str(), t.Port.c_str(), &hints, &found); rc != 0) {
-    error = "cannot resolve " + t.Host + ": " +
-            (rc == EAI_SYSTEM ? ErrnoText(errno) : std::string(::gai_strerror(rc)));
-    return false;
-  }
-  std::string last = "no address";
-  bool connected = false;
-  for (addrinfo* ai = found; ai && !connected; ai = ai->ai_next) {
-    sock.Reset(
-        ::socket(ai->ai_family, ai->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, ai->ai_protocol));
-    if (sock.Fd() < 0) {
-      last = ErrnoText(errno);
-      continue;
-    }
-    int err = 0;
-    if (::connect(sock.Fd(), ai->ai_addr, ai->ai_addrlen) != 0) {
-      if (errno != EINPROGRESS && errno != EINTR) {
-        last = ErrnoText(errno);
-        continue;
-      }
-      switch (WaitFor(sock.Fd(), POLLOUT, deadline, err)) {
-        case Wait::TimedOut:
-          ::freeaddrinfo(found);
-          error = "timed out connecting to " + where + after;
-          return false;
-        case Wait::Failed:
-          last = ErrnoText(err);
-          continue;
-        case Wait::Ready:
-          break;
-      }
-      socklen_t len = sizeof err;
-      if (::getsockopt(sock.Fd(), SOL_SOCKET, SO_ERROR, &err, &len) != 0) err = errno;
-      if (err != 0) {
-        last = ErrnoText(err);
-        continue;
-      }
-    }
-    connected = true;
-  }
-  ::freeaddrinfo(found);
-  if (!connected) {
-    sock.Close();
-    error = "cannot connect to " + where + ": " + last;
-  }
-  return connected;
-}
-
-bool SendAll(int fd, std::string_view bytes, SteadyClock::time_point deadline,
-             const std::string& where, const std::string& after, std::string& error) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<size_t>(n));
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      int err = 0;
-      Wait w = WaitFor(fd, POLLOUT, deadline, err);
-      if (w == Wait::Ready) continue;
-      error = w == Wait::TimedOut ? "timed out sending the request to " + where + after
-                                  : "cannot send the request to " + where + ": " + ErrnoText(err);
-      return false;
-    }
-    error = "cannot send the request to " + where + ": " + ErrnoText(n < 0 ? errno : EPIPE);
-    return false;
-  }
-  return true;
-}
-
 // "HTTP/1.x NNN reason".
 bool ParseStatusLine(std::string_view line, int& status) {
   if (line.size() < 12 || line.substr(0, 7) != "HTTP/1." || !IsDigit(line[7]) || line[8] != ' ')
@@ -374,57 +161,168 @@ bool ParseStatusLine(std::string_view line, int& status) {
   return status >= 100;
 }
 
-bool ParseHex(std::string_view s, size_t& value) {
-  if (s.empty()) return false;
-  value = 0;
-  for (char c : s) {
-    int d;
-    if (IsDigit(c)) {
-      d = c - '0';
-    } else if (Lower(c) >= 'a' && Lower(c) <= 'f') {
-      d = Lower(c) - 'a' + 10;
-    } else {
+// What the reply showed of itself on the way in, seen through libcurl's callbacks. libcurl
+// decodes the body and the chunks; this keeps what the error texts need, and refuses what
+// libcurl would let pass (two different lengths, a reply past the cap).
+struct Exchange {
+  std::string Where;  // host[:port] as written in the URL
+  HttpResult* Result = nullptr;
+  size_t Total = 0;  // bytes of headers and body so far
+  bool HeadersDone = false;
+  bool Chunked = false;
+  std::optional<unsigned long long> ContentLength;
+  std::string Error;  // set by a callback that stopped the transfer
+
+  bool Count(size_t n) {
+    if (n > kMaxResponseBytes - Total) {
+      Error = "the reply from " + Where + " is larger than " + std::to_string(kMaxResponseBytes) +
+              " bytes";
       return false;
     }
-    if (value > kMaxResponseBytes) return false;
-    value = value * 16 + static_cast<size_t>(d);
+    Total += n;
+    return true;
   }
-  return true;
+
+  // One header line with its line end; false stops the transfer.
+  bool Header(std::string_view line) {
+    if (!Count(line.size())) return false;
+    if (HeadersDone) return true;  // trailers after a chunked body
+    line = Trim(line);
+    int status = 0;
+    if (ParseStatusLine(line, status)) {
+      // Interim 1xx replies come before the final one; each starts the headers afresh.
+      Result->Status = status;
+      Chunked = false;
+      ContentLength.reset();
+      return true;
+    }
+    if (line.empty()) {
+      HeadersDone = Result->Status >= 200;
+      return true;
+    }
+    const size_t colon = line.find(':');
+    if (colon == std::string_view::npos) return true;  // not a header; tolerated
+    const std::string_view name = line.substr(0, colon);
+    const std::string_view value = Trim(line.substr(colon + 1));
+    if (EqualsNoCase(name, "Transfer-Encoding")) {
+      Chunked = ContainsNoCase(value, "chunked");
+    } else if (EqualsNoCase(name, "Content-Length")) {
+      // Digits only; past the cap the exact value no longer matters.
+      unsigned long long v = 0;
+      bool ok = !value.empty();
+      for (char c : value) {
+        if (!IsDigit(c)) ok = false;
+        if (ok && v <= kMaxResponseBytes) v = v * 10 + static_cast<unsigned>(c - '0');
+      }
+      if (!ok || (ContentLength && *ContentLength != v)) {
+        Error = "bad Content-Length in the reply from " + Where;
+        return false;
+      }
+      if (v > kMaxResponseBytes) {
+        Error = "the reply from " + Where + " is larger than " + std::to_string(kMaxResponseBytes) +
+                " bytes";
+        return false;
+      }
+      ContentLength = v;
+    }
+    return true;
+  }
+
+  bool BodyBytes(std::string_view bytes) {
+    if (!Count(bytes.size())) return false;
+    Result->Body.append(bytes);
+    return true;
+  }
+};
+
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+  const size_t n = size * count;
+  return static_cast<Exchange*>(user)->Header({data, n}) ? n : 0;
 }
 
-// The body in chunks; trailers are read and dropped.
-bool ReadChunked(Reader& in, std::string& body, const std::string& where, std::string& error) {
-  std::string line;
-  bool eof = false;
-  const std::string cut = "the reply from " + where + " ended inside its chunked body";
-  while (true) {
-    if (!in.ReadLine(line, eof)) {
-      error = eof ? cut : in.Error();
-      return false;
-    }
-    std::string_view size_text = Trim(std::string_view(line).substr(0, line.find(';')));
-    size_t size = 0;
-    if (!ParseHex(size_text, size) || size > kMaxResponseBytes - body.size()) {
-      error = "bad chunk size in the reply from " + where;
-      return false;
-    }
-    if (size == 0) break;
-    if (!in.ReadExact(size, body, eof) || !in.ReadLine(line, eof)) {
-      error = eof ? cut : in.Error();
-      return false;
-    }
-    if (!line.empty()) {
-      error = "a chunk of the reply from " + where + " does not end where its size says";
-      return false;
-    }
-  }
-  // Trailers up to the empty line; the server closing right after the last chunk is fine.
-  while (in.ReadLine(line, eof))
-    if (line.empty()) return true;
-  if (eof) return true;
-  error = in.Error();
-  return false;
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+  const size_t n = size * count;
+  return static_cast<Exchange*>(user)->BodyBytes({data, n}) ? n : 0;
 }
+
+std::string ErrnoText(long err) {
+  return std::generic_category().message(static_cast<int>(err));
+}
+
+// The error text of a failed transfer, in the words the tools have always used.
+std::string Describe(CURLcode rc, CURL* curl, const Exchange& x, const Target& t,
+                     const char* detail, int timeoutMs) {
+  if (!x.Error.empty()) return x.Error;
+  const std::string& where = x.Where;
+  const std::string why = detail[0] ? detail : curl_easy_strerror(rc);
+  long osErrno = 0;
+  curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &osErrno);
+  curl_off_t connectedUs = 0;
+  curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connectedUs);
+  const bool statusSeen = x.Result->Status != 0;
+  switch (rc) {
+    case CURLE_OPERATION_TIMEDOUT:
+      return (connectedUs > 0 || statusSeen ? "timed out waiting for the reply from "
+                                            : "timed out connecting to ") +
+             where + " after " + std::to_string(timeoutMs) + " ms";
+    case CURLE_COULDNT_RESOLVE_HOST:
+      return "cannot resolve " + t.Host + ": " + why;
+    case CURLE_COULDNT_CONNECT:
+      return "cannot connect to " + where + ": " + (osErrno ? ErrnoText(osErrno) : why);
+    case CURLE_SEND_ERROR:
+      return "cannot send the request to " + where + ": " + (osErrno ? ErrnoText(osErrno) : why);
+    case CURLE_GOT_NOTHING:
+      return "the connection to " + where + " closed without a reply";
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_SSL_ENGINE_INITFAILED:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_SHUTDOWN_FAILED:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_CLIENTCERT:
+      return "the TLS connection to " + where + " failed: " + why;
+    case CURLE_PEER_FAILED_VERIFICATION:
+      return "the certificate of " + where + " is not trusted: " + why;
+    default:
+      break;
+  }
+  if (!statusSeen) {
+    if (rc == CURLE_UNSUPPORTED_PROTOCOL || rc == CURLE_WEIRD_SERVER_REPLY)
+      return "not an HTTP reply from " + where;
+    if (rc == CURLE_RECV_ERROR) return "cannot read the reply from " + where + ": " + why;
+    return "the request to " + where + " failed: " + why;
+  }
+  if (!x.HeadersDone) {
+    // libcurl refuses a malformed length itself, before the header reaches this client.
+    if (rc == CURLE_WEIRD_SERVER_REPLY && ContainsNoCase(why, "Content-Length"))
+      return "bad Content-Length in the reply from " + where;
+    return "the reply from " + where + " ended inside its headers";
+  }
+  if (x.Chunked) {
+    if (rc == CURLE_PARTIAL_FILE)
+      return "the reply from " + where + " ended inside its chunked body";
+    if (ContainsNoCase(why, "hexadecimal")) return "bad chunk size in the reply from " + where;
+    if (ContainsNoCase(why, "chunked-encoding"))
+      return "a chunk of the reply from " + where + " does not end where its size says";
+  } else if (rc == CURLE_PARTIAL_FILE) {
+    return "the reply from " + where + " ended before its Content-Length";
+  }
+  if (rc == CURLE_RECV_ERROR) return "cannot read the reply from " + where + ": " + why;
+  return "the reply from " + where + " failed: " + why;
+}
+
+struct CurlDeleter {
+  void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+struct ListDeleter {
+  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
 
 }  // namespace
 
@@ -442,94 +340,54 @@ HttpResult HttpGet(const std::string& baseUrl, const std::string& pathAndQuery, 
     result.Error = "the time-out must be a positive number of milliseconds";
     return result;
   }
-  const auto deadline = SteadyClock::now() + std::chrono::milliseconds(timeoutMs);
-  const std::string& where = t.HostHeader;
-  const std::string after = " after " + std::to_string(timeoutMs) + " ms";
-
   std::string_view path = pathAndQuery;
   while (!path.empty() && path.front() == '/') path.remove_prefix(1);
-  const std::string request = "GET " + t.Prefix + "/" + std::string(path) +
-                              " HTTP/1.1\r\nHost: " + t.HostHeader +
-                              "\r\nConnection: close\r\nAccept: */*\r\n\r\n";
+  const std::string url = t.Scheme + "://" + t.HostHeader + t.Prefix + "/" + std::string(path);
 
-  Socket sock;
-  if (!Connect(t, deadline, sock, after, result.Error)) return result;
-  if (!SendAll(sock.Fd(), request, deadline, where, after, result.Error)) return result;
-
-  Reader in(sock.Fd(), deadline, where, after);
-  std::string line;
-  bool eof = false;
-  long long contentLength = -1;
-  bool chunked = false;
-  // Interim 1xx replies come before the final one and are skipped.
-  do {
-    contentLength = -1;
-    chunked = false;
-    if (!in.ReadLine(line, eof)) {
-      if (!eof) {
-        result.Error = in.Error();
-      } else if (in.Received()) {
-        result.Error = "not an HTTP reply from " + where;
-      } else {
-        result.Error = "the connection to " + where + " closed without a reply";
-      }
-      return result;
-    }
-    if (!ParseStatusLine(line, result.Status)) {
-      result.Status = 0;
-      result.Error = "not an HTTP reply from " + where;
-      return result;
-    }
-    while (true) {
-      if (!in.ReadLine(line, eof)) {
-        result.Error = eof ? "the reply from " + where + " ended inside its headers" : in.Error();
-        return result;
-      }
-      if (line.empty()) break;
-      const size_t colon = line.find(':');
-      if (colon == std::string::npos) continue;  // not a header; tolerated
-      const std::string_view name = std::string_view(line).substr(0, colon);
-      const std::string_view value = Trim(std::string_view(line).substr(colon + 1));
-      if (EqualsNoCase(name, "Transfer-Encoding")) {
-        // The last coding decides; anything but chunked runs to the close.
-        std::string_view last =
-            value.substr(value.rfind(',') == std::string_view::npos ? 0 : value.rfind(',') + 1);
-        chunked = EqualsNoCase(Trim(last), "chunked");
-        if (!chunked) contentLength = -2;
-      } else if (EqualsNoCase(name, "Content-Length") && contentLength != -2) {
-        long long v = 0;
-        bool ok = !value.empty();
-        for (char c : value) {
-          if (!IsDigit(c) || v > static_cast<long long>(kMaxResponseBytes)) ok = false;
-          if (ok) v = v * 10 + (c - '0');
-        }
-        if (!ok || v > static_cast<long long>(kMaxResponseBytes) ||
-            (contentLength >= 0 && contentLength != v)) {
-          result.Error = "bad Content-Length in the reply from " + where;
-          return result;
-        }
-        contentLength = v;
-      }
-    }
-  } while (result.Status < 200);
-
-  if (result.Status == 204 || result.Status == 304) {
-    // No body by definition.
-  } else if (chunked) {
-    if (!ReadChunked(in, result.Body, where, result.Error)) return result;
-  } else if (contentLength >= 0) {
-    if (!in.ReadExact(static_cast<size_t>(contentLength), result.Body, eof)) {
-      result.Error =
-          eof ? "the reply from " + where + " ended before its Content-Length" : in.Error();
-      return result;
-    }
-  } else if (!in.ReadToEnd(result.Body)) {
-    result.Error = in.Error();
+  std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+  std::unique_ptr<curl_slist, ListDeleter> headers(curl_slist_append(nullptr, "Connection: close"));
+  if (!curl || !headers) {
+    result.Error = "the HTTP client could not start";
     return result;
   }
+  Exchange x;
+  x.Where = t.HostHeader;
+  x.Result = &result;
+  char detail[CURL_ERROR_SIZE] = {};
+  CURL* c = curl.get();
+  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  // One short request per connection: HTTP/1.1 for https too, whose status lines and
+  // headers the reader above knows.
+  curl_easy_setopt(c, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+  // The path goes out as the caller encoded it, "." and ".." segments included.
+  curl_easy_setopt(c, CURLOPT_PATH_AS_IS, 1L);
+  // A development server on the local network: never through a proxy of the environment.
+  curl_easy_setopt(c, CURLOPT_PROXY, "");
+  curl_easy_setopt(c, CURLOPT_NOPROXY, "*");
+  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+  curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
+  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutMs));
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, detail);
+  curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, OnHeader);
+  curl_easy_setopt(c, CURLOPT_HEADERDATA, &x);
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, OnBody);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &x);
 
+  CURLcode rc = curl_easy_perform(c);
+  // libcurl takes a connection closed inside the headers for the end of a bodiless reply.
+  if (rc == CURLE_OK && !x.HeadersDone) rc = CURLE_PARTIAL_FILE;
+  if (rc != CURLE_OK) {
+    result.Body.clear();
+    result.Error = Describe(rc, c, x, t, detail, timeoutMs);
+    return result;
+  }
+  result.Complete = true;
   result.Ok = result.Status >= 200 && result.Status < 300;
-  if (!result.Ok) result.Error = "HTTP status " + std::to_string(result.Status) + " from " + where;
+  if (!result.Ok)
+    result.Error = "HTTP status " + std::to_string(result.Status) + " from " + t.HostHeader;
   return result;
 }
 

@@ -9,7 +9,8 @@
 
 namespace rt {
 
-Node::Node(Player& player, NodeKind kind) : player_(&player), kind_(kind) {}
+Node::Node(Player& player, NodeKind kind)
+    : player_(&player), kind_(kind), serial_(++player.nodeSerial_) {}
 
 Node::~Node() {
   for (auto& c : children_)

@@ -1,6 +1,7 @@
 // Display nodes: the tree that the game is drawn from and that routes the pointer.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,6 +30,9 @@ class Node : public std::enable_shared_from_this<Node> {
   Node& operator=(const Node&) = delete;
 
   NodeKind Kind() const { return kind_; }
+  // Unique among the nodes of its player for the whole run, where an address may be reused
+  // by a later node.
+  uint64_t Serial() const { return serial_; }
   Player& Owner() const { return *player_; }
   Clip* AsClip();
   TextField* AsText();
@@ -127,6 +131,7 @@ class Node : public std::enable_shared_from_this<Node> {
 
   Player* player_;
   NodeKind kind_;
+  uint64_t serial_;
   Node* parent_ = nullptr;
   std::vector<NodePtr> children_;
   Graphics graphics_;

@@ -6,8 +6,6 @@
 namespace rt {
 namespace {
 
-constexpr int kMaxInstanceDepth = 64;
-
 // Pointer hit that only sees what is drawn: invisible subtrees are skipped.
 bool VisibleHit(const Node& n, const Transform& toStage, Point p) {
   if (!n.Visible) return false;

@@ -34,6 +34,8 @@ struct PlayerServices {
 class Player {
  public:
   static constexpr double kStageWidth = 800, kStageHeight = 480;
+  // Symbols nested in one instance, counting its own; a deeper chain is cut (and logged).
+  static constexpr int kMaxInstanceDepth = 64;
 
   explicit Player(PlayerServices services = {});
   ~Player();
@@ -146,7 +148,8 @@ class Player {
   double frameRate_ = 24;
   uint64_t frameCount_ = 0;
   bool inAdvance_ = false;
-  int instanceDepth_ = 0;  // guards against a symbol that contains itself
+  int instanceDepth_ = 0;    // guards against a symbol that contains itself
+  uint64_t nodeSerial_ = 0;  // the last serial handed to a node
 
   std::deque<std::function<void()>> queue_;
   Point pointer_;

@@ -15,19 +15,56 @@
 
 namespace rt {
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence that s starts with, 0 when it starts with
+// none (a stray continuation byte, an overlong form, a surrogate, a cut sequence).
+size_t Utf8SequenceLength(std::string_view s) {
+  auto at = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+  const unsigned char c = at(0);
+  if (c < 0x80) return 1;
+  size_t n = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+  if (c >= 0xC2 && c <= 0xDF) {
+    n = 2;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    n = 3;
+    if (c == 0xE0) low = 0xA0;
+    if (c == 0xED) high = 0x9F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    n = 4;
+    if (c == 0xF0) low = 0x90;
+    if (c == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (s.size() < n || at(1) < low || at(1) > high) return 0;
+  for (size_t i = 2; i < n; ++i)
+    if (at(i) < 0x80 || at(i) > 0xBF) return 0;
+  return n;
+}
+
+}  // namespace
+
 std::string PrintableText(std::string_view s, size_t maxBytes) {
   std::string out;
-  for (size_t i = 0; i < s.size() && i < maxBytes; ++i) {
+  size_t i = 0;
+  while (i < s.size() && i < maxBytes) {
     const unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c < 0x20 || c == 0x7f) {
+    const size_t n = c < 0x20 || c == 0x7f ? 0 : Utf8SequenceLength(s.substr(i));
+    if (n == 0) {
       char buf[8];
       std::snprintf(buf, sizeof buf, "\\x%02x", c);
       out += buf;
+      ++i;
+    } else if (i + n > maxBytes) {
+      break;  // a character is never cut in two
     } else {
-      out += static_cast<char>(c);
+      out.append(s, i, n);
+      i += n;
     }
   }
-  if (s.size() > maxBytes) out += "...";
+  if (i < s.size()) out += "...";
   return out;
 }
 namespace fs = std::filesystem;
@@ -146,7 +183,45 @@ bool IsSafeStorageName(std::string_view name) {
   }
 }
 
-FileStorage::FileStorage(std::string folder) : folder_(std::move(folder)) {}
+namespace {
+
+// "NAME.tmp-XXXXXX", as Write names its temporaries: mkstemp puts six letters or digits
+// in place of the X's.
+bool IsWriteTemporary(std::string_view file) {
+  constexpr std::string_view kMark = ".tmp-";
+  constexpr size_t kRandom = 6;
+  if (file.size() <= kMark.size() + kRandom) return false;
+  if (file.substr(file.size() - kRandom - kMark.size(), kMark.size()) != kMark) return false;
+  for (char c : file.substr(file.size() - kRandom))
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  return true;
+}
+
+}  // namespace
+
+FileStorage::FileStorage(std::string folder) : folder_(std::move(folder)) {
+  RemoveStaleTemporaries();
+}
+
+// A write cut short by a crash leaves its temporary beside the file it was for; the file
+// itself is intact, so the temporary is only clutter. Links are neither followed nor
+// removed, so nothing outside the folder is touched.
+void FileStorage::RemoveStaleTemporaries() {
+  std::error_code ec;
+  fs::recursive_directory_iterator it(folder_, fs::directory_options::none, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    std::error_code fileEc;
+    if (it->symlink_status(fileEc).type() != fs::file_type::regular ||
+        !IsWriteTemporary(it->path().filename().native()))
+      continue;
+    const std::string name = it->path().lexically_relative(folder_).generic_string();
+    if (fs::remove(it->path(), fileEc))
+      StorageWarning("removed the temporary of an interrupted write", name);
+    else
+      StorageWarning("could not remove the temporary of an interrupted write", name,
+                     fileEc.message());
+  }
+}
 
 std::optional<std::string> FileStorage::Read(std::string_view name) {
   if (!CheckName(name, "read")) return std::nullopt;

@@ -57,8 +57,9 @@ class Storage {
   virtual bool Exists(std::string_view name) = 0;
 };
 
-// Outside text as it can stand in a log line: control bytes written as escapes (so a bad
-// name or reply cannot forge or garble lines) and texts longer than maxBytes cut with "...".
+// Outside text as it can stand in a log line: control bytes and bytes that are not UTF-8
+// written as escapes ("\x1b"), so a bad name or reply cannot forge or garble lines, and
+// texts longer than maxBytes cut with "..." (never inside a character).
 std::string PrintableText(std::string_view s, size_t maxBytes = SIZE_MAX);
 
 // True for a relative name made of plain segments (no "..", ".", empty or absolute parts,
@@ -67,6 +68,8 @@ bool IsSafeStorageName(std::string_view name);
 
 class FileStorage : public Storage {
  public:
+  // Opening the storage removes the temporaries that interrupted writes left in its folder
+  // and the folders under it (files named "NAME.tmp-XXXXXX", nothing else).
   explicit FileStorage(std::string folder);
   const std::string& Folder() const { return folder_; }
   std::optional<std::string> Read(std::string_view name) override;
@@ -75,6 +78,7 @@ class FileStorage : public Storage {
   bool Exists(std::string_view name) override;
 
  private:
+  void RemoveStaleTemporaries();
   std::string folder_;
 };
 

@@ -51,6 +51,29 @@ Shape MakeText(std::string text, double x, double y, double size, double width, 
 
 bool PointInPolygon(const std::vector<Point>& pts, Point p);
 
+// The shapes of a code drawing. Every change goes through push_back or clear, which count
+// a revision, so whatever drawing operation adds shapes, a drawing that changed can be told
+// from one that did not without comparing shapes.
+class ShapeList {
+ public:
+  void push_back(Shape s) {
+    shapes_.push_back(std::move(s));
+    ++revision_;
+  }
+  void clear() {
+    if (shapes_.empty()) return;
+    shapes_.clear();
+    ++revision_;
+  }
+  const std::vector<Shape>& All() const { return shapes_; }
+  bool empty() const { return shapes_.empty(); }
+  uint64_t Revision() const { return revision_; }
+
+ private:
+  std::vector<Shape> shapes_;
+  uint64_t revision_ = 0;
+};
+
 // Code drawing on a node (fills, lines, rectangles); each call appends finished shapes.
 class Graphics {
  public:
@@ -67,12 +90,14 @@ class Graphics {
   void DrawPolygon(std::vector<Point> points);
   void MoveTo(double x, double y) { pen_ = {x, y}; }
   void LineTo(double x, double y);
-  const std::vector<Shape>& Shapes() const { return shapes_; }
+  const std::vector<Shape>& Shapes() const { return shapes_.All(); }
   bool Empty() const { return shapes_.empty(); }
+  // Changes with every shape added and every clear of a drawing that had shapes.
+  uint64_t Revision() const { return shapes_.Revision(); }
 
  private:
   void Push(Shape s);
-  std::vector<Shape> shapes_;
+  ShapeList shapes_;
   Paint fill_, stroke_;
   double strokeWidth_ = 1;
   Point pen_;

@@ -79,6 +79,7 @@ void TextField::Apply(const TextFieldDef& d) {
 
 void TextField::Invalidate() {
   dirty_ = true;
+  ++revision_;
   if (autoSize_) Relayout();
 }
 

@@ -64,6 +64,9 @@ class TextField : public Node {
 
   void Apply(const TextFieldDef& def);
 
+  // Changes whenever the text or its layout settings do (Color and Glow are read directly).
+  uint64_t Revision() const { return revision_; }
+
  private:
   void Relayout() const;
   void Invalidate();
@@ -73,6 +76,7 @@ class TextField : public Node {
   double fontSize_ = 12;
   bool bold_ = false, wordWrap_ = false, multiline_ = false, autoSize_ = false;
   mutable bool dirty_ = true;
+  uint64_t revision_ = 0;
   mutable std::vector<std::string> lines_;
   mutable double textWidth_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 
 #include "app/main_doc.h"
@@ -74,8 +75,9 @@ void SendExportRequest(Engine& e, int index, bool terrain, const std::string& fi
     return;
   }
   const rt::Value timeoutVar = e.TheMain.RootVar(kTerrainServerTimeoutVar);
+  // Capped before the conversion: a double past int's range does not convert.
   const int timeoutMs = timeoutVar.IsNumber() && timeoutVar.AsNumber() > 0
-                            ? static_cast<int>(timeoutVar.AsNumber())
+                            ? static_cast<int>(std::min(timeoutVar.AsNumber(), double{INT_MAX}))
                             : kDefaultExportTimeoutMs;
   const rt::Value game = e.TheMain.RootVar("GameName");
   const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -86,7 +88,9 @@ void SendExportRequest(Engine& e, int index, bool terrain, const std::string& fi
       ExportQuery(game.IsText() ? game.AsText() : std::string(), file, data, now);
   rt::HttpResult reply = rt::HttpGet(server.AsText(), query, timeoutMs);
   e.Player.Post([&e, index, terrain, reply = std::move(reply)] {
-    if (reply.Status == 0) {
+    // A reply that broke off after its status line is a fault of the exchange, whatever
+    // the status said.
+    if (!reply.Complete) {
       terrain ? OnTerrainUploadError(e, index, reply.Error)
               : OnItemBaseUploadError(e, index, reply.Error);
     } else {

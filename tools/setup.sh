@@ -3,7 +3,8 @@
 set -euo pipefail
 
 PACKAGES="build-essential cmake pkg-config zlib1g-dev libsdl2-dev libsdl2-ttf-dev \
-libsdl2-mixer-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev fonts-dejavu-core"
+libsdl2-mixer-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev fonts-dejavu-core \
+libcurl4-openssl-dev"
 FUZZ_PACKAGES="clang libclang-rt-14-dev"
 
 install_missing() {
@@ -15,7 +16,8 @@ install_missing() {
   if [ "$(id -u)" = 0 ]; then
     echo "Installing:$missing"
     DEBIAN_FRONTEND=noninteractive apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing
+    # Only what the build needs, without the extras that the packages recommend.
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
   else
     echo "Missing packages. Run as root:"
     echo "  apt-get install -y$missing"

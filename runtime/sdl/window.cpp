@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "runtime/player.h"
+#include "runtime/redraw.h"
 #include "runtime/sdl/canvas.h"
 #include "runtime/sdl/renderer.h"
 #include "runtime/sdl/ttf_font.h"
@@ -40,6 +41,7 @@ class Window {
   }
 
   bool Open(const WindowOptions& opts) {
+    onDraw_ = opts.OnDraw;
     double s = std::isfinite(opts.Scale) ? std::clamp(opts.Scale, 0.25, 8.0) : 1;
     window_ = SDL_CreateWindow(opts.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                static_cast<int>(std::lround(Player::kStageWidth * s)),
@@ -69,11 +71,10 @@ class Window {
         last = now;
         next += interval;
         if (next < now) next = now;  // fell behind: no burst of frames to catch up
-        player_.TakeRedrawRequest();
-        Render();
+        RenderIfChanged();
         continue;
       }
-      if (player_.TakeRedrawRequest()) Render();
+      if (player_.TakeRedrawRequest()) RenderIfChanged(true);
       int wait = std::clamp(static_cast<int>(std::ceil(next - now)), 1, kMaxWaitMs);
       SDL_Event ev;
       bool input = false;
@@ -93,14 +94,38 @@ class Window {
     return false;
   }
 
-  void Render() {
+  // Draws and presents only when the stage would look different from the last present,
+  // or when code asked for a redraw; an idle stage costs no drawing at all.
+  void RenderIfChanged(bool asked = false) {
+    asked |= player_.TakeRedrawRequest();
+    const bool changed = redraw_.Changed(player_);
+    if (!changed && !asked) return;
     DrawStage(player_, font_, canvas_);
+    Upload();
+    Present();
+    if (onDraw_) onDraw_();
+  }
+
+  void Upload() {
     SDL_UpdateTexture(texture_, nullptr, canvas_.Pixels().data(),
                       canvas_.Width() * static_cast<int>(sizeof(uint32_t)));
+  }
+
+  // The renderer lost its textures' contents (or the textures themselves): the canvas
+  // still holds the last drawn frame.
+  void Restore(bool deviceLost) {
+    if (deviceLost) {
+      if (texture_) SDL_DestroyTexture(texture_);
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                   canvas_.Width(), canvas_.Height());
+      if (!texture_) return (void)Fail("texture");
+    }
+    Upload();
     Present();
   }
 
   void Present() {
+    if (!texture_) return;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     Rect r = StageToCanvas(w, h).Apply(Rect{0, 0, Player::kStageWidth, Player::kStageHeight});
@@ -246,6 +271,10 @@ class Window {
       case SDL_KEYUP:
         Key(ev.key);
         return true;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        Restore(ev.type == SDL_RENDER_DEVICE_RESET);
+        return false;
       default:
         return false;
     }
@@ -254,6 +283,8 @@ class Window {
   Player& player_;
   TtfFont& font_;
   Canvas canvas_;
+  RedrawCheck redraw_;
+  std::function<void()> onDraw_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;

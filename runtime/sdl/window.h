@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace rt {
@@ -12,11 +13,14 @@ class TtfFont;
 
 struct WindowOptions {
   std::string Title = "Adventure";
-  double Scale = 1;  // initial window size in stage sizes; the window stays resizable
+  double Scale = 1;              // initial window size in stage sizes; the window stays resizable
+  std::function<void()> OnDraw;  // after each frame drawn and presented (tests count them)
 };
 
 // Runs until the game asks to exit (a closed window posts Exiting first) and returns
-// the exit code; 1 when no window could be opened.
+// the exit code; 1 when no window could be opened. Frames run at the stage's rate; a
+// frame is drawn and presented only when the stage looks different from the last one
+// presented, and the last one is presented again when the window is exposed or resized.
 int RunWindow(Player& player, TtfFont& font, const WindowOptions& opts);
 
 // The engine's key code for an SDL keycode; 0 for keys the game does not see.

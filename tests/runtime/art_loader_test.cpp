@@ -178,6 +178,9 @@ TEST(ArtLoader, MalformedFilesAreReportedWholesale) {
       {"symbols not a list", R"({"symbols": {"class": "A"}})", "symbols", "must be a list"},
       {"unknown top-level key", R"({"symbol": []})", "symbol", "unknown key"},
       {"nested too deep", std::string(200, '[') + std::string(200, ']'), "", "nested deeper"},
+      // The parser quotes what it last read; bytes that are not UTF-8 come out escaped.
+      {"not UTF-8", "{\"symbols\": \xff\xfe}", "", "\\xff'"},
+      {"a cut UTF-8 sequence", "{\"symbols\": [\xc3]}", "", "[\\xc3'"},
       {"sound with a bad length", R"({"sounds": [{"class": "snd", "ms": -5, "tone": 440}]})",
        "sounds[0].ms", "from 1 to"},
       {"sound without a tone", R"({"sounds": [{"class": "snd", "ms": 50}]})", "sounds[0].tone",
@@ -318,6 +321,38 @@ TEST(ArtLoader, InstallRefusesInstancesTooLargeToBuild) {
   EXPECT_TRUE(HasError(b, "big.json", "Big", "children", "more than 50000 nodes")) << AllErrors(b);
   EXPECT_EQ(lp.player.FindSymbol("Big"), nullptr);
   EXPECT_NE(lp.player.FindSymbol("Mid"), nullptr);
+}
+
+// A chain of symbols deeper than the runtime instantiates is refused at load, where the
+// file can be named, rather than cut with a CRITICAL line when it is first built. The
+// symbols of the chain that can be built stay.
+TEST(ArtLoader, InstallRefusesAChainNestedDeeperThanTheRuntimeBuilds) {
+  const int depth = Player::kMaxInstanceDepth + 3;  // S0 > S1 > ... > S66
+  std::string symbols;
+  for (int i = 0; i < depth; ++i) {
+    symbols += std::string(i ? "," : "") + R"({"class": "S)" + std::to_string(i) + "\"";
+    if (i + 1 < depth)
+      symbols += R"(, "children": [{"name": "mc", "symbol": "S)" + std::to_string(i + 1) + "\"}]";
+    symbols += "}";
+  }
+  ArtBundle b = ParseArt(R"({"symbols": [)" + symbols + "]}", "deep.json");
+  ASSERT_TRUE(b.Errors.empty()) << AllErrors(b);
+  LoggedPlayer lp;
+  EXPECT_EQ(InstallArt(lp.player, b), 3) << AllErrors(b);
+  for (const char* refused : {"S0", "S1", "S2"}) {
+    EXPECT_TRUE(HasError(b, "deep.json", refused, "children", "nest more than 64 deep"))
+        << AllErrors(b);
+    EXPECT_EQ(lp.player.FindSymbol(refused), nullptr) << refused;
+  }
+  // S3 heads a chain of exactly 64: it builds whole, without the runtime's guard.
+  ASSERT_NE(lp.player.FindSymbol("S3"), nullptr);
+  std::shared_ptr<Clip> top = lp.player.CreateClip("S3");
+  ASSERT_NE(top, nullptr);
+  int levels = 1;
+  for (Node* n = top.get(); n->NumChildren() > 0; n = n->ChildAt(0)) ++levels;
+  EXPECT_EQ(levels, Player::kMaxInstanceDepth);
+  for (const std::string& line : lp.log)
+    EXPECT_EQ(line.find("CRITICAL"), std::string::npos) << line;
 }
 
 // Symbols made in code before the art arrives cannot be changed; a cycle through them is

@@ -238,12 +238,14 @@ TEST(HttpGet, ReadsEveryBodyForm) {
        200,
        "SUCCESS",
        ""},
-      {"chunked, closed after the last chunk",
+      // The empty line after the last chunk is part of the reply: without it the reply
+      // is cut short, however little is missing.
+      {"chunked, closed before the line after the last chunk",
        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nok\r\n0\r\n"},
-       true,
+       false,
        200,
-       "ok",
-       ""},
+       "",
+       "ended inside its chunked body"},
       {"interim reply first",
        {"HTTP/1.1 100 Continue\r\n\r\n", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"},
        true,
@@ -293,6 +295,18 @@ TEST(HttpGet, ReadsEveryBodyForm) {
        200,
        "",
        "bad Content-Length"},
+      {"length past the size cap",
+       {"HTTP/1.1 200 OK\r\nContent-Length: 999999999\r\n\r\nok"},
+       false,
+       200,
+       "",
+       "larger than 16777216 bytes"},
+      {"body to the close past the size cap",
+       {"HTTP/1.0 200 OK\r\n\r\n" + std::string((size_t{16} << 20) + 1, 'z')},
+       false,
+       200,
+       "",
+       "larger than 16777216 bytes"},
       {"cut in the headers",
        {"HTTP/1.1 200 OK\r\nContent-Le"},
        false,
@@ -307,6 +321,7 @@ TEST(HttpGet, ReadsEveryBodyForm) {
     ASSERT_TRUE(server.Listening());
     const HttpResult r = HttpGet(Base(server), "x", 5000);
     EXPECT_EQ(r.Ok, c.Ok) << c.Name << ": " << r.Error;
+    EXPECT_EQ(r.Complete, c.Ok || c.Status == 404) << c.Name;
     EXPECT_EQ(r.Status, c.Status) << c.Name;
     if (c.Ok || c.Status == 404) {
       EXPECT_EQ(r.Body, c.Body) << c.Name;
@@ -370,6 +385,24 @@ TEST(HttpGet, SpeaksIpv6) {
   EXPECT_NE(server.Request().find("\r\nHost: " + authority + "\r\n"), std::string::npos);
 }
 
+// An https base URL opens with a TLS handshake; a server that answers it in plain HTTP is a
+// failed exchange, never a reply.
+TEST(HttpGet, SpeaksTlsToAnHttpsServer) {
+  TinyServer server({"HTTP/1.1 200 OK\r\nContent-Length: 7\r\n\r\nSUCCESS"});
+  ASSERT_TRUE(server.Listening());
+  const HttpResult r =
+      HttpGet("https://127.0.0.1:" + std::to_string(server.Port()) + "/dev", "x", 1000);
+  EXPECT_FALSE(r.Ok);
+  EXPECT_FALSE(r.Complete);
+  EXPECT_TRUE(r.Body.empty());
+  EXPECT_NE(r.Error.find("127.0.0.1:" + std::to_string(server.Port())), std::string::npos)
+      << r.Error;
+  // The first bytes sent are a TLS handshake record, not a request line.
+  const std::string& req = server.Request();
+  ASSERT_GE(req.size(), 2u);
+  EXPECT_EQ(req.substr(0, 2), "\x16\x03");
+}
+
 TEST(HttpGet, RefusesWhatItCannotSendSafely) {
   struct Case {
     const char* Base;
@@ -378,9 +411,9 @@ TEST(HttpGet, RefusesWhatItCannotSendSafely) {
     const char* Error;
   };
   const Case cases[] = {
-      {"https://127.0.0.1/", "x", 1000, "only http://"},
-      {"ftp://127.0.0.1/", "x", 1000, "only http://"},
-      {"127.0.0.1:80", "x", 1000, "only http://"},
+      {"ftp://127.0.0.1/", "x", 1000, "only http:// and https://"},
+      {"127.0.0.1:80", "x", 1000, "only http:// and https://"},
+      {"https//127.0.0.1", "x", 1000, "only http:// and https://"},
       {"http://", "x", 1000, "no host"},
       {"http://:80/", "x", 1000, "no host"},
       {"http://[]:80/", "x", 1000, "no host"},

@@ -40,7 +40,7 @@ TEST(SdlWindow, RunsFramesUntilExiting) {
   f.OnFrame([&](int n) {
     if (n == 3) f.player.PostLifecycle(EventType::Exiting);
   });
-  int code = RunWindow(f.player, f.font, {"test", 1});
+  int code = RunWindow(f.player, f.font, {"test", 1, {}});
   if (code == 1 && !f.log.empty()) GTEST_SKIP() << f.log[0];
   EXPECT_EQ(code, 0);
   EXPECT_EQ(f.frames, 4);
@@ -53,10 +53,32 @@ TEST(SdlWindow, ReturnsTheGamesExitCodeAndFollowsTheFrameRate) {
     if (n == 2) f.player.SetFrameRate(20);  // a slow stretch, then quit
     if (n == 4) f.player.GetSystem().Exit(7);
   });
-  int code = RunWindow(f.player, f.font, {"test", 0.5});
+  int code = RunWindow(f.player, f.font, {"test", 0.5, {}});
   if (code == 1 && !f.log.empty()) GTEST_SKIP() << f.log[0];
   EXPECT_EQ(code, 7);
   EXPECT_EQ(f.frames, 4);
+}
+
+// A stage where nothing changes is drawn once; one that moves is drawn on every frame.
+TEST(SdlWindow, DrawsOnlyFramesWhereSomethingChanged) {
+  for (bool moving : {false, true}) {
+    SCOPED_TRACE(moving ? "a moving clip" : "a still stage");
+    WindowFixture f;
+    rt::Node* box = f.player.Root()->AddChild(f.player.CreateContainer("box"));
+    box->Draw().BeginFill(0x336699);
+    box->Draw().DrawRect(0, 0, 40, 40);
+    int draws = 0;
+    f.OnFrame([&](int n) {
+      if (moving) box->X = n;
+      if (n == 20) f.player.GetSystem().Exit(0);
+    });
+    WindowOptions opts{"test", 0.5, {}};
+    opts.OnDraw = [&] { ++draws; };
+    int code = RunWindow(f.player, f.font, opts);
+    if (code == 1 && !f.log.empty()) GTEST_SKIP() << f.log[0];
+    EXPECT_EQ(f.frames, 20);
+    EXPECT_EQ(draws, moving ? 20 : 1);
+  }
 }
 
 TEST(SdlWindow, KeysMapToEngineCodes) {

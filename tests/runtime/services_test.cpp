@@ -99,5 +99,29 @@ TEST(LanguageFromLocale, TakesTheLanguagePart) {
   for (auto [in, out] : cases) EXPECT_EQ(LanguageFromLocale(in), out) << "locale: " << in;
 }
 
+// Outside text in a log line: UTF-8 stays as it is; control bytes and bytes that are not
+// UTF-8 are escaped; a cut never splits a character.
+TEST(PrintableText, EscapesWhatIsNotPrintableUtf8) {
+  struct Case {
+    std::string In;
+    size_t Max;
+    std::string Out;
+  } cases[] = {
+      {"ni\xc3\xb1o \xe2\x82\xac \xf0\x9f\x99\x82", SIZE_MAX,
+       "ni\xc3\xb1o \xe2\x82\xac \xf0\x9f\x99\x82"},
+      {"a\nb\x1b[2J\x7f", SIZE_MAX, "a\\x0ab\\x1b[2J\\x7f"},
+      {"\xff\xfe", SIZE_MAX, "\\xff\\xfe"},
+      {"stray \x80 continuation", SIZE_MAX, "stray \\x80 continuation"},
+      {"cut \xc3", SIZE_MAX, "cut \\xc3"},
+      {"overlong \xc0\xaf", SIZE_MAX, "overlong \\xc0\\xaf"},
+      {"surrogate \xed\xa0\x80", SIZE_MAX, "surrogate \\xed\\xa0\\x80"},
+      {"past U+10FFFF \xf4\x90\x80\x80", SIZE_MAX, "past U+10FFFF \\xf4\\x90\\x80\\x80"},
+      {"abcdef", 3, "abc..."},
+      {"ab\xc3\xb1", 3, "ab..."},
+      {"ab\xc3\xb1", 4, "ab\xc3\xb1"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PrintableText(c.In, c.Max), c.Out) << c.In;
+}
+
 }  // namespace
 }  // namespace rt

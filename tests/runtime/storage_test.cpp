@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "runtime/services.h"
@@ -33,7 +34,8 @@ struct TempFolder {
   std::set<std::string> Listing() const {
     std::set<std::string> out;
     for (auto& e : fs::recursive_directory_iterator(Base / "app"))
-      out.insert(fs::relative(e.path(), Base / "app").string() + (e.is_directory() ? "/" : ""));
+      out.insert(e.path().lexically_relative(Base / "app").string() +
+                 (e.is_directory() ? "/" : ""));
     return out;
   }
 };
@@ -136,6 +138,40 @@ TEST(FileStorage, AnInterruptedWriteKeepsTheOldFile) {
   EXPECT_FALSE(wrote);
   EXPECT_EQ(s.Read("Player1/slot1.txt"), "old save");
   EXPECT_EQ(tmp.Listing(), (std::set<std::string>{"Player1/", "Player1/slot1.txt"}));
+}
+
+// A crash between a write's temporary and its rename leaves "NAME.tmp-XXXXXX" behind;
+// opening the storage removes those in its own folders, and nothing else.
+TEST(FileStorage, OpeningRemovesTheTemporariesOfInterruptedWrites) {
+  TempFolder tmp;
+  const fs::path app = tmp.Base / "app";
+  auto put = [](const fs::path& p) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p) << "x";
+  };
+  for (const char* stale :
+       {"slot.txt.tmp-AbC123", "Player1/slot1.txt.tmp-x9Y8z7", "Player1/deep/er/a.tmp-000000"})
+    put(app / stale);
+  const std::set<std::string> kept = {"slot.txt",          "Player1/",
+                                      "Player1/slot1.txt", "Player1/deep/",
+                                      "Player1/deep/er/",  "notes.tmp-abcde",
+                                      "long.tmp-abcdefg",  ".tmp-abcdef",
+                                      "under.tmp-ab_def",  "dots.tmp-ab.def",
+                                      "x.tmp-abcdef.txt",  "folder.tmp-abcdef/",
+                                      "link.tmp-abcdef",   "Player1/slot1.txt.tmp-AbC12"};
+  for (const std::string& k : kept)
+    if (k.ends_with('/'))
+      fs::create_directories(app / k);
+    else if (k != "link.tmp-abcdef")
+      put(app / k);
+  // A link to a file outside, named like a temporary: neither it nor its target goes.
+  put(tmp.Base / "outside.tmp-abcdef");
+  fs::create_symlink(tmp.Base / "outside.tmp-abcdef", app / "link.tmp-abcdef");
+
+  FileStorage s(tmp.Folder());
+  EXPECT_EQ(tmp.Listing(), kept);
+  EXPECT_TRUE(fs::exists(tmp.Base / "outside.tmp-abcdef"));
+  EXPECT_EQ(s.Read("slot.txt"), "x");
 }
 
 TEST(MemoryStorage, FailingWritesKeepTheOldContent) {

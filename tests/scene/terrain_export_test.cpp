@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/main_doc.h"
 #include "engine/loader.h"
 #include "scene/terrain_tables.h"
@@ -199,6 +201,18 @@ TEST(Upload, SendsEverySceneOneAfterTheOtherAndFinishes) {
   }
 }
 
+// A time-out of any size is taken, the largest ones capped (not converted out of range).
+TEST(Upload, AHugeTimeOutStillUploads) {
+  rt::Player player;
+  TwoRooms r(player);
+  TinyHttpServer server({});
+  StartUpload(r, server.Base());
+  r.w.main.SetRootVar(kTerrainServerTimeoutVar, 1e20);
+  RunUpload(r);
+  EXPECT_EQ(r.w.engine.ItemBaseUploadState, 2);
+  EXPECT_FALSE(player.GetSystem().ExitRequested());
+}
+
 TEST(Upload, AnUnsetGameNameIsSentEmpty) {
   rt::Player player;
   TwoRooms r(player);
@@ -219,6 +233,7 @@ TEST(Upload, AnyFailureNamesTheSceneAndTheFileAndEndsTheRun) {
     size_t Requests;
     std::string Scene, File;
     std::string PartLine;  // the log line the reply handler writes first
+    std::string Reason;    // a piece of the line that ends the run
   } cases[] = {
       {"a reply other than SUCCESS",
        {TinyHttpServer::Reply("SUCCESS"), TinyHttpServer::Reply("FAIL")},
@@ -227,21 +242,42 @@ TEST(Upload, AnyFailureNamesTheSceneAndTheFileAndEndsTheRun) {
        "CUARTO_B",
        "CUARTO_B_terrain.txt",
        "FATAL ERROR: NO SE ENCONTRO EL ARCHIVO C:WAMPWWWsave_terrain_data.php o no ha iniciado el "
-       "Servidor WAMP!!!FAILXXX"},
+       "Servidor WAMP!!!FAILXXX",
+       "is not SUCCESS"},
       {"SUCCESS with more after it",
        {TinyHttpServer::Reply("SUCCESS\n")},
        true,
        1,
        "CUARTO_A",
        "CUARTO_A_terrain.txt",
-       ""},
+       "",
+       "is not SUCCESS"},
       {"an error status",
        {TinyHttpServer::Reply("SUCCESS", 500)},
        true,
        1,
        "CUARTO_A",
        "CUARTO_A_terrain.txt",
-       ""},
+       "",
+       "the server answered with an error status: SUCCESS"},
+      // The status line said 200, but the body broke off: the exchange failed, and the
+      // reason is the client's, not a status the server never meant.
+      {"a 200 cut short",
+       {"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nSUC"},
+       true,
+       1,
+       "CUARTO_A",
+       "CUARTO_A_terrain.txt",
+       "",
+       "ended before its Content-Length"},
+      {"a 200 with bad chunks",
+       {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nSUCCESS\r\n0\r\n\r\n"},
+       true,
+       1,
+       "CUARTO_A",
+       "CUARTO_A_terrain.txt",
+       "",
+       "bad chunk size"},
       {"a bad item-base reply",
        {TinyHttpServer::Reply("SUCCESS"), TinyHttpServer::Reply("SUCCESS"),
         TinyHttpServer::Reply("NO")},
@@ -250,21 +286,24 @@ TEST(Upload, AnyFailureNamesTheSceneAndTheFileAndEndsTheRun) {
        "CUARTO_A",
        "CUARTO_A_item_base.txt",
        "FATAL ERROR: NO SE ENCONTRO EL ARCHIVO C:WAMPWWWsave_item_base.php o no ha iniciado el "
-       "Servidor WAMP!!! respuesta:NO"},
+       "Servidor WAMP!!! respuesta:NO",
+       "is not SUCCESS"},
       {"a silent server",
        {TinyHttpServer::Silence()},
        true,
        1,
        "CUARTO_A",
        "CUARTO_A_terrain.txt",
-       ""},
+       "",
+       "timed out waiting for the reply"},
       {"no server",
        {},
        false,
        0,
        "CUARTO_A",
        "CUARTO_A_terrain.txt",
-       "A SecurityError has occurred."},
+       "A SecurityError has occurred.",
+       "no development web server is set"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -278,10 +317,21 @@ TEST(Upload, AnyFailureNamesTheSceneAndTheFileAndEndsTheRun) {
     EXPECT_TRUE(r.w.engine.GameOver);
     EXPECT_NE(r.w.engine.ItemBaseUploadState, 2);
     EXPECT_FALSE(r.w.Logged("TERMINO DE GRABAR ITEM BASE CACHE!!!!"));
-    EXPECT_TRUE(r.w.LoggedStart("FATAL ERROR: the export stopped at scene " + c.Scene + ", file " +
-                                c.File + ": "));
+    const std::string fatal =
+        "FATAL ERROR: the export stopped at scene " + c.Scene + ", file " + c.File + ": ";
+    EXPECT_TRUE(std::any_of(r.w.log.begin(), r.w.log.end(),
+                            [&](const std::string& line) {
+                              return line.starts_with(fatal) &&
+                                     line.find(c.Reason) != std::string::npos;
+                            }))
+        << fatal << "..." << c.Reason;
     if (!c.PartLine.empty()) {
       EXPECT_TRUE(r.w.Logged(c.PartLine));
+    }
+    if (c.Reason.starts_with("ended") || c.Reason.starts_with("bad")) {
+      // A broken exchange, not a reply the server chose to send.
+      EXPECT_TRUE(r.w.LoggedStart("No se pudo grabar el terreno via PHP "));
+      EXPECT_FALSE(r.w.LoggedStart("FATAL ERROR: NO SE ENCONTRO"));
     }
     r.w.Frames(3);  // nothing more is sent
     EXPECT_EQ(server.Targets().size(), c.Requests);

@@ -1,12 +1,63 @@
 #include "tools/script/script_player.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 namespace rt {
 namespace {
+
+// How much of a failing line, or of its reason, is echoed.
+constexpr size_t kEchoBytes = 200;
+// How much of a bad token an error quotes.
+constexpr size_t kQuoteBytes = 40;
+
+std::string Quote(const std::string& text) {
+  return "\"" + PrintableText(text, kQuoteBytes) + "\"";
+}
+
+// The whole file, refusing what is not a readable file of at most maxBytes.
+bool ReadScript(const std::string& path, size_t maxBytes, std::string& text, std::string& why) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    why = std::string("cannot be read: ") + std::strerror(errno);
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    why = "is a folder, not a script";
+    return false;
+  }
+  // One byte past the cap tells a file at the cap from a larger one (or an endless device).
+  text.assign(maxBytes + 1, '\0');
+  size_t got = 0;
+  while (got < text.size()) {
+    const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      why = std::string("cannot be read: ") + std::strerror(errno);
+      ::close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  if (got > maxBytes) {
+    why = "is larger than " + std::to_string(maxBytes) + " bytes";
+    return false;
+  }
+  text.resize(got);
+  return true;
+}
 
 std::optional<double> Number(const std::string& s) {
   if (s.empty()) return std::nullopt;
@@ -14,12 +65,6 @@ std::optional<double> Number(const std::string& s) {
   double d = std::strtod(s.c_str(), &end);
   if (end == s.c_str() || *end != 0) return std::nullopt;
   return d;
-}
-
-std::optional<int> Count(const std::string& s) {
-  auto d = Number(s);
-  if (!d || *d < 0 || *d != static_cast<int>(*d)) return std::nullopt;
-  return static_cast<int>(*d);
 }
 
 bool Truthy(const std::string& v) {
@@ -57,6 +102,46 @@ std::vector<std::string> SplitScriptLine(const std::string& line) {
     out.push_back(std::move(tok));
   }
   return out;
+}
+
+bool ReadScriptCount(const std::string& text, const std::string& what, int& out, std::string& error,
+                     int max) {
+  const std::optional<double> d = Number(text);
+  // Checked as a double: converting one outside int's range is undefined.
+  if (!d || !std::isfinite(*d) || *d < 0 || *d > max || *d != std::floor(*d)) {
+    error =
+        what + " must be a whole number from 0 to " + std::to_string(max) + ", not " + Quote(text);
+    return false;
+  }
+  out = static_cast<int>(*d);
+  return true;
+}
+
+bool ReadScriptCoordinate(const std::string& text, const std::string& what, double& out,
+                          std::string& error) {
+  const std::optional<double> d = Number(text);
+  if (!d || !std::isfinite(*d) || std::abs(*d) > kScriptMaxCoordinate) {
+    error = what + " must be a number from " + Num(-kScriptMaxCoordinate) + " to " +
+            Num(kScriptMaxCoordinate) + ", not " + Quote(text);
+    return false;
+  }
+  out = *d;
+  return true;
+}
+
+bool ReadScriptPoint(const std::string& x, const std::string& y, const std::string& what,
+                     Point& out, std::string& error) {
+  return ReadScriptCoordinate(x, what + " X", out.X, error) &&
+         ReadScriptCoordinate(y, what + " Y", out.Y, error);
+}
+
+bool IsSafeShotName(const std::string& name) {
+  if (name.empty() || name.find("..") != std::string::npos) return false;
+  for (char c : name) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (c == '/' || c == '\\' || u < 0x20 || u == 0x7f) return false;
+  }
+  return true;
 }
 
 ScriptPlayer::ScriptPlayer(HeadlessHost& host) : host_(host) {
@@ -223,17 +308,15 @@ bool ScriptPlayer::RunLine(const std::string& line, std::string& error) {
     return it->second({t.begin() + 1, t.end()}, error);
 
   if (cmd == "wait" && t.size() == 2) {
-    auto n = Count(t[1]);
-    if (!n) return error = "wait needs a frame count", false;
-    for (int i = 0; i < *n; ++i) Frame();
+    int n = 0;
+    if (!ReadScriptCount(t[1], "wait: the frame count", n, error)) return false;
+    for (int i = 0; i < n; ++i) Frame();
     return true;
   }
   if (cmd == "tap" && (t.size() == 2 || t.size() == 3)) {
     Point p;
     if (t.size() == 3) {
-      auto x = Number(t[1]), y = Number(t[2]);
-      if (!x || !y) return error = "tap needs X Y or a node path", false;
-      p = {*x, *y};
+      if (!ReadScriptPoint(t[1], t[2], "tap:", p, error)) return false;
     } else {
       Node* n = Resolve(t[1], error);
       if (!n) return false;
@@ -267,11 +350,11 @@ bool ScriptPlayer::RunLine(const std::string& line, std::string& error) {
       Frame();
       player.PostBackKey(false);
     } else {
-      auto code = Count(t[1]);
-      if (!code) return error = "key needs back or a key code", false;
-      player.PostKey(true, *code);
+      int code = 0;
+      if (!ReadScriptCount(t[1], "key: back or a key code", code, error)) return false;
+      player.PostKey(true, code);
       Frame();
-      player.PostKey(false, *code);
+      player.PostKey(false, code);
     }
     Trace("key " + t[1]);
     Frame();
@@ -282,18 +365,22 @@ bool ScriptPlayer::RunLine(const std::string& line, std::string& error) {
     return ok.value_or(false);
   }
   if (cmd == "until" && t.size() >= 3) {
-    auto max = Count(t.back());
-    if (!max) return error = "until needs a frame limit last", false;
+    int max = 0;
+    if (!ReadScriptCount(t.back(), "until: the frame limit (last)", max, error)) return false;
     std::vector<std::string> expr(t.begin() + 1, t.end() - 1);
     for (int i = 0;; ++i) {
       std::optional<bool> ok = Evaluate(expr, error);
       if (!ok) return false;
       if (*ok) return true;
-      if (i >= *max) return error = "not within " + t.back() + " frames: " + error, false;
+      if (i >= max) return error = "not within " + t.back() + " frames: " + error, false;
       Frame();
     }
   }
   if (cmd == "shot" && t.size() == 2) {
+    if (!IsSafeShotName(t[1]))
+      return error = "shot: the name " + Quote(t[1]) +
+                     " must be a plain file name (no \"/\", \"\\\" or \"..\")",
+             false;
     std::error_code ec;
     std::filesystem::create_directories(shots_, ec);
     std::string path = (std::filesystem::path(shots_) / (t[1] + ".png")).string();
@@ -301,35 +388,44 @@ bool ScriptPlayer::RunLine(const std::string& line, std::string& error) {
     Trace("shot " + path);
     return true;
   }
-  error = "unknown command: " + line;
+  error = "unknown command or wrong number of words: " + Quote(cmd);
   return false;
 }
 
 int ScriptPlayer::RunText(const std::string& text, const std::string& name, std::ostream& errors) {
-  std::istringstream in(text);
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  std::istringstream in(text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size())
+                                                         : text);
   std::string line;
-  int number = 0;
+  int number = 0, commands = 0;
   while (std::getline(in, line)) {
     ++number;
+    if (line.ends_with('\r')) line.pop_back();
+    if (SplitScriptLine(line).empty()) continue;
+    ++commands;
     std::string error;
     if (!RunLine(line, error)) {
-      errors << name << ":" << number << ": " << line << "\n  " << error << "\n";
-      Trace("FAILED line " + std::to_string(number) + ": " + error);
+      const std::string why = PrintableText(error, kEchoBytes);
+      errors << PrintableText(name) << ":" << number << ": " << PrintableText(line, kEchoBytes)
+             << "\n  " << why << "\n";
+      Trace("FAILED line " + std::to_string(number) + ": " + why);
       return 1;
     }
+  }
+  if (commands == 0) {
+    errors << PrintableText(name) << ": the script holds no command\n";
+    return 1;
   }
   return 0;
 }
 
 int ScriptPlayer::RunFile(const std::string& path, std::ostream& errors) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    errors << path << ": cannot be read\n";
+  std::string text, why;
+  if (!ReadScript(path, kMaxScriptBytes, text, why)) {
+    errors << PrintableText(path) << ": " << why << "\n";
     return 1;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return RunText(text.str(), path, errors);
+  return RunText(text, path, errors);
 }
 
 }  // namespace rt

@@ -12,8 +12,12 @@
 // EXPR is READER [ARG] [OP VALUE]: without an operator the reading must be "true" or a
 // non-zero number; OP is one of == != < > <= >= (numbers compare as numbers). Values with
 // spaces are written in double quotes. Paths are dotted instance names from the root.
+// Counts are whole numbers from 0 to 2147483647 and coordinates finite numbers within
+// +-100000; anything else fails its line. A script starting with a UTF-8 byte-order mark
+// or written with CR LF line ends reads as any other.
 #pragma once
 
+#include <climits>
 #include <functional>
 #include <map>
 #include <optional>
@@ -53,7 +57,9 @@ class ScriptPlayer {
   void Trace(const std::string& text);
 
   // Plays a whole script; returns 0 when every line passed, else 1 after printing the
-  // failing line to `errors`.
+  // failing line to `errors`. A script that cannot be read, is a folder, is larger than
+  // kMaxScriptBytes or holds no command at all fails too.
+  static constexpr size_t kMaxScriptBytes = size_t{4} << 20;
   int RunFile(const std::string& path, std::ostream& errors);
   int RunText(const std::string& text, const std::string& name, std::ostream& errors);
   // One line; false with a reason on failure.
@@ -75,5 +81,21 @@ class ScriptPlayer {
 };
 
 std::vector<std::string> SplitScriptLine(const std::string& line);
+
+// The readings of the numbers a script line holds, for the built-in commands and those that
+// game layers add alike. Each checks the text's range before converting it, and on failure
+// returns false with an error that names `what` and quotes the text.
+inline constexpr double kScriptMaxCoordinate = 100000;
+// A whole number from 0 to max: no fraction, sign, NaN or infinity.
+bool ReadScriptCount(const std::string& text, const std::string& what, int& out, std::string& error,
+                     int max = INT_MAX);
+// A finite stage coordinate within +-kScriptMaxCoordinate.
+bool ReadScriptCoordinate(const std::string& text, const std::string& what, double& out,
+                          std::string& error);
+// "X Y" as a stage point.
+bool ReadScriptPoint(const std::string& x, const std::string& y, const std::string& what,
+                     Point& out, std::string& error);
+// A screenshot's name: one plain file name, so the shot stays inside the shots folder.
+bool IsSafeShotName(const std::string& name);
 
 }  // namespace rt
