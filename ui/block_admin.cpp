@@ -193,6 +193,8 @@ void Block::ShowOptions(Engine& e) {
     if (!shown) continue;  // reported when the window was taken
     shown->Visible = true;
     SetVisible(button, true);
+    // Without touch the row takes the click itself: its transparent button lets it through.
+    if (button) button->MouseEnabled = e.TouchMode;
     SetRowText(shown, std::to_string(row) + ". " + option->OptionText);
     rt::Clip* clip = shown->AsClip();
     const bool wasUsedLook = shown->GetProp("UsedOptionFrame").AsBool();
