@@ -72,6 +72,19 @@ void RefreshLooks(Engine& e, SceneItem* item) {
     RefreshDisfraces(e, kw::TALK, false, nullptr, item);
 }
 
+// A speaker's look at a line's start or end: an object's frame label, or a character's
+// stand pose and head (a head without the label is left as it is); "" leaves either.
+void SpeakerLook(Engine& e, SceneItem& speaker, const std::string& label,
+                 const std::string& expression) {
+  if (!speaker.IsCharacter) {
+    if (!label.empty()) StopOnLabel(speaker.mc ? speaker.mc->AsClip() : nullptr, label);
+    return;
+  }
+  if (!label.empty()) Stand(e, speaker, label);
+  if (!expression.empty() && !Locked(&speaker)) StopOnLabel(HeadOf(speaker.mc), expression);
+  RefreshLooks(e, &speaker);
+}
+
 // The current character's head back on its normal look, unless its look is locked.
 void NormalLook(Engine& e, rt::Node* mainMovie) {
   SceneItem* item = ItemOf(mainMovie);
@@ -88,6 +101,14 @@ rt::Node* SceneClip(Engine& e, const std::string& path) {
   rt::Value text = EvalText(e, path);
   if (!scene || !text.IsText() || text.AsText().empty()) return nullptr;
   return eval(e, scene, rt::Value(DotsToSlashes(text.AsText()))).Value.AsNode();
+}
+
+// A block about to be entered: its reading time, and no voice watched yet.
+void Entering(Engine& e, Block* block) {
+  if (!block) return;
+  block->CalcTalkDelay(e);
+  block->VoiceLastPosition = -1;
+  block->VoiceStallFrames = 0;
 }
 
 void SetRowText(rt::Node* row, const std::string& text) {
@@ -319,11 +340,7 @@ void BlockAdmin::Perform(Engine& e) {
   // A start jump that holds skips the block; its target is taken up in the next frame.
   if (std::string jump = b.GetJumpBlock(e, b.StartJumpCondition, b.StartJumpBlock); !jump.empty()) {
     BlockName = std::move(jump);
-    if (Block* target = At(Blocks, FindBlockIndex(BlockName))) {
-      target->CalcTalkDelay(e);
-      target->VoiceLastPosition = -1;
-      target->VoiceStallFrames = 0;
-    }
+    Entering(e, At(Blocks, FindBlockIndex(BlockName)));
     return;
   }
   if (!Started) {
@@ -413,15 +430,7 @@ void BlockAdmin::BeginLine(Engine& e, Block& b) {
       }
       ShowPopUp(e, b.Texto, anchor, kw::TALK, "", nullptr, {}, free, alignment);
     }
-    if (speaker && !speaker->IsCharacter) {
-      if (!b.SpeakerLabelStart.empty())
-        StopOnLabel(speaker->mc ? speaker->mc->AsClip() : nullptr, b.SpeakerLabelStart);
-    } else if (speaker) {
-      if (!b.SpeakerLabelStart.empty()) Stand(e, *speaker, b.SpeakerLabelStart);
-      if (!b.SpeakerExpresionStart.empty() && !Locked(speaker))
-        StopOnLabel(HeadOf(speaker->mc), b.SpeakerExpresionStart);  // silently, when missing
-      RefreshLooks(e, speaker);
-    }
+    if (speaker) SpeakerLook(e, *speaker, b.SpeakerLabelStart, b.SpeakerExpresionStart);
   }
 
   SceneItem* mainItem = ItemOf(MainMovie);
@@ -448,15 +457,7 @@ bool BlockAdmin::EndLine(Engine& e, Block& b) {
     DialogTimerCurrentType = 2;
     if (!voiced) HidePopUp(e, kw::TALK, FreeFlow(e));
     SceneItem* speaker = FindItem(e, b.Speaker);
-    if (speaker && !speaker->IsCharacter) {
-      if (!b.SpeakerLabelEnd.empty())
-        StopOnLabel(speaker->mc ? speaker->mc->AsClip() : nullptr, b.SpeakerLabelEnd);
-    } else if (speaker) {
-      if (!b.SpeakerLabelEnd.empty()) Stand(e, *speaker, b.SpeakerLabelEnd);
-      if (!b.SpeakerExpresionEnd.empty() && !Locked(speaker))
-        StopOnLabel(HeadOf(speaker->mc), b.SpeakerExpresionEnd);
-      RefreshLooks(e, speaker);
-    }
+    if (speaker) SpeakerLook(e, *speaker, b.SpeakerLabelEnd, b.SpeakerExpresionEnd);
     if (b.MainPositionEnd && speaker) {
       Stand(e, *speaker, *b.MainPositionEnd);
       RefreshLooks(e, speaker);
@@ -548,11 +549,7 @@ void BlockAdmin::GotoNextBlock(Engine& e, std::string_view chosenBlockName) {
   curBlockIndex = FindBlockIndex(next);
   BlockName = std::move(next);
   swNextBlock = true;
-  if (Block* target = At(Blocks, curBlockIndex)) {
-    target->CalcTalkDelay(e);
-    target->VoiceLastPosition = -1;
-    target->VoiceStallFrames = 0;
-  }
+  Entering(e, At(Blocks, curBlockIndex));
 }
 
 void BlockAdmin::CancelDialog(Engine& e) {

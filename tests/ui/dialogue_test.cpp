@@ -65,6 +65,16 @@ std::vector<Seen> TwoLinesSeen(int skipAt = -1) {
           {end, "dialog-end"}, {end, "talk finished"},         {end + 1, "action+ HABLO"}};
 }
 
+// The one line "Uno" in a balloon, and the end of the conversation after its pause.
+std::vector<Seen> UnoEnds(const std::string& balloon) {
+  return {{0, "dialog B1"},
+          {0, "show " + balloon + " Uno"},
+          {kReadUno, "hide " + balloon},
+          {kReadUno + kPause, "dialog-end"},
+          {kReadUno + kPause, "talk finished"},
+          {kReadUno + kPause + 1, "action+ HABLO"}};
+}
+
 class Timeline : public ::testing::TestWithParam<TimelineCase> {};
 
 TEST_P(Timeline, FrameByFrame) {
@@ -257,34 +267,19 @@ const TimelineCase kTimelines[] = {
      {},
      {},
      kReadUno + kPause + 3,
-     {{0, "dialog B1"},
-      {0, "show mcPopUp Uno"},
-      {kReadUno, "hide mcPopUp"},
-      {kReadUno + kPause, "dialog-end"},
-      {kReadUno + kPause, "talk finished"},
-      {kReadUno + kPause + 1, "action+ HABLO"}}},
+     UnoEnds("mcPopUp")},
     {"ALastLineWithoutAnEndEndsTheTalk",
      [](Engine& e, BlockAdmin& m) { Line(e, m, "B1", "PLAYER", "", "Uno"); },
      {},
      {},
      kReadUno + kPause + 3,
-     {{0, "dialog B1"},
-      {0, "show mcPopUp Uno"},
-      {kReadUno, "hide mcPopUp"},
-      {kReadUno + kPause, "dialog-end"},
-      {kReadUno + kPause, "talk finished"},
-      {kReadUno + kPause + 1, "action+ HABLO"}}},
+     UnoEnds("mcPopUp")},
     {"AFreeFlowTalksInTheSecondBalloon",
      [](Engine& e, BlockAdmin& m) { Line(e, m, "B1", "PLAYER", "", "Uno")->EndDialog = true; },
      {},
      {},
      kReadUno + kPause + 3,
-     {{0, "dialog B1"},
-      {0, "show mcPopUp2 Uno"},
-      {kReadUno, "hide mcPopUp2"},
-      {kReadUno + kPause, "dialog-end"},
-      {kReadUno + kPause, "talk finished"},
-      {kReadUno + kPause + 1, "action+ HABLO"}},
+     UnoEnds("mcPopUp2"),
      true},
 };
 
