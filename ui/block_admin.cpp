@@ -371,12 +371,28 @@ void BlockAdmin::Perform(Engine& e) {
   if (b.BlockType == "B" && b.curTalkDelay == b.TalkDelay && EndLine(e, b)) AfterLine(e, b);
 }
 
+OptText BlockAdmin::LineAlignment(Engine& e, const Block& b) const {
+  if (b.PanelAligment) return b.PanelAligment;
+  if (e.DialogTask && e.DialogTask->PanelAligment) return e.DialogTask->PanelAligment;
+  if (b.Speaker == kw::PLAYER) {
+    SceneItem* item = ItemOf(MainMovie);
+    if (!item) return std::nullopt;
+    if (item->PanelAligment || !item->IsCharacter || !item->MovieCharacter)
+      return item->PanelAligment;
+    return item->MovieCharacter->PanelAligment;
+  }
+  SceneItem* speaker = FindItem(e, b.Speaker);
+  if (!speaker) return std::nullopt;  // a clip path
+  if (!speaker->IsCharacter) return speaker->PanelAligment;
+  return speaker->MovieCharacter ? speaker->MovieCharacter->PanelAligment : std::nullopt;
+}
+
 void BlockAdmin::BeginLine(Engine& e, Block& b) {
   if (!b.TaskOnStart.empty()) b.LineStartTask = b.TaskOnStart;
   if (!b.LineStartTask.empty() && e.DialogTask) e.DialogTask->LaunchTask(e, b.LineStartTask);
   Task* talk = e.DialogTask;
   if (!talk) return;  // the start task ended the conversation
-  OptText alignment = b.PanelAligment ? b.PanelAligment : talk->PanelAligment;
+  const OptText alignment = LineAlignment(e, b);
   const bool free = FreeFlow(e);
 
   if (b.Speaker == kw::PLAYER) {
@@ -392,12 +408,6 @@ void BlockAdmin::BeginLine(Engine& e, Block& b) {
         anchor = MainMovie ? MainMovie->ChildByName("mcGraph") : nullptr;
         talk->PanelAnchored = false;
       }
-      if (!alignment)
-        if (SceneItem* item = ItemOf(MainMovie)) {
-          alignment = item->PanelAligment;
-          if (!alignment && item->IsCharacter && item->MovieCharacter)
-            alignment = item->MovieCharacter->PanelAligment;
-        }
       ShowPopUp(e, b.Texto, anchor, kw::TALK, "A", nullptr, {}, free, alignment);
     }
   } else {
@@ -413,11 +423,6 @@ void BlockAdmin::BeginLine(Engine& e, Block& b) {
       b.UsePanelMovie = true;
     } else {
       anchor = speaker->mc ? speaker->mc->ChildByName("mcPanel") : nullptr;
-      if (!alignment)
-        alignment =
-            speaker->IsCharacter
-                ? (speaker->MovieCharacter ? speaker->MovieCharacter->PanelAligment : std::nullopt)
-                : speaker->PanelAligment;
     }
     if (talk->ShowPopUps) {
       talk->PanelAnchored = true;

@@ -173,6 +173,9 @@ class BlockAdmin : public rt::Object {
   void CancelDialog(Engine& e);
   // Ends the conversation as a block marked to end it does: the talk task finishes.
   void EndConversation(Engine& e);
+  // The alignment of a line's balloon: the block's, else the talk task's, else its
+  // speaker's (for a character its walking character's; the player's own item first).
+  OptText LineAlignment(Engine& e, const Block& b) const;
 
  private:
   void BeginLine(Engine& e, Block& b);

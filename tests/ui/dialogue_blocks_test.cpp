@@ -219,6 +219,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DialogueOptions, ARowChoosesTheOptionItShows) {
   Options o({});
+  // Without touch the row itself takes the pointer, through its transparent button.
+  rt::Rect at = o.t.Row(2)->GetBounds(nullptr);
+  EXPECT_EQ(o.t.g.player.PickTarget(at.X + at.Width / 2, at.Y + at.Height / 2), o.t.Row(2));
   o.t.Choose(2);  // "Sin aviso", the third option
   Block* b = o.t.FindBlock("B1");
   EXPECT_EQ(b->MessageSelected, "Sin aviso");

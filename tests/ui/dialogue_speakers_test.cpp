@@ -68,6 +68,41 @@ INSTANTIATE_TEST_SUITE_P(
         AnchorCase{"AClipPathWithSlashes", "mcEstatua/mcGraph", {}, false, true}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+TEST(DialogueSpeakers, ALinesAlignmentFallsBackFromTheBlockToTheTalkToTheSpeaker) {
+  struct Case {
+    const char* Speaker;
+    OptText Block, Talk, HeroItem, HeroCharacter, Statue;
+    OptText Want;
+  } cases[] = {
+      {"PLAYER", "TOP;LEFT", "MID;RIGHT", "BOTTOM;LEFT", {}, {}, "TOP;LEFT"},
+      {"PLAYER", {}, "MID;RIGHT", "BOTTOM;LEFT", {}, {}, "MID;RIGHT"},
+      {"PLAYER", {}, {}, "BOTTOM;LEFT", "TOP;CENTER", {}, "BOTTOM;LEFT"},
+      {"PLAYER", {}, {}, {}, "TOP;CENTER", {}, "TOP;CENTER"},
+      {"PLAYER", {}, {}, {}, {}, "TOP;RIGHT", {}},
+      {test::kStatueID, {}, {}, "BOTTOM;LEFT", {}, "TOP;RIGHT", "TOP;RIGHT"},
+      {test::kStatueID, "MID;CENTER", {}, {}, {}, "TOP;RIGHT", "MID;CENTER"},
+      // A character speaks by its walking character's alignment only.
+      {test::kHeroID, {}, {}, "BOTTOM;LEFT", "TOP;CENTER", {}, "TOP;CENTER"},
+      {test::kHeroID, {}, {}, "BOTTOM;LEFT", {}, {}, {}},
+      {"mcEstatua.mcGraph", {}, {}, "BOTTOM;LEFT", "TOP;CENTER", "TOP;RIGHT", {}},
+  };
+  Conversation t([](Engine& e, BlockAdmin& m) { Line(e, m, "B1", "PLAYER", "", "Hola"); });
+  ASSERT_TRUE(t.Load());
+  t.Start();
+  t.Pass();
+  Block* b = t.FindBlock("B1");
+  for (const Case& c : cases) {
+    b->Speaker = c.Speaker;
+    b->PanelAligment = c.Block;
+    t.Talk()->PanelAligment = c.Talk;
+    t.hero->PanelAligment = c.HeroItem;
+    t.hero->MovieCharacter->PanelAligment = c.HeroCharacter;
+    t.statue->PanelAligment = c.Statue;
+    EXPECT_EQ(t.e.DialogManager->LineAlignment(t.e, *b), c.Want)
+        << c.Speaker << " " << c.Block.value_or("-") << " " << c.Talk.value_or("-");
+  }
+}
+
 TEST(DialogueSpeakers, WithoutPopUpsALineShowsNothingAndStillTakesItsTime) {
   Conversation t(
       [](Engine& e, BlockAdmin& m) {
