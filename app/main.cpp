@@ -20,6 +20,7 @@
 #include "runtime/sdl/ttf_font.h"
 #include "runtime/sdl/window.h"
 #include "tools/export/standin_game.h"
+#include "tools/script/dialogue_readers.h"
 #include "tools/script/engine_readers.h"
 #include "tools/script/script_player.h"
 
@@ -111,6 +112,8 @@ int RunStandIn(const Args& a) {
   rt::ScriptPlayer script(host);
   rt::AddEngineReaders(script, game.Engine);
   rt::TraceEngine(script, game.Engine);
+  rt::AddDialogueReaders(script, game.Engine);
+  rt::TraceDialogue(script, game.Engine);
   game.Start();
   int frames = 0;
   while (game.Engine.GameState != eng::Engine::GAME_PLAYING && frames++ < kMaxLoadFrames)

@@ -1,5 +1,7 @@
 #include "engine/engine.h"
 
+#include <random>
+
 #include "app/main_doc.h"
 #include "engine/data_slots.h"
 #include "engine/input.h"
@@ -21,6 +23,8 @@ Engine::Engine(rt::Player& player, app::Main& main)
       Keys(std::make_unique<Key>()),
       Inventory(std::make_unique<Inventario>()) {
   AutoSaveAvailable = true;
+  std::random_device device;
+  Random.Seed((static_cast<uint64_t>(device()) << 32) | device());
   FailedDropCounter = Make<DropCounter>();
   ClipLinks = MakeClipContract(*this);
 }

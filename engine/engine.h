@@ -36,7 +36,7 @@ struct SceneGroup;
 struct ItemFamily;
 struct DepthSortRule;
 struct Voice;
-struct VoiceTrack;
+struct VoiceDialog;
 struct Gesture;
 struct Phrase;
 struct PhrasePool;
@@ -105,7 +105,7 @@ struct Engine {
   int nMovieCharacters = 0;
   std::vector<Voice*> Voices{nullptr};
   int nVoices = 0;
-  std::vector<VoiceTrack*> Dialogs{nullptr};
+  std::vector<VoiceDialog*> Dialogs{nullptr};
   int nDialogs = 0;
   std::vector<Gesture*> Gestures{nullptr};
   int nGestures = 0;
@@ -414,6 +414,9 @@ struct Engine {
   static constexpr const char* IndexSeparator = "%&%";
   static constexpr const char* RecordSeparator = "#@&";
   static constexpr const char* SignatureSeparator = "\xC2\xB0";  // the degree sign
+
+  // ------------------------------------------------------------ chance
+  RandomSource Random;  // seeded from the device at start; a test seeds it to replay draws
 
   // ------------------------------------------------------------ companions
   Logger TheLogger;                             // `Logger`

@@ -64,7 +64,7 @@ void CountBalloon(const Engine& e, const char* name, const Task* panel, int limi
 void CreateDialogManager(Engine& e) {
   e.MarkStep("CreateDialogManager");
   e.DialogManagerPending = false;
-  e.DialogManager = e.Make<BlockAdmin>(e.DialogWindow);
+  e.DialogManager = e.Make<BlockAdmin>(e, e.DialogWindow);
   rt::Value adjust = e.TheMain.RootVar("DefaultAdjustPanelPosition");
   if (!adjust.IsEmpty()) e.DialogManager->AdjustPanelPosition = adjust.AsBool();
   InitDialogOptionFrames(e);

@@ -223,11 +223,8 @@ void ChooseDialogOption(Engine& e, int index) {
   if (!option->Action.empty()) AddAction(e, option->Action);
   if (option->EndDialog || block->EndDialog) {
     block->HideOptions(e);
-    manager->BlockName = "";
-    block->curInitialDelay = block->curTalkDelay = block->curAditionalDelay = 0;
-    SetVisible(manager->DialogWindow, false);
-    manager->DialogWindowVisible = false;
-    if (e.DialogTask) e.DialogTask->Finish(e);
+    block->ResetCounters();
+    manager->EndConversation(e);
     return;
   }
   std::string next = block->GetJumpBlock(e, option->JumpCondition, option->JumpBlock);

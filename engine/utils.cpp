@@ -10,6 +10,17 @@
 
 namespace eng {
 
+void RandomSource::Seed(uint64_t seed) {
+  State = seed != 0 ? seed : 0x9E3779B97F4A7C15ull;
+}
+
+double RandomSource::NextUnit() {
+  State ^= State << 13;
+  State ^= State >> 7;
+  State ^= State << 17;
+  return static_cast<double>(State >> 11) * 0x1.0p-53;  // the top 53 bits
+}
+
 void SetVisible(rt::Node* n, bool visible) {
   if (n) n->Visible = visible;
 }

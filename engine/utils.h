@@ -2,6 +2,7 @@
 // switch of the walk-grid overlay and the link opener.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,16 @@ std::string ToCamelCase(std::string_view text);
 bool IsInList(std::string_view list, std::string_view value);
 // ASCII upper case: IDs and keys are written in plain letters.
 std::string ToUpper(std::string_view text);
+
+// The engine's one source of chance (a small xorshift generator held in the engine's state,
+// so a test can seed it and replay the same draws).
+struct RandomSource {
+  uint64_t State = 0x9E3779B97F4A7C15ull;
+  // Any seed works; 0 is mapped to a fixed non-zero state.
+  void Seed(uint64_t seed);
+  // A value in [0, 1).
+  double NextUnit();
+};
 
 // The debug map view: while on, the walk grid is drawn over the scene and the items'
 // auxiliary clips stay visible.

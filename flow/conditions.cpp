@@ -156,9 +156,11 @@ bool DynvarIs(AtomContext& c, std::string_view raw, bool expandName) {
   if (at == std::string_view::npos) return false;
   std::string name =
       expandName ? ToUpper(Expand(c.E, raw.substr(0, at), c.T)) : ToUpper(raw.substr(0, at));
-  std::string rawValue = ToUpper(raw.substr(at + 1));
-  std::string value = Expand(c.E, rawValue, c.T);
-  if (expandName) value = ToUpper(value);
+  // "DYNVAR_ISNOT" expands its value before upper-casing it, as the other atoms do, so a
+  // reference names the variable as written.
+  std::string_view rawValue = raw.substr(at + 1);
+  std::string value =
+      expandName ? ToUpper(Expand(c.E, rawValue, c.T)) : Expand(c.E, ToUpper(rawValue), c.T);
   return CompareValues(GetDynamicVar(c.E, name, &c.T), "=", value);
 }
 

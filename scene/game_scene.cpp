@@ -12,6 +12,7 @@
 #include "scene/movie_character.h"
 #include "scene/scene_item.h"
 #include "scene/sort_rule.h"
+#include "ui/voices.h"
 
 namespace eng {
 namespace {
@@ -230,8 +231,10 @@ SceneItem* FindItem(Engine& e, GameScene& scene, std::string_view id) {
   return nullptr;
 }
 
-// The voices' own frame step comes with the voices; no room of this game creates one.
-void ProcessVoices(Engine&, GameScene&) {}
+void ProcessVoices(Engine& e, GameScene& scene) {
+  for (int k = 1; k <= scene.nItems; ++k)
+    if (SceneItem* item = scene.Items[k]; item && item->Voice) item->Voice->Process(e);
+}
 
 // ------------------------------------------------------------------ sort rules
 

@@ -13,6 +13,7 @@
 #include "scene/game_scene.h"
 #include "scene/item_mouse.h"
 #include "scene/movie_character.h"
+#include "ui/voices.h"
 
 namespace eng {
 namespace {
@@ -64,6 +65,11 @@ void SceneItem::AddMessage(std::string text) {
   ++nMessages;
   if (static_cast<int>(Messages.size()) <= nMessages) Messages.resize(nMessages + 1);
   Messages[nMessages] = std::move(text);
+}
+
+Voice* CreateVoice(Engine& e, SceneItem& item) {
+  item.Voice = Register(e.Voices, e.nVoices, e.Make<eng::Voice>(e));
+  return item.Voice;
 }
 
 SceneItem* NewSceneItem(Engine& e, rt::Node* clip, std::string id, std::string type) {

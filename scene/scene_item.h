@@ -136,6 +136,10 @@ struct SceneItem : rt::Object {
 // record it finds or makes.
 SceneItem* NewSceneItem(Engine& e, rt::Node* clip, std::string id, std::string type);
 
+// Gives the item a voice of its own (its lip-sync and gestures), registered with the
+// engine; its frame step runs while the item's scene is the current one.
+eng::Voice* CreateVoice(Engine& e, SceneItem& item);
+
 // The caption in the current language, or the Spanish one when it has no translation.
 std::string_view CurrentMessage(const Engine& e, const SceneItem& item);
 

@@ -133,8 +133,8 @@ TEST(Input, ADialogueLineIsSkippedOnlyThroughTheBalloonOfItsFlow) {
       block->BlockType = "B";
       block->TalkDelay = 90;
       block->AditionalDelay = 30;
-      Voice* voice = g.e.Make<Voice>();
-      voice->CurDialog = reinterpret_cast<VoiceTrack*>(voice);  // a line is being spoken
+      Voice* voice = g.e.Make<Voice>(g.e);
+      voice->CurDialog = voice->AddDialog(g.e, "LINEA", {});  // a line is being spoken
       block->Voice = voice;
       g.e.DialogManager->curBlock = block;
       g.Root(balloon)->Visible = true;

@@ -243,7 +243,7 @@ TEST(Registry, QuitDialogButtonsCancelOnlyARunningUnlockedDialogue) {
   SetDialogWindow(r.e, window);
   SetDialogWindow(r.e, window);  // wiring twice attaches once
   EXPECT_EQ(r.e.DialogWindow, window);
-  r.e.DialogManager = r.e.Make<BlockAdmin>(window);
+  r.e.DialogManager = r.e.Make<BlockAdmin>(r.e, window);
   rt::Event click;
   click.Type = rt::EventType::Click;
   window->ChildByName("btnQuitDialogEnglish")->DeliverEvent(click);  // no dialogue runs
@@ -257,7 +257,7 @@ TEST(Registry, QuitDialogButtonsCancelOnlyARunningUnlockedDialogue) {
   EXPECT_TRUE(HasAction(r.e, "DIALOG_CANCELED"));
   EXPECT_EQ(talk->State, 3);
   EXPECT_EQ(r.e.DialogTask, nullptr);  // a finished talk gives up the dialogue
-  EXPECT_EQ(r.e.nActions, 1);  // one click, one cancel
+  EXPECT_EQ(r.e.nActions, 1);          // one click, one cancel
 }
 
 TEST(Utils, ToCamelCase) {

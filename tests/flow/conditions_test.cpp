@@ -39,7 +39,13 @@ struct Decisions {
                                                                     {"T", "abc;HAVE@Z"},
                                                                     {"SEP", "abc;HAVE@Z"},
                                                                     {"R", "a"},
-                                                                    {"Q", "b!=a"}})
+                                                                    {"Q", "b!=a"},
+                                                                    {"NOK", "OK"},
+                                                                    {"m", "ok"},
+                                                                    {"HEX", "0x1A"},
+                                                                    {"PAD", " 26 "},
+                                                                    {"INF", "Infinity"},
+                                                                    {"NOTINF", "inf"}})
       SetDynamicVar(g.e, name, value);
   }
   bool Holds(std::string_view condition, const ConditionBranch* branch = nullptr) {
@@ -87,6 +93,18 @@ TEST(Conditions, EveryAtomAgainstTheActionsAndVariables) {
       {"DYNVAR_IS@okv=no", false},
       {"DYNVAR_ISNOT@okv=no", true},
       {"DYNVAR_ISNOT@okv=ok", false},
+      {"DYNVAR_ISNOT@NOK=<m>", false},  // the reference names "m", not "M"
+      {"DYNVAR_ISNOT@NOK=<M>", true},
+      {"DYNVAR@HEX>25", false},  // "0x1A" is no number
+      {"DYNVAR@HEX<27", false},
+      {"DYNVAR@PAD>25", true},  // white space around a number is read past
+      {"DYNVAR@PAD<27", true},
+      {"DYNVAR@INF>1e308", true},
+      {"DYNVAR@NOTINF>1e308", false},  // only "Infinity" is infinite
+      {"DYNVAR@NOTINF<1e308", false},
+      {"DYNVAR@N<infinity", false},
+      {"DYNVAR@N>-Infinity", true},
+      {"DYNVAR@E<1", true},  // "" reads as 0
       {"IN_SCENE@cuarto_prueba", true},
       {"NOT_IN_SCENE@CUARTO_PRUEBA", false},
       {"NOT_IN_SCENE@CUARTO_ZOO", true},
@@ -228,10 +246,26 @@ TEST(Conditions, CompareValuesReadsTextsAndNumbers) {
     bool Want;
   };
   const Case cases[] = {
-      {"5", ">=", "5", true},     {"abc", ">", "1", false}, {"5", "?", "5", false},
-      {O{}, "=", O{}, true},      {"", "=", O{}, false},    {"abc", "!=", "abc", false},
-      {"abc", "!=", "abd", true}, {" 3 ", "<", "4", true},  {"", "<", "1", true},
-      {"1e3", ">", "999", true},  {O{}, ">", "1", false},   {"3", "==", "3", true},
+      {"5", ">=", "5", true},
+      {"abc", ">", "1", false},
+      {"5", "?", "5", false},
+      {O{}, "=", O{}, true},
+      {"", "=", O{}, false},
+      {"abc", "!=", "abc", false},
+      {"abc", "!=", "abd", true},
+      {" 3 ", "<", "4", true},
+      {"", "<", "1", true},
+      {"1e3", ">", "999", true},
+      {O{}, ">", "1", false},
+      {"3", "==", "3", true},
+      {"inf", ">", "1", false},
+      {"Infinity", ">", "1e308", true},
+      {"-Infinity", "<", "-1e308", true},
+      {"0x1A", ">=", "0", false},
+      {"NaN", "<", "1", false},
+      {"NaN", ">=", "1", false},
+      {"+2.5e1", "==", "25", false},
+      {"+2.5e1", ">=", "25", true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(CompareValues(c.Left, c.Op, c.Right), c.Want)

@@ -3,9 +3,13 @@
 #include "engine/loader.h"
 #include "engine/registry.h"
 #include "engine/utils.h"
+#include "flow/room_api.h"
+#include "flow/task.h"
 #include "runtime/art_loader.h"
+#include "scene/game_scene.h"
 #include "scene/movie_character.h"
 #include "scene/scene_item.h"
+#include "ui/block_admin.h"
 
 namespace tools {
 namespace {
@@ -35,6 +39,99 @@ void RoomItems(Engine& e, const std::string& key) {
   AddItem(e, "mcWalkRange", "Terreno" + camel, "T");
 }
 
+// ---------------------------------------------------------------- the shelf's conversation
+// Room A's exit arrow leads to room B, where the shelf talks: two lines, an options block of
+// four options (two of them excluding each other by their conditions), an empty line that
+// says the chosen option, lines that go back to the options, and a goodbye that ends it.
+// The talk's next task sets "HABLO_ESTANTERIA", also after a cancel.
+
+using Texts = std::vector<std::string>;  // Spanish, then the six translations
+
+eng::Block* Say(Engine& e, const std::string& name, const std::string& speaker,
+                const std::string& next, const Texts& texts) {
+  auto* block = e.Make<eng::Block>(name, speaker, next, "B", "Normal", "Normal");
+  if (!texts.empty()) block->Texto = texts[0];
+  for (size_t k = 1; k < texts.size(); ++k) block->AddMessage(e, texts[k]);
+  return block;
+}
+
+eng::DialogOption* Offer(Engine& e, eng::Block* options, const std::string& next,
+                         const Texts& texts, const std::string& condition = {}) {
+  eng::DialogOption* option = options->AddOption(e, texts[0], next);
+  for (size_t k = 1; k < texts.size(); ++k) option->AddMessage(e, texts[k]);
+  option->ShowCondition = condition;
+  return option;
+}
+
+void ExitToRoomB(Engine& e) {
+  SceneItem* arrow = eng::FindItemByMovie(*e.curScene, "mcFlechaSalida");
+  eng::Friend* flow = eng::AddFriend(e, arrow, "MOUSE");
+  eng::AddTask(e, flow, "IR_B", "SCENE", "CHANGE", "CUARTO_PRUEBA_B", "START");
+}
+
+void ShelfConversation(Engine& e) {
+  SceneItem* shelf = eng::FindItemByMovie(*e.curScene, "mcEstanteria");
+  eng::Friend* flow = eng::AddFriend(e, shelf, "MOUSE");
+  eng::AddTask(e, flow, "HABLAR", "TALK", "", "ESTANTERIA_1", "START");
+  eng::AddTask(e, flow, "HABLO", "ACTION", "ADD", "HABLO_ESTANTERIA", "HABLAR");
+
+  eng::BlockAdmin& m = *e.DialogManager;
+  m.AddBlock(e, Say(e, "ESTANTERIA_1", "PLAYER", "ESTANTERIA_2",
+                    {"¡Una estantería que habla!", "A talking shelf!", "Uma estante que fala!",
+                     "Une étagère qui parle !", "Ein sprechendes Regal!", "Uno scaffale parlante!",
+                     "Говорящая полка!"}));
+  m.AddBlock(e, Say(e, "ESTANTERIA_2", "ESTANTERIA", "ESTANTERIA_OPCIONES",
+                    {"Hola, estudiante. ¿Qué buscas?", "Hello, student. What are you after?",
+                     "Olá, estudante. O que procuras?", "Bonjour, étudiant. Que cherches-tu ?",
+                     "Hallo, Student. Was suchst du?", "Ciao, studente. Cosa cerchi?",
+                     "Привет, студент. Что ищешь?"}));
+  eng::Block* options = e.Make<eng::Block>("ESTANTERIA_OPCIONES", "", "", "O");
+  Offer(e, options, "ESTANTERIA_LIBROS",
+        {"¿Qué libros guardas?", "What books do you keep?", "Que livros guardas?",
+         "Quels livres gardes-tu ?", "Welche Bücher hast du?", "Che libri custodisci?",
+         "Какие книги ты хранишь?"});
+  Offer(e, options, "ESTANTERIA_DICHO",
+        {"Quiero leer un libro.", "I want to read a book.", "Quero ler um livro.",
+         "Je veux lire un livre.", "Ich will ein Buch lesen.", "Voglio leggere un libro.",
+         "Я хочу почитать книгу."},
+        "DONTHAVE@LEYO_LIBRO");
+  Offer(e, options, "ESTANTERIA_GRACIAS",
+        {"Ya leí tu libro.", "I have read your book.", "Já li o teu livro.", "J'ai lu ton livre.",
+         "Ich habe dein Buch gelesen.", "Ho letto il tuo libro.", "Я прочитал твою книгу."},
+        "HAVE@LEYO_LIBRO");
+  Offer(e, options, "ESTANTERIA_ADIOS",
+        {"Adiós.", "Goodbye.", "Adeus.", "Au revoir.", "Auf Wiedersehen.", "Arrivederci.",
+         "До свидания."});
+  m.AddBlock(e, options);
+  m.AddBlock(
+      e,
+      Say(e, "ESTANTERIA_LIBROS", "ESTANTERIA", "LAST_OPTION",
+          {"Libros de magia, de cocina y de mapas.", "Books of magic, cooking and maps.",
+           "Livros de magia, de cozinha e de mapas.",
+           "Des livres de magie, de cuisine et de cartes.", "Bücher über Magie, Kochen und Karten.",
+           "Libri di magia, di cucina e di mappe.", "Книги о магии, кулинарии и картах."}));
+  // Says the option that led here.
+  m.AddBlock(e, Say(e, "ESTANTERIA_DICHO", "PLAYER", "ESTANTERIA_LIBRO", {}));
+  eng::Block* lend = Say(e, "ESTANTERIA_LIBRO", "ESTANTERIA", "LAST_OPTION",
+                         {"Toma este, pero devuélvemelo.", "Take this one, but bring it back.",
+                          "Leva este, mas devolve-mo.", "Prends celui-ci, mais rends-le-moi.",
+                          "Nimm dieses, aber bring es zurück.", "Prendi questo, ma riportamelo.",
+                          "Возьми эту, но верни её."});
+  lend->Action = "LEYO_LIBRO";
+  m.AddBlock(e, lend);
+  m.AddBlock(e, Say(e, "ESTANTERIA_GRACIAS", "ESTANTERIA", "LAST_OPTION",
+                    {"Me alegro. Vuelve cuando quieras.", "Good. Come back any time.",
+                     "Ainda bem. Volta quando quiseres.", "Tant mieux. Reviens quand tu veux.",
+                     "Schön. Komm wieder, wann du willst.", "Bene. Torna quando vuoi.",
+                     "Хорошо. Заходи, когда захочешь."}));
+  eng::Block* bye =
+      Say(e, "ESTANTERIA_ADIOS", "PLAYER", "",
+          {"Adiós, estantería.", "Goodbye, shelf.", "Adeus, estante.", "Au revoir, étagère.",
+           "Tschüss, Regal.", "Ciao, scaffale.", "Пока, полка."});
+  bye->EndDialog = true;
+  m.AddBlock(e, bye);
+}
+
 void RoomA(Engine& e) {
   RoomItems(e, "CUARTO_PRUEBA_A");
   Captions(AddItem(e, "mcAuxVentana", "VENTANA", "W", "Ventana"),
@@ -47,6 +144,7 @@ void RoomA(Engine& e) {
   Captions(AddItem(e, "mcFlechaSalida", "FLECHA_SALIDA", "W", "Salida"), {"Exit"});
   Captions(AddItem(e, "mcEstudiante", "ESTUDIANTE_CUARTO_PRUEBA_A", "W", "Estudiante"),
            {"Student"});
+  ExitToRoomB(e);
 }
 
 void RoomB(Engine& e) {
@@ -61,6 +159,7 @@ void RoomB(Engine& e) {
   Captions(AddItem(e, "mcFlechaCofre", "FLECHA_COFRE", "W", "Flecha"), {"Arrow"});
   Captions(AddItem(e, "mcFlechaVolver", "FLECHA_VOLVER", "W", "Volver"), {"Back"});
   AddItem(e, "mcEstudiante", "ESTUDIANTE_CUARTO_PRUEBA_B", "W", "Estudiante");
+  ShelfConversation(e);
 }
 
 void RoomC(Engine& e) {
