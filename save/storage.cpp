@@ -1,5 +1,7 @@
 #include "save/storage.h"
 
+#include <new>
+
 #include "app/main_doc.h"
 #include "engine/engine.h"
 #include "engine/logger.h"
@@ -51,7 +53,12 @@ bool WriteFile(Engine& e, std::string_view folder, std::string_view name, std::s
   if (!e.LocalStorageEnabled) return false;
   const std::string path = StoredPath(folder, name);
   if (!Encoded(e, name)) return e.Player.GetStorage().Write(path, text);
-  const std::string stored = EncodeStoredText(text);
+  std::string stored;
+  try {
+    stored = EncodeStoredText(text);
+  } catch (const std::bad_alloc&) {
+    // Left empty: reported below as a text that cannot be stored.
+  }
   if (stored.empty()) {
     Log(e, "CRITICAL ERROR: stored file " + path + " is too big to be read back; not written");
     return false;
@@ -65,7 +72,12 @@ std::string ReadFile(Engine& e, std::string_view folder, std::string_view name) 
   std::optional<std::string> bytes = e.Player.GetStorage().Read(path);
   if (!bytes) return {};
   if (!Encoded(e, name)) return std::move(*bytes);
-  StoredText stored = DecodeStoredText(*bytes);
+  StoredText stored;
+  try {
+    stored = DecodeStoredText(*bytes);
+  } catch (const std::bad_alloc&) {
+    stored = {{}, "not enough memory to read it"};
+  }
   if (!stored.Damage.empty()) {
     Log(e, "WARNING: stored file " + path + " is damaged (" + stored.Damage + "); read as empty");
     return {};
