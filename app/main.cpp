@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "app/baked_tables.h"
@@ -22,6 +23,7 @@
 #include "tools/export/standin_game.h"
 #include "tools/script/dialogue_readers.h"
 #include "tools/script/engine_readers.h"
+#include "tools/script/save_readers.h"
 #include "tools/script/script_player.h"
 
 namespace {
@@ -99,30 +101,59 @@ int RunHeadless(const Args& a) {
 }
 
 // The stand-in game on a headless host, with the engine's readers and trace, played from
-// its first frame of play.
-int RunStandIn(const Args& a) {
-  constexpr int kMaxLoadFrames = 3000;
-  rt::HeadlessHost host;
-  tools::StandInGame game(host.GetPlayer(), a.Art + "/fixtures/rooms");
-  if (!game.Ready()) {
-    std::fprintf(stderr, "%s\n", game.Error().c_str());
-    return 2;
-  }
-  app::InstallBakedTables(game.Main, game.Engine, TABLES_DIR);
-  rt::ScriptPlayer script(host);
-  rt::AddEngineReaders(script, game.Engine);
-  rt::TraceEngine(script, game.Engine);
-  rt::AddDialogueReaders(script, game.Engine);
-  rt::TraceDialogue(script, game.Engine);
-  game.Start();
-  int frames = 0;
-  while (game.Engine.GameState != eng::Engine::GAME_PLAYING && frames++ < kMaxLoadFrames)
-    host.Frame();
-  if (game.Engine.GameState != eng::Engine::GAME_PLAYING) {
-    std::fprintf(stderr, "the stand-in game did not reach play in %d frames\n", kMaxLoadFrames);
+// its first frame of play. A relaunch builds a fresh player and game over the same
+// storage, as the app started again, and plays on with the same script.
+class StandInRun {
+ public:
+  StandInRun(const Args& a, rt::HeadlessHost& host, rt::ScriptPlayer& script)
+      : a_(a), host_(host), script_(script) {}
+
+  // Builds the game (after a relaunch, on a fresh player) and plays until it is in play.
+  bool Launch(bool continueGame, std::string& error) {
+    constexpr int kMaxLoadFrames = 3000;
+    if (game_) {
+      game_.reset();
+      host_.Relaunch();
+    }
+    game_ = std::make_unique<tools::StandInGame>(host_.GetPlayer(), a_.Art + "/fixtures/rooms");
+    tools::StandInGame& game = *game_;
+    if (!game.Ready()) return error = game.Error(), false;
+    app::InstallBakedTables(game.Main, game.Engine, TABLES_DIR);
+    rt::AddEngineReaders(script_, game.Engine);
+    rt::AddSaveReaders(script_, game.Engine);
+    rt::TraceEngine(script_, game.Engine);
+    rt::AddDialogueReaders(script_, game.Engine);
+    rt::TraceDialogue(script_, game.Engine);
+    game.Boot();
+    game.Engine.ContinueGame = continueGame;
+    game.Start();
+    int frames = 0;
+    while (game.Engine.GameState != eng::Engine::GAME_PLAYING && frames++ < kMaxLoadFrames)
+      host_.Frame();
+    if (game.Engine.GameState == eng::Engine::GAME_PLAYING) return true;
+    error = "the stand-in game did not reach play in " + std::to_string(kMaxLoadFrames) + " frames";
     for (const std::string& line : game.Log())
-      if (line.starts_with("FATAL") || line.starts_with("CRITICAL"))
-        std::fprintf(stderr, "%s\n", line.c_str());
+      if (line.starts_with("FATAL") || line.starts_with("CRITICAL")) error += "\n" + line;
+    return false;
+  }
+
+ private:
+  const Args& a_;
+  rt::HeadlessHost& host_;
+  rt::ScriptPlayer& script_;
+  std::unique_ptr<tools::StandInGame> game_;
+};
+
+int RunStandIn(const Args& a) {
+  rt::HeadlessHost host;
+  rt::ScriptPlayer script(host);
+  StandInRun run(a, host, script);
+  rt::AddRelaunchCommands(script, [&run](bool continueGame, std::string& error) {
+    return run.Launch(continueGame, error);
+  });
+  std::string error;
+  if (!run.Launch(false, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }
   if (a.Script.empty()) {

@@ -8,7 +8,7 @@
 #include "engine/sound.h"
 #include "engine/utils.h"
 #include "runtime/clip.h"
-#include "save/load_game.h"
+#include "save/settings.h"
 
 namespace app {
 namespace {

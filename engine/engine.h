@@ -385,7 +385,7 @@ struct Engine {
 
   // ------------------------------------------------------------ save and load
   int curSceneIndex = 0;
-  std::string SavedGameVersion;
+  double SavedGameVersion = -1;  // the major version in the version file; -1 for none
   std::vector<std::string> SavedGames{""};
   int nSavedGames = 0;
   bool SingleSaveFile = true;

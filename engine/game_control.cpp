@@ -19,6 +19,7 @@
 #include "flow/task.h"
 #include "flow/task_handlers.h"
 #include "save/load_game.h"
+#include "save/slot.h"
 #include "scene/depth_sort.h"
 #include "scene/disguises.h"
 #include "scene/game_scene.h"

@@ -9,7 +9,9 @@
 #include "engine/logger.h"
 #include "engine/sound.h"
 #include "runtime/node.h"
-#include "save/load_game.h"
+#include "save/save_game.h"
+#include "save/slot.h"
+#include "save/storage.h"
 #include "scene/disguises.h"
 
 namespace eng {
@@ -308,9 +310,8 @@ void OnBackKeyDown(Engine& e, rt::Event& ev) {
   if (ev.Type != rt::EventType::BackKeyDown) return;
   // At game over the platform's own back action applies.
   if (e.GameOver) return;
-  double now = e.Player.GetClock().NowMs();
-  double elapsed = now - e.LastBackKeyDown;
-  e.LastBackKeyDown = now;
+  double elapsed = GetElapsedTime(e, e.LastBackKeyDown);
+  e.LastBackKeyDown = e.Player.GetClock().NowMs();
   if (elapsed < 100) {
     e.BackKeyHeld = true;
     ListenForBackKeyUp(e);

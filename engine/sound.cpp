@@ -5,7 +5,7 @@
 #include "app/main_doc.h"
 #include "engine/engine.h"
 #include "engine/logger.h"
-#include "save/load_game.h"
+#include "save/settings.h"
 
 namespace eng {
 namespace {

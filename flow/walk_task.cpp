@@ -20,7 +20,7 @@
 #include "flow/task.h"
 #include "flow/task_handlers.h"
 #include "flow/task_tools.h"
-#include "save/load_game.h"
+#include "save/storage.h"
 #include "scene/disguises.h"
 #include "scene/game_scene.h"
 #include "scene/item_base.h"

@@ -1,4 +1,4 @@
-// Restoring a saved game, saving it, and the engine-wide steps around them.
+// Restoring a saved game, and the engine-wide steps around it.
 #pragma once
 
 #include <string_view>
@@ -14,22 +14,5 @@ int LoadGame(Engine& e, std::string_view playerName);
 void AbortLoadAndExit(Engine& e);
 // Asks every scene to refresh its graph rectangles; -2 at once after a fatal error.
 int UpdateGraphRects(Engine& e);
-
-// What `SaveGame` reports.
-enum SaveResult {
-  kSaved = 0,
-  kSaveWriteFailed = 1,     // the slot file could not be written; the previous save stays
-  kSaveAuthoringError = 2,  // a room's clip tree cannot be saved; the engine has stopped
-};
-// Saves the game into the slot of the player folder.
-int SaveGame(Engine& e, std::string_view playerName);
-// Empties the save slot once the game is won.
-void GlobalSaveFinishGame(Engine& e);
-// Rewrites the settings file.
-void SaveSettings(Engine& e);
-// Writes the log buffers to the log file while the log-saving switch is on.
-void SaveLog(Engine& e);
-// Opens the storage folders once files may be used.
-void OpenStorageFolders(Engine& e);
 
 }  // namespace eng

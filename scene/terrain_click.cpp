@@ -15,7 +15,7 @@
 #include "flow/keywords.h"
 #include "flow/scheduler.h"
 #include "flow/task.h"
-#include "save/load_game.h"
+#include "save/storage.h"
 #include "scene/depth_sort.h"
 #include "scene/game_scene.h"
 #include "scene/item_base.h"

@@ -20,9 +20,13 @@ HeadlessHost::HeadlessHost(Options opts) {
         (std::filesystem::temp_directory_path() / "adventure-headless-XXXXXX").string();
     if (char* made = mkdtemp(pattern.data())) folder = tempFolder_ = made;
   }
-  mixer_ = std::make_unique<FakeMixer>(clock_);
   storage_ = std::make_unique<FileStorage>(folder);
   font_ = std::make_unique<TtfFont>(opts.FontFile.empty() ? FONT_FILE : opts.FontFile);
+  MakePlayer();
+}
+
+void HeadlessHost::MakePlayer() {
+  mixer_ = std::make_unique<FakeMixer>(clock_);
   PlayerServices services;
   services.TheClock = &clock_;
   services.TheMixer = mixer_.get();
@@ -30,6 +34,15 @@ HeadlessHost::HeadlessHost(Options opts) {
   services.TheSystem = &system_;
   services.TheFont = font_.get();
   player_ = std::make_unique<Player>(services);
+}
+
+void HeadlessHost::Relaunch() {
+  player_.reset();
+  System fresh;
+  fresh.SetVersion(system_.Version());
+  fresh.SetDeviceLanguage(system_.DeviceLanguage());
+  system_ = fresh;
+  MakePlayer();
 }
 
 HeadlessHost::~HeadlessHost() {

@@ -30,6 +30,10 @@ class HeadlessHost {
   FileStorage& GetStorage() { return *storage_; }
   System& GetSystem() { return system_; }
 
+  // The app started again on the same device: a fresh player, mixer and app object over
+  // the same clock and storage. Whatever referred to the old player must be gone first.
+  void Relaunch();
+
   // One display frame on the virtual clock.
   void Frame();
   void Frames(int n);
@@ -45,6 +49,7 @@ class HeadlessHost {
   std::unique_ptr<TtfFont> font_;
   std::unique_ptr<Player> player_;
   std::string tempFolder_;
+  void MakePlayer();
 };
 
 }  // namespace rt

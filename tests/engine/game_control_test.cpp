@@ -7,6 +7,8 @@
 #include "engine/input.h"
 #include "engine/registry.h"
 #include "engine/sound.h"
+#include "save/slot.h"
+#include "save/storage.h"
 #include "scene/movie_character.h"
 #include "tests/engine/play_fixture.h"
 
@@ -44,11 +46,12 @@ TEST(GameControl, TheScoreShrinksWithThePlayTimeAndNeverDividesByZero) {
 TEST(GameControl, FinishErasesTheSaveStopsTheEngineAndGoesToTheEndFrame) {
   for (const char* sceneName : {"", "Scene 2", "Scene2"}) {
     PlayGame g;
-    g.e.LocalStorageEnabled = true;
-    g.player.GetStorage().Write("Player1/slot1.txt", "a save");
+    InitStorage(g.e);
+    ASSERT_TRUE(WriteFile(g.e, g.e.PlayerFolder, kSlotFile, "_$#|_A_$|#_x_$#|_"));
     if (*sceneName) g.e.EndSceneName = sceneName;
     FinishGame(g.e);
-    EXPECT_EQ(g.Slot(), "") << sceneName;
+    EXPECT_EQ(ReadSlotFile(g.e), "") << sceneName;
+    EXPECT_TRUE(g.Slot().has_value()) << sceneName;  // the file stays, emptied
     EXPECT_TRUE(g.e.GameOver);
     EXPECT_TRUE(g.e.WalkBlocked);
     EXPECT_FALSE(g.w.root->HasEventListener(rt::EventType::MouseDown));

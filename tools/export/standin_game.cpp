@@ -1,12 +1,15 @@
 #include "tools/export/standin_game.h"
 
+#include "app/pause_panel.h"
 #include "engine/loader.h"
+#include "engine/pause_control.h"
 #include "engine/registry.h"
 #include "engine/utils.h"
 #include "flow/room_api.h"
 #include "flow/task.h"
 #include "runtime/art_loader.h"
 #include "scene/game_scene.h"
+#include "save/storage.h"
 #include "scene/movie_character.h"
 #include "scene/scene_item.h"
 #include "ui/block_admin.h"
@@ -174,6 +177,14 @@ std::vector<std::string> StandInSceneKeys() {
   return {"CUARTO_PRUEBA_A", "CUARTO_PRUEBA_B", "CUARTO_PRUEBA_C"};
 }
 
+void SetStorageOptions(app::Main& main) {
+  main.SetRootVar("GameFolderName", "zandro_vexa_game");
+  main.SetRootVar("OtherLanguages", "Portugues;Frances;Aleman;Italiano;Ruso");
+  main.SetRootVar("DefaultAmbientalSound", true);
+  main.SetRootVar("DeviceLanguage", "Spanish");
+  main.SetRootVar("Release", 7);
+}
+
 StandInGame::StandInGame(const std::string& artFolder)
     : ownPlayer_(std::make_unique<rt::Player>()),
       Player(*ownPlayer_),
@@ -210,6 +221,7 @@ void StandInGame::Load(const std::string& artFolder) {
   }
   Player.SetRoot(root);
   Main.SetRootVar("Language", "Spanish");
+  SetStorageOptions(Main);
   InstallRooms();
   ready_ = true;
 }
@@ -233,6 +245,12 @@ void StandInGame::InstallRooms() {
     }
   };
   Engine.StartSceneName = keys.front();
+}
+
+void StandInGame::Boot() {
+  eng::InitStorage(Engine);
+  eng::SetupNativeApplication(Engine);
+  app::InstallPausePanel(Engine, eng::PausePanel(Engine));
 }
 
 void StandInGame::Start() {

@@ -20,6 +20,11 @@ namespace tools {
 // The stand-in scene keys, in registration order.
 std::vector<std::string> StandInSceneKeys();
 
+// The frame-1 options that the storage start-up reads, with this game's values, until the
+// app shell's frame 1 sets them: the game folder, the offered languages, the ambient
+// music of a first run, the device language and the release.
+void SetStorageOptions(app::Main& main);
+
 class StandInGame {
  public:
   // Loads the art folder and installs the rooms; `Ready` tells whether it worked (`Error`
@@ -33,6 +38,10 @@ class StandInGame {
   bool Ready() const { return ready_; }
   const std::string& Error() const { return error_; }
 
+  // What the app shell's frame 2 does before play, as far as the stand-in needs it: storage
+  // (the saved-game check and the settings), the app's back-key and lifecycle handlers and
+  // the pause panel.
+  void Boot();
   // The stage entry and the game frame's engine start.
   void Start();
   // Frames until `done` holds, the engine stops or `maxFrames` passed; whether `done` held.

@@ -9,8 +9,8 @@
 #include "scene/game_scene.h"
 #include "scene/movie_character.h"
 
-// Reads the engine's fields directly: this library links below the game's, so it calls
-// none of the game's operations.
+// Reads the engine's fields directly, calling none of the game's operations, so that a
+// reading never changes what it reads.
 namespace rt {
 
 namespace {

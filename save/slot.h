@@ -1,0 +1,60 @@
+// The save slot "slot1.txt" of the player folder: named entries framed by marks,
+//   "_$#|_" NAME "_$|#_" TEXT ... "_$#|_"
+// built in `SlotBuffer` entry by entry and written in one piece. An empty slot is no saved
+// game. The time utilities of the save code sit here too.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+struct Engine;
+
+inline constexpr const char* kSlotFile = "slot1.txt";
+
+// Appends an entry to `SlotBuffer`. An entry whose name or text holds a mark would break
+// the framing: it is refused with a CRITICAL ERROR line, and false returned. The folder
+// is not used while the game keeps one slot file.
+bool WriteEntry(Engine& e, std::string_view folder, std::string_view name, std::string_view text);
+// The text of the parsed slot's entry of that name, or nothing.
+std::optional<std::string> ReadEntry(const Engine& e, std::string_view folder,
+                                     std::string_view name);
+// Writes `SlotBuffer` and the final mark to the slot file; only once it is written does
+// the autosave count its period from now. Whether it was written.
+bool FlushSlot(Engine& e);
+// The pieces of a slot text between its entry marks, each split at its first name mark
+// (a piece without one is all name), the nameless text before the first mark included and
+// the piece after the last mark left out.
+struct SlotEntry {
+  std::string Name, Text;
+};
+std::vector<SlotEntry> SplitSlot(std::string_view slot);
+// Reads the slot file into `SlotBuffer` and parses it.
+void ReadSlot(Engine& e);
+// Splits `SlotBuffer` into `SlotNames` and `SlotContents` (0-based; entry 0 is the
+// nameless text before the first mark); `nSlotEntries` counts the pieces, the last one
+// (after the final mark) unread.
+void ParseSlot(Engine& e);
+// The first parsed entry whose name is exactly `name`, or nothing.
+std::optional<std::string> FindSlotEntry(const Engine& e, std::string_view name);
+
+// The stored slot's text ("" without one).
+std::string ReadSlotFile(Engine& e);
+// Whether a slot text is a saved game: not empty and framed by entry marks. A text that
+// is neither empty nor framed is logged and counts as none (the file is kept).
+bool HoldsSavedGame(Engine& e, std::string_view slot);
+// The start-up check: `nSavedGames` is 1 when the stored slot holds a saved game.
+void DetectSavedGames(Engine& e);
+// Empty the slot (a stream of the empty text), keeping the file, its folder and the
+// version file: once the game is won, and from the title (which also forgets the save).
+void GlobalSaveFinishGame(Engine& e);
+void DeleteSavedGame(Engine& e);
+
+// Notes the time in `TimingStart`; the milliseconds since a time noted so.
+void StartTiming(Engine& e);
+double GetElapsedTime(Engine& e, double since);
+
+}  // namespace eng

@@ -1,0 +1,34 @@
+// The scripted player's readings of the stored files and its relaunch commands: test
+// tooling, not part of the game.
+//
+//   settings       "settings.txt" read back through the stored-file layer
+//   savedgames     1 when the stored slot holds a saved game, as the start-up check would
+//                  find it now, else 0
+//   savedversion   `SavedGameVersion` (the version file as the start-up read it)
+//   language       the root's `Language`
+//   slotentries    the stored slot's entry names, joined by ";"
+//   slot NAME      the text of the stored slot's entry NAME (fails when there is none)
+//
+//   relaunch            the app started again over the same storage: a fresh player and
+//                       engine, played until the new game is in play
+//   relaunch continue   the same, continuing the saved game
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "tools/script/script_player.h"
+
+namespace eng {
+struct Engine;
+}
+
+namespace rt {
+
+void AddSaveReaders(ScriptPlayer& script, eng::Engine& engine);
+// `relaunch` builds the fresh game (continuing the saved one when asked); false with a
+// reason when it could not.
+using Relaunch = std::function<bool(bool continueGame, std::string& error)>;
+void AddRelaunchCommands(ScriptPlayer& script, Relaunch relaunch);
+
+}  // namespace rt
