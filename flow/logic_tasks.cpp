@@ -1,7 +1,6 @@
 #include "flow/logic_tasks.h"
 
 #include <cmath>
-#include <random>
 #include <string>
 
 #include "engine/actions.h"
@@ -52,12 +51,6 @@ SceneItem* CurrentCharacter(Engine& e) {
 rt::Node* SceneClipChild(Engine& e, std::string_view name) {
   rt::Node* scene = e.curScene ? e.curScene->Movie : nullptr;
   return scene && !name.empty() ? scene->ChildByName(name) : nullptr;
-}
-
-double UniformUnit() {
-  std::random_device seed;
-  std::mt19937 gen(seed());
-  return std::uniform_real_distribution<double>(0.0, 1.0)(gen);
 }
 
 }  // namespace
@@ -115,7 +108,7 @@ void PerformVariable(Engine& e, Task& t) {
     set(Text(e, t.VarValue, &t));
   } else if (sub == kw::SET_RANDOM) {
     double n = TextToNumber(t.VarValue);
-    set(std::ceil(n * UniformUnit()));
+    set(std::ceil(n * e.Random.NextUnit()));
   } else if (sub == kw::SAVE_STOCK) {
     std::string name = Text(e, t.ItemName.value_or(""), &t);
     if (SceneItem* item = FindItem(e, name, &t))

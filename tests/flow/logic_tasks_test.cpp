@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/actions.h"
 #include "engine/dynamic_vars.h"
 #include "flow/keywords.h"
@@ -86,6 +88,11 @@ TEST(LogicTasks, VariableSubtypes) {
                                                                   {"STOCK2", "old"}})
     SetDynamicVar(e, name, value);
   m.g.Item("PROP2")->InvMultipleCount = 4;
+  // The draw comes from the engine's own random source, so a seed replays it.
+  e.Random.Seed(42);
+  RandomSource replay;
+  replay.Seed(42);
+  const int drawn = static_cast<int>(std::ceil(3 * replay.NextUnit()));
   for (Task* t : m.f->Tasks) {
     if (t->Type == "VARIABLE") {
       EXPECT_EQ(m.Run(t->ID)->State, 3) << t->ID;
@@ -97,6 +104,7 @@ TEST(LogicTasks, VariableSubtypes) {
   int azar = std::stoi(m.Var("AZAR").value_or("0"));
   EXPECT_GE(azar, 1);
   EXPECT_LE(azar, 3);
+  EXPECT_EQ(azar, drawn);
   EXPECT_EQ(m.Var("SIETE"), "8");
   EXPECT_EQ(m.Var("TEXTO"), "abc");
   EXPECT_EQ(m.Var("NADA"), std::nullopt);
