@@ -21,6 +21,7 @@
 #include "runtime/sdl/window.h"
 #include "tools/export/standin_game.h"
 #include "tools/script/engine_readers.h"
+#include "tools/script/inventory_readers.h"
 #include "tools/script/script_player.h"
 
 namespace {
@@ -101,6 +102,7 @@ int RunStandIn(const Args& a) {
   app::InstallBakedTables(game.Main, game.Engine, TABLES_DIR);
   rt::ScriptPlayer script(host);
   rt::AddEngineReaders(script, game.Engine);
+  rt::AddInventoryReaders(script, game.Engine);
   rt::TraceEngine(script, game.Engine);
   game.Start();
   int frames = 0;
