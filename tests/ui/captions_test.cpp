@@ -75,7 +75,9 @@ TEST_P(TargetCaptions, ShowTheirText) {
   if (c.Held) g.Take({"T"});
   ShowItemCaption(g.e, g.Item("A"), target, c.WithFlow ? flow : nullptr, true);
   EXPECT_EQ(g.Balloon(), c.Shown);
-  if (*c.Shown) EXPECT_EQ(g.e.LastPopUpSource, "DRAG_ITEM");
+  if (*c.Shown) {
+    EXPECT_EQ(g.e.LastPopUpSource, "DRAG_ITEM");
+  }
   EXPECT_EQ(g.Inv().ItemRolled, target);
   EXPECT_TRUE(g.e.SobreItem);
   EXPECT_EQ(g.Inv().LabelFromDragHit, c.Held && *c.Shown);
