@@ -371,25 +371,28 @@ void ReleaseDrag(Engine& e) {
   inv.Dragging = false;
   if (!inv.CurTargetItem) inv.AnulaBoxOnPress = true;
   inv.BoxDragged = -1;
-
-  bool selected = false;
-  if (inv.CurTargetItem && inv.CurFriend) {
-    ProcessRelease(e, inv.ItemDragged, inv.CurTargetItem, inv.CurFriend, false);
-  } else if (ValidBox(inv, inv.HitBoxIndex)) {
-    SceneItem* other = inv.Boxes[static_cast<size_t>(inv.HitBoxIndex)].Item;
-    if (other && CanDrag(e, *other) && other->InventoryFriend) {
-      inv.ItemDragged = inv.PickedUpItem = nullptr;
-      RunInventoryFriend(e, *other, DragPart(inv, inv.HitBoxIndex));
-      inv.CurTargetItem = nullptr;
-      inv.CurFriend = nullptr;
-      return;
-    }
-    if (other && CanDrag(e, *other)) selected = Select(e, *other);
-    inv.HitBoxIndex = -1;
-  }
-  if (!selected) inv.ItemDragged = inv.PickedUpItem = nullptr;
+  // The drag's state is let go before the hand-over: a flow that starts there may select
+  // an object again at once, and that selection stays.
+  SceneItem* source = inv.ItemDragged;
+  SceneItem* target = inv.CurTargetItem;
+  Friend* flow = inv.CurFriend;
+  inv.ItemDragged = inv.PickedUpItem = nullptr;
   inv.CurTargetItem = nullptr;
   inv.CurFriend = nullptr;
+  if (target && flow) {
+    ProcessRelease(e, source, target, flow, false);
+    return;
+  }
+  if (!ValidBox(inv, inv.HitBoxIndex)) return;
+  SceneItem* other = inv.Boxes[static_cast<size_t>(inv.HitBoxIndex)].Item;
+  if (other && CanDrag(e, *other)) {
+    if (other->InventoryFriend) {
+      RunInventoryFriend(e, *other, DragPart(inv, inv.HitBoxIndex));
+      return;
+    }
+    Select(e, *other);
+  }
+  inv.HitBoxIndex = -1;
 }
 
 void CancelDrag(Engine& e) {

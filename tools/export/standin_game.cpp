@@ -18,6 +18,7 @@ using eng::SceneItem;
 
 constexpr const char* kRootSymbol = "fxStandInRoot";
 constexpr const char* kAmbient = "sndAmbientePrueba";
+constexpr int kSecond = 15;  // frames of a task's end delay
 
 // Captions after the Spanish one, in the order of the language numbers.
 SceneItem* Captions(SceneItem* item, std::vector<std::string> translations) {
@@ -47,8 +48,9 @@ eng::Task* ItemTask(Engine& e, eng::Friend* flow, std::string_view id, std::stri
 }
 
 // What room A holds for the inventory: the key and the coins are taken with a tap (taking
-// the key brings the chest into the room); the key opens the chest and is used up there,
-// and anything else dropped on the chest is answered by its "ANY" flow.
+// the key brings the chest into the room); the key opens the chest and is used up there.
+// Anything else dropped on the chest is answered by its "ANY" flow, which selects the
+// object again and then hides the bar for a second, which lets the selection go.
 void InventoryFlowsA(Engine& e, SceneItem* key, SceneItem* coins, SceneItem* chest) {
   if (!key || !coins || !chest) return;
   coins->InvMultiple = true;
@@ -61,8 +63,14 @@ void InventoryFlowsA(Engine& e, SceneItem* key, SceneItem* coins, SceneItem* che
   eng::Friend* open = eng::AddFriend(e, chest, "LLAVE");
   eng::AddTask(e, open, "ABRE", "ACTION", "ADD", "COFRE_ABIERTO", "START");
   ItemTask(e, open, "USA", "INVENTORY", "ITEM", "DROP", "ABRE", "LLAVE");
-  eng::AddTask(e, eng::AddFriend(e, chest, "ANY"), "TOCA", "ACTION", "ADD", "COFRE_TOCADO",
-               "START");
+  eng::Friend* any = eng::AddFriend(e, chest, "ANY");
+  eng::AddTask(e, any, "TOCA", "ACTION", "ADD", "COFRE_TOCADO", "START");
+  eng::AddTask(e, any, "VUELVE", "INVENTORY", "SELECT_LAST_DRAGGED", "", "TOCA");
+  if (eng::Task* wait = eng::AddTask(e, any, "ESPERA", "DUMMY", "", "", "VUELVE"))
+    wait->EndDelay = kSecond;
+  if (eng::Task* hide = eng::AddTask(e, any, "OCULTA", "INVENTORY", "VISIBLE", "false", "ESPERA"))
+    hide->EndDelay = kSecond;
+  eng::AddTask(e, any, "MUESTRA", "INVENTORY", "VISIBLE", "true", "OCULTA");
 }
 
 void RoomA(Engine& e) {
