@@ -105,9 +105,23 @@ void PutBack(const Inventario& inv, int box) {
   }
 }
 
-void HideBorder(Engine& e, const Inventario& inv, int box) {
+// The end of a drag or a selection, by a drop or a cancel: the drag part stops following
+// the pointer and goes back on its box, transparent; the border and the hint hide; the
+// pointer shows again.
+void LetGo(Engine& e) {
+  Inventario& inv = Inv(e);
+  const int box = inv.BoxDragged;
+  StopFollowing(DragPart(inv, box));
   if (ValidBox(inv, box)) SetVisible(inv.Boxes[static_cast<size_t>(box)].Borde, false);
   SetVisible(e.RootChild("mcMsgInvBorde"), false);
+  PutBack(inv, box);
+  inv.BoxDragged = -1;
+  inv.ItemRolled = nullptr;
+  e.SobreItem = false;
+  ShowPointer(e, true);
+  inv.swAuxDrag = true;
+  inv.Dragging = false;
+  if (!inv.CurTargetItem) inv.AnulaBoxOnPress = true;
 }
 
 // The probe of the drag: touch mode the root's `mcGlobalDrag` moved to the pointer, mouse
@@ -360,17 +374,7 @@ void ReleaseDrag(Engine& e) {
   HidePopUp(e, "");
   inv.AuxRelease = true;
   if (e.PoolState) CountFailedDrop(e);
-  const int box = inv.BoxDragged;
-  StopFollowing(DragPart(inv, box));
-  if (e.TouchMode) HideBorder(e, inv, box);
-  PutBack(inv, box);
-  inv.ItemRolled = nullptr;
-  e.SobreItem = false;
-  ShowPointer(e, true);
-  inv.swAuxDrag = true;
-  inv.Dragging = false;
-  if (!inv.CurTargetItem) inv.AnulaBoxOnPress = true;
-  inv.BoxDragged = -1;
+  LetGo(e);
   // The drag's state is let go before the hand-over: a flow that starts there may select
   // an object again at once, and that selection stays.
   SceneItem* source = inv.ItemDragged;
@@ -401,17 +405,7 @@ void CancelDrag(Engine& e) {
   inv.AnulaBoxOnPress = false;
   HidePopUp(e, "");
   inv.AuxRelease = false;
-  const int box = inv.BoxDragged;
-  StopFollowing(DragPart(inv, box));
-  inv.BoxDragged = -1;
-  HideBorder(e, inv, box);
-  PutBack(inv, box);
-  inv.ItemRolled = nullptr;
-  e.SobreItem = false;
-  ShowPointer(e, true);
-  inv.swAuxDrag = true;
-  inv.Dragging = false;
-  if (!inv.CurTargetItem) inv.AnulaBoxOnPress = true;
+  LetGo(e);
   inv.CurTargetItem = nullptr;
   inv.CurFriend = nullptr;
   inv.ItemDragged = inv.PickedUpItem = nullptr;
