@@ -1,8 +1,8 @@
 // A tiny game for the inventory's tests: the engine fixture's stage with 26 real boxes (a
 // shown part, a drag part with its border, a hit area, a selection border and a counter)
 // in two rows along the bottom, the bar's background and the touch probe, and one room of
-// objects that can be taken (each with a graph of two labels and a drop area over it),
-// each captioned "Texto " + its ID, declared by the test and loaded by the real loader, played
+// objects that can be taken (each with a graph of two labels and a drop area over it, and
+// captioned "Texto " + its ID), declared by the test and loaded by the real loader, played
 // frame by frame with taps.
 #pragma once
 
