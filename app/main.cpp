@@ -23,6 +23,7 @@
 #include "tools/export/standin_game.h"
 #include "tools/script/dialogue_readers.h"
 #include "tools/script/engine_readers.h"
+#include "tools/script/inventory_readers.h"
 #include "tools/script/save_readers.h"
 #include "tools/script/script_player.h"
 
@@ -121,6 +122,7 @@ class StandInRun {
     app::InstallBakedTables(game.Main, game.Engine, TABLES_DIR);
     rt::AddEngineReaders(script_, game.Engine);
     rt::AddSaveReaders(script_, game.Engine);
+    rt::AddInventoryReaders(script_, game.Engine);
     rt::TraceEngine(script_, game.Engine);
     rt::AddDialogueReaders(script_, game.Engine);
     rt::TraceDialogue(script_, game.Engine);

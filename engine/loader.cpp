@@ -208,7 +208,7 @@ void ApplyStartDisfraces(Engine& e) {
 void InitInventoryBoxes(Engine& e) {
   for (int k = 1; k <= 26; ++k)
     if (rt::Node* box = e.RootChild("mcBox" + std::to_string(k)))
-      e.Inventory->AddBox(box, k <= 13 ? "UP" : "DOWN");
+      e.Inventory->AddBox(e, box, k <= 13 ? "UP" : "DOWN");
 }
 
 void InitPopUpText(Engine& e, const char* name) {

@@ -198,6 +198,8 @@ void ShowVisible(Engine& e, Task& t, SceneItem& item, rt::Node& clip, bool want,
       ChangeCharacterScene(e, clip.Name, item.Scene->Name, true, true);
     } else {
       clip.Visible = want;
+      // An object used up in the inventory is back in the world: it leaves the list.
+      if (want) e.Inventory->RemoveUsedItem(item);
       if (clip.ChildByName("mcBase") && t.RefreshTerrain() && item.Scene) {
         if (want) {
           if (item.HaveRule) ProcessSortRule(e, item);

@@ -156,6 +156,8 @@ void PerformMouseState(Engine& e, Task& t) {
     character->SetAllLocks(false);
     if (current) SetAllBlocked(e, false);
   }
+  // A drag the new locks no longer allow ends now.
+  if (e.InventoryBlocked) CheckDraggable(e);
   t.Finish(e);
 }
 
@@ -205,9 +207,9 @@ void PerformStartDrag(Engine& e, Task& t) {
     if (t.Flow && t.Flow->DragMovie) StartDrag(e, t.Flow->DragMovie, true);
   } else if (t.SubType == kw::ITEM) {
     SceneItem* item = FindItem(e, Expand(e, t.ItemName.value_or(""), t), &t);
-    int box = item && item->BoxIndex ? *item->BoxIndex : 0;
-    if (e.Inventory && box >= 1 && box <= static_cast<int>(e.Inventory->Boxes.size()))
-      StartDrag(e, e.Inventory->Boxes[box - 1].Clip, true);
+    const int box = item ? e.Inventory->FindBox(*item) : -1;
+    if (box >= 0)
+      StartDrag(e, e.Inventory->DragBoxMovies[static_cast<size_t>(box)], true);
     else
       Log(e, "WARNING: the drag task " + t.ID + " finds no inventory box showing " +
                  t.ItemName.value_or(""));

@@ -29,13 +29,12 @@ void RefreshRollOver(Engine& e) {
   eng::RefreshRollOver(e);
 }
 
-// The hovered object comes with the inventory.
-void ClearItemRolled(Engine&) {}
+void ClearItemRolled(Engine& e) {
+  e.Inventory->ItemRolled = nullptr;
+}
 
 void CancelDrag(Engine& e) {
-  if (!e.Inventory || !e.Inventory->Dragging) return;
-  e.Inventory->Dragging = false;
-  e.Inventory->ItemDragged = nullptr;
+  eng::CancelDrag(e);
 }
 
 void ShowInventory(Engine& e, bool shown) {
@@ -43,20 +42,19 @@ void ShowInventory(Engine& e, bool shown) {
 }
 
 void MoveToFront(Engine& e, SceneItem& item) {
-  if (e.Inventory) e.Inventory->MoveToFront(item);
+  e.Inventory->MoveToFront(item);
 }
 
-// The box copies come with the inventory.
-void RefreshInventory(Engine&) {}
-
-std::vector<rt::Node*> InventoryCopies(Engine&, SceneItem& item) {
-  std::vector<rt::Node*> copies;
-  if (item.ShowItemMovie) copies.push_back(item.ShowItemMovie);
-  return copies;
+void RefreshInventory(Engine& e) {
+  e.Inventory->RefreshInventory(e);
 }
 
-bool CharacterHasItem(Engine&, std::string_view clipName, const SceneItem& item) {
-  return item.InInventory && !item.Used && item.Owner && *item.Owner == clipName;
+std::vector<rt::Node*> InventoryCopies(Engine& e, SceneItem& item) {
+  return e.Inventory->InventoryCopies(item);
+}
+
+bool CharacterHasItem(Engine& e, std::string_view clipName, const SceneItem& item) {
+  return eng::CharacterHasItem(e, clipName, item);
 }
 
 void HideDialogWindow(Engine& e) {
@@ -98,7 +96,8 @@ void StopAllSounds(Engine& e) {
   eng::StopAllSounds(e);
 }
 
-// The runtime draws no system pointer of its own; nothing to show again.
-void ShowPointer(Engine&) {}
+void ShowPointer(Engine& e) {
+  e.Player.GetSystem().ShowPointer(true);
+}
 
 }  // namespace eng::svc

@@ -110,6 +110,9 @@ class System {
     exitCode_ = code;
   }
   virtual void KeepAwake(bool on) { keepAwake_ = on; }
+  // The system pointer, hidden while a dragged object stands in for it.
+  virtual void ShowPointer(bool shown) { pointerShown_ = shown; }
+  bool PointerShown() const { return pointerShown_; }
 
   bool ExitRequested() const { return exitRequested_; }
   int ExitCode() const { return exitCode_; }
@@ -128,7 +131,7 @@ class System {
  private:
   std::string version_ = "1.0.0";
   std::string language_ = "es";
-  bool exitRequested_ = false, keepAwake_ = false;
+  bool exitRequested_ = false, keepAwake_ = false, pointerShown_ = true;
   int exitCode_ = 0;
   std::vector<std::string> opened_;
 };

@@ -1,71 +1,406 @@
+// The inventory's boxes and held objects: registering the boxes, the refresh in four
+// passes through the owner filter, the two copies of each shown object, the stacks, and
+// taking objects in, inserting, using up and taking out.
 #include "ui/inventario.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/engine.h"
+#include "engine/game_control.h"
 #include "engine/logger.h"
 #include "engine/registry.h"
+#include "engine/utils.h"
+#include "flow/task.h"
+#include "runtime/player.h"
+#include "runtime/text.h"
+#include "scene/disguises.h"
 #include "scene/game_scene.h"
 #include "scene/item_base.h"
 #include "scene/scene_item.h"
 
 namespace eng {
+namespace {
 
-void Inventario::AddBox(rt::Node* clip, std::string row) {
-  Boxes.push_back({clip, std::move(row)});
+void TakeOut(rt::Node*& copy) {
+  if (copy && copy->Parent()) copy->Parent()->RemoveChild(copy);
+  copy = nullptr;
 }
 
+void NoPointer(rt::Node* n, bool children = false) {
+  if (!n) return;
+  n->MouseEnabled = children;
+  n->MouseChildren = false;
+}
+
+// The current character's clip name, or none when the scene has no current character
+// (then no owner filter applies).
+const rt::Node* CurrentCharacterClip(const Engine& e) {
+  return e.curScene ? e.curScene->Personaje : nullptr;
+}
+
+void TakenIn(Engine& e, const SceneItem& item) {
+  e.TraceEvent("inv+", item.ID);
+}
+
+void UsedUp(Engine& e, SceneItem& item) {
+  item.Used = true;
+  e.TraceEvent("inv-", item.ID);
+}
+
+// One copy of the item's clip class in a box part: stopped on "Inventory", its drop area
+// hidden, its hit area transparent, stretched to the height and then the width of `area`
+// (the shown part's own bounds) and laid over it. None when the class names no symbol.
+rt::Node* MakeCopy(Engine& e, const SceneItem& item, const char* suffix, rt::Node& part,
+                   const rt::Rect& area) {
+  const std::string name = (item.mc ? item.mc->Name : item.ID) + suffix;
+  std::shared_ptr<rt::Clip> copy = e.Player.CreateClip(item.ExportMovieName, name);
+  if (!copy) return nullptr;
+  copy->GotoAndStop("Inventory");
+  if (rt::Node* graph = copy->ChildByName("mcGraph"); graph && graph->AsClip()) {
+    rt::Clip* g = graph->AsClip();
+    if (g->TotalFrames() > 1) {
+      g->SetProp("Task", rt::Value(static_cast<rt::Object*>(e.NullTask)));
+      const rt::Value& frame = item.curGraphFrame;
+      if (frame.IsNumber())
+        g->GotoAndStop(static_cast<int>(frame.AsNumber()));
+      else if (!g->GotoAndStop(frame.AsText()))
+        Log(e, "No se ha definido el label: " + frame.AsText() + " para el item: " + item.ID);
+      g->Stop();
+    }
+  }
+  SetVisible(copy->ChildByName("mcDrag"), false);
+  if (rt::Node* fondo = copy->ChildByName("mcFondo")) fondo->Alpha = 0;
+  if (area.Width > 0 && area.Height > 0) {
+    copy->SetHeight(area.Height);
+    copy->SetWidth(area.Width);
+  }
+  part.AddChild(copy);
+  const rt::Rect at = copy->GetBounds(&part);
+  copy->X += area.X - at.X;
+  copy->Y += area.Y - at.Y;
+  return copy.get();
+}
+
+void FitLike(rt::Node* drag, const rt::Node* show) {
+  if (!drag || !show) return;
+  drag->X = show->X;
+  drag->Y = show->Y;
+  drag->SetHeight(show->Height());
+  drag->SetWidth(show->Width());
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ boxes
+
+void Inventario::AddBox(Engine& e, rt::Node* clip, std::string row) {
+  if (!clip) return;
+  if (nBoxes == 0) {
+    if (!e.RootChild("mcFondoInventario") && !WarnedNoBackground) {
+      WarnedNoBackground = true;
+      Log(e,
+          "WARNING: the stage has no inventory background mcFondoInventario; the boxes show "
+          "without it");
+    }
+    if (!e.RootChild("mcGlobalDrag") && !WarnedNoProbe) {
+      WarnedNoProbe = true;
+      Log(e, "WARNING: the stage has no drop probe mcGlobalDrag; touch drops find no target");
+    }
+  }
+  Box b;
+  b.Clip = clip;
+  b.Row = std::move(row);
+  b.BoxIndex = nBoxes++;
+  auto part = [&e, clip](const char* name) {
+    rt::Node* n = clip->ChildByName(name);
+    if (!n)
+      Log(e, "WARNING: the inventory box " + clip->Name + " has no " + name +
+                 "; what needs it is skipped");
+    return n;
+  };
+  rt::Node* show = part("mcShowBox");
+  rt::Node* drag = part("mcDragBox");
+  b.Fondo = part("mcFondo");
+  b.Borde = part("mcBorde");
+  rt::Node* counter = clip->ChildByName("txtCounter");
+  b.Counter = counter ? counter->AsText() : nullptr;
+  clip->SetProp("BoxIndex", b.BoxIndex);
+  clip->SetProp("ListIndex", -1);
+  for (rt::Node* n : {show, drag, b.Fondo})
+    if (n) n->SetProp("Parent", rt::Value::FromNode(clip));
+  if (b.Fondo) b.Fondo->SetProp("Position", b.Row);
+  if (counter) {
+    counter->Visible = false;
+    NoPointer(counter);
+  }
+  SetVisible(drag ? drag->ChildByName("mcBorder") : nullptr, false);
+  SetVisible(b.Fondo, false);
+  SetVisible(b.Borde, false);
+  SetVisible(e.RootChild("mcMsgInvBorde"), false);
+  NoPointer(show);
+  NoPointer(drag);
+  if (rt::Node* fondo = b.Fondo) {
+    fondo->MouseEnabled = true;
+    fondo->MouseChildren = false;
+    fondo->ButtonMode = fondo->UseHandCursor = true;
+    const int index = b.BoxIndex;
+    fondo->AddEventListener(
+        rt::EventType::MouseDown, [&e, index](rt::Event& ev) { OnBoxPress(e, index, ev); }, this);
+    fondo->AddEventListener(
+        rt::EventType::RollOver, [&e, index](rt::Event&) { OnBoxRollOver(e, index); }, this);
+    fondo->AddEventListener(
+        rt::EventType::RollOut, [&e, index](rt::Event&) { OnBoxRollOut(e, index); }, this);
+  }
+  ShowBoxMovies.push_back(show);
+  ShowItemMovies.push_back(nullptr);
+  DragItemMovies.push_back(nullptr);
+  FitLike(drag, show);
+  DragBoxMovies.push_back(drag);
+  Boxes.push_back(std::move(b));
+}
+
+void Inventario::SetPageButtons(rt::Node* prev, rt::Node* next, rt::Node* prevOff,
+                                rt::Node* nextOff) {
+  PrevPageButton = prev;
+  NextPageButton = next;
+  PrevPageButtonOff = prevOff;
+  NextPageButtonOff = nextOff;
+  SetVisible(prev, false);
+  SetVisible(next, false);
+  SetVisible(prevOff, true);
+  SetVisible(nextOff, true);
+}
+
+int Inventario::RefreshInventory(Engine& e, int firstBox, int firstItem) {
+  firstBox = std::max(firstBox, 0);
+  ClearBoxes(firstBox);
+  if (firstItem == -1) return -1;
+  const rt::Node* character = CurrentCharacterClip(e);
+  auto admitted = [this, character](const SceneItem& item) {
+    if (!item.mc || item.Used) return false;
+    if (!character) return true;
+    const bool own = item.Owner && *item.Owner == character->Name;
+    return DisplayOwner ? own : (!item.ForceOwner || own);
+  };
+  using Pass = bool (*)(const SceneItem&);
+  const Pass passes[] = {[](const SceneItem& i) { return i.AlwaysFirstInInventory; },
+                         [](const SceneItem& i) { return i.AlwaysSecondInInventory; },
+                         [](const SceneItem& i) { return i.AlwaysThirdInInventory; },
+                         [](const SceneItem& i) {
+                           return !i.AlwaysFirstInInventory && !i.AlwaysSecondInInventory &&
+                                  !i.AlwaysThirdInInventory;
+                         }};
+  int next = firstBox;
+  for (Pass pass : passes)
+    for (int k = std::max(firstItem, 0); k < static_cast<int>(Items.size()) && next < nBoxes; ++k) {
+      const SceneItem* item = Items[static_cast<size_t>(k)];
+      if (!item || !pass(*item) || !admitted(*item)) continue;
+      FillBox(e, next++, k);
+      if (e.GameOver) return 0;
+    }
+  nBoxesVisible = next;
+  for (int k = next; k < nBoxes; ++k) EmptyBox(k);
+  UpdatePageButtons();
+  const rt::Node* background = e.RootChild("mcFondoInventario");
+  if (e.ScreenTask)
+    ShowInventory(e, false);
+  else if (background ? background->Visible : Visible)
+    ShowInventory(e, true);
+  return 0;
+}
+
+void Inventario::FillBox(Engine& e, int boxIndex, int listIndex) {
+  if (boxIndex < 0 || boxIndex >= nBoxes || listIndex < 0 ||
+      listIndex >= static_cast<int>(Items.size()) || !Items[static_cast<size_t>(listIndex)])
+    return;
+  Box& box = Boxes[static_cast<size_t>(boxIndex)];
+  SceneItem& item = *Items[static_cast<size_t>(listIndex)];
+  rt::Node* show = ShowBoxMovies[static_cast<size_t>(boxIndex)];
+  rt::Node* drag = DragBoxMovies[static_cast<size_t>(boxIndex)];
+  TakeOut(ShowItemMovies[static_cast<size_t>(boxIndex)]);
+  TakeOut(DragItemMovies[static_cast<size_t>(boxIndex)]);
+  if (box.Counter && item.InvMultiple && item.InvMultipleCount > 1) {
+    box.Counter->SetText(std::to_string(item.InvMultipleCount));
+    box.Counter->Visible = true;
+  }
+  const rt::Rect area = show ? show->GetBounds(show) : rt::Rect{};
+  rt::Node* shown = show ? MakeCopy(e, item, "_x", *show, area) : nullptr;
+  item.ShowItemMovie = shown;
+  item.BoxIndex = boxIndex;
+  box.Item = &item;
+  box.ListIndex = listIndex;
+  box.Clip->SetProp("ListIndex", listIndex);
+  // A copy that could not be made has no graph either: the item's art is broken.
+  if (show && (!shown || !shown->ChildByName("mcGraph"))) {
+    Log(e, "No se encontró el movie Graph en el item: " + item.ID +
+               " revisar los frames del item y verificar que los movies se llamen : "
+               "mcGraph!!!!!!!!!!");
+    StopEngine(e);
+    return;
+  }
+  if (shown) shown->SetProp("Parent", rt::Value::FromNode(box.Clip));
+  ShowItemMovies[static_cast<size_t>(boxIndex)] = shown;
+  if (drag) {
+    DragItemMovies[static_cast<size_t>(boxIndex)] = MakeCopy(e, item, "_y", *drag, area);
+    FitLike(drag, show);
+  }
+  SetVisible(box.Fondo, true);
+  ApplyDisfraces(e, item);
+}
+
+void Inventario::ClearBoxes(int firstBox) {
+  for (int k = std::max(firstBox, 0); k < nBoxes; ++k) {
+    Box& box = Boxes[static_cast<size_t>(k)];
+    box.Item = nullptr;
+    if (box.Counter) box.Counter->Visible = false;
+  }
+}
+
+void Inventario::EmptyBox(int boxIndex) {
+  if (boxIndex < 0 || boxIndex >= nBoxes || !DragItemMovies[static_cast<size_t>(boxIndex)]) return;
+  Box& box = Boxes[static_cast<size_t>(boxIndex)];
+  box.Item = nullptr;
+  box.ListIndex = -1;
+  box.Clip->SetProp("ListIndex", -1);
+  TakeOut(ShowItemMovies[static_cast<size_t>(boxIndex)]);
+  TakeOut(DragItemMovies[static_cast<size_t>(boxIndex)]);
+  SetVisible(box.Fondo, false);
+}
+
+void Inventario::UpdatePageButtons() {
+  if (!PrevPageButton && !NextPageButton && !PrevPageButtonOff && !NextPageButtonOff) return;
+  if (Boxes.empty()) return;
+  auto anyLeft = [this](int from, int to) {
+    for (int k = std::max(from, 0); k < std::min(to, static_cast<int>(Items.size())); ++k)
+      if (Items[static_cast<size_t>(k)] && !Items[static_cast<size_t>(k)]->Used) return true;
+    return false;
+  };
+  const Box& first = Boxes.front();
+  const Box& last = Boxes.back();
+  const bool next = last.Item && last.ListIndex >= 0 &&
+                    anyLeft(last.ListIndex + 1, static_cast<int>(Items.size()));
+  const bool prev = first.Item && first.ListIndex >= 0 && anyLeft(0, first.ListIndex);
+  SetVisible(PrevPageButton, prev);
+  SetVisible(PrevPageButtonOff, !prev);
+  SetVisible(NextPageButton, next);
+  SetVisible(NextPageButtonOff, !next);
+}
+
+int Inventario::PrevPageIndex() const {
+  if (Boxes.empty() || !Boxes.front().Item || Boxes.front().ListIndex < 0) return -1;
+  int counted = 0;
+  for (int k = Boxes.front().ListIndex - 1; k >= 0; --k) {
+    const SceneItem* item = Items[static_cast<size_t>(k)];
+    if (item && !item->Used && ++counted == nBoxes) return k;
+  }
+  return 0;
+}
+
+int Inventario::NextPageIndex() const {
+  if (Boxes.empty()) return -1;
+  const int first = Boxes.front().ListIndex;
+  const Box& last = Boxes.back();
+  if (!last.Item || last.ListIndex < 0 || last.ListIndex + 1 >= static_cast<int>(Items.size()))
+    return first;
+  for (int k = last.ListIndex + 1; k < static_cast<int>(Items.size()); ++k)
+    if (Items[static_cast<size_t>(k)] && !Items[static_cast<size_t>(k)]->Used) return k;
+  return first;
+}
+
+void ShowInventory(Engine& e, bool shown) {
+  Inventario& inv = *e.Inventory;
+  SetVisible(e.RootChild("mcFondoInventario"), shown);
+  inv.Visible = shown;
+  if (!shown) CancelDrag(e);
+  for (const Inventario::Box& box : inv.Boxes) SetVisible(box.Clip, shown);
+}
+
+std::vector<rt::Node*> Inventario::InventoryCopies(const SceneItem& item) const {
+  std::vector<rt::Node*> copies;
+  if (!item.BoxIndex || *item.BoxIndex < 0 || *item.BoxIndex >= nBoxes) return copies;
+  const size_t box = static_cast<size_t>(*item.BoxIndex);
+  if (Boxes[box].Item != &item) return copies;
+  for (rt::Node* copy : {ShowItemMovies[box], DragItemMovies[box]})
+    if (copy) copies.push_back(copy);
+  return copies;
+}
+
+// ------------------------------------------------------------ held objects
+
 void Inventario::AddItem(Engine& e, SceneItem& item, bool moveToFront,
-                         const std::optional<std::string>& owner) {
+                         const std::optional<std::string>& owner, bool refresh) {
   rt::Clip* clip = item.mc ? item.mc->AsClip() : nullptr;
-  if (item.mc && !(clip && clip->HasLabel("Inventory"))) {
-    Log(e, "FATAL ERROR: El movie:" + item.mc->Name + "no tiene el frame 'Inventory'");
+  if (!clip || !clip->HasLabel("Inventory")) {
+    // An object without a clip is named by its ID: there is no clip name to give.
+    Log(e, "FATAL ERROR: El movie:" + (item.mc ? item.mc->Name : item.ID) +
+               "no tiene el frame 'Inventory'");
     return;
   }
   const bool held = item.InInventory && !item.Used;
   if (moveToFront && !(item.InvMultiple && held)) MoveToFront(item);
-  if (!item.InvMultiple && held) return;
+  if (!item.InvMultiple && held) {
+    if (refresh) RefreshInventory(e);
+    return;
+  }
   if (item.InvMultiple) {
     item.InvMultipleCount = std::min(item.InvMultipleCount + 1, MaxMultipleCount);
-    if (held) return;
+    if (held) {
+      TakenIn(e, item);
+      if (refresh) RefreshInventory(e);
+      return;
+    }
   }
   if (owner)
     item.Owner = owner;
-  else if (e.curScene && e.curScene->Personaje)
-    item.Owner = e.curScene->Personaje->Name;
-  if (std::find(Items.begin(), Items.end(), &item) == Items.end()) {
+  else if (const rt::Node* character = CurrentCharacterClip(e))
+    item.Owner = character->Name;
+  const bool listed = std::find(Items.begin(), Items.end(), &item) != Items.end();
+  item.InInventory = true;
+  item.Used = false;
+  item.mc->Visible = false;
+  if (listed) {
+    if (refresh) RefreshInventory(e);
+  } else {
     Items.insert(Items.begin(), &item);
     nItems = static_cast<int>(Items.size());
   }
-  item.InInventory = true;
-  item.Used = false;
-  if (item.mc) item.mc->Visible = false;
-  if (item.Scene && item.mc) BlockItemBase(e, *item.Scene, item, false, true);
-}
-
-void Inventario::InsertItem(Engine& e, SceneItem& item, std::string_view anchorId) {
-  SceneItem* anchor = anchorId.empty() ? nullptr : FindItem(e, anchorId);
-  auto at = std::find(Items.begin(), Items.end(), anchor);
-  if (!anchor || !anchor->InInventory || at == Items.end()) {
-    AddItem(e, item);
-    return;
-  }
-  Items.erase(std::remove(Items.begin(), Items.end(), &item), Items.end());
-  at = std::find(Items.begin(), Items.end(), anchor);
-  Items.insert(at, &item);
-  nItems = static_cast<int>(Items.size());
-  item.InInventory = true;
-  item.Used = false;
+  if (item.Scene) BlockItemBase(e, *item.Scene, item, false, true);
+  TakenIn(e, item);
+  if (!listed) RefreshInventory(e);
 }
 
 void Inventario::MoveToFront(SceneItem& item) {
-  auto at = std::find(Items.begin(), Items.end(), &item);
+  auto at = std::find_if(Items.begin(), Items.end(),
+                         [&item](const SceneItem* i) { return i && i->ID == item.ID; });
   if (at == Items.end()) return;
   Items.erase(at);
   Items.insert(Items.begin(), &item);
 }
 
-int Inventario::DropItem(Engine& e, SceneItem& item) {
+void Inventario::InsertItem(Engine& e, SceneItem& item, std::string_view anchorId) {
+  SceneItem* anchor = anchorId.empty() ? nullptr : FindItem(e, anchorId);
+  if (!anchor || anchor == &item || !anchor->InInventory ||
+      std::find(Items.begin(), Items.end(), anchor) == Items.end()) {
+    AddItem(e, item);
+    return;
+  }
+  // An entry the item already has (used up) gives way: one object, one entry.
+  Items.erase(std::remove(Items.begin(), Items.end(), &item), Items.end());
+  const int box = FindBox(*anchor);
+  const int at = static_cast<int>(std::find(Items.begin(), Items.end(), anchor) - Items.begin());
+  Items.insert(Items.begin() + at, &item);
+  nItems = static_cast<int>(Items.size());
+  item.InInventory = true;
+  item.Used = false;
+  if (box >= 0)
+    RefreshInventory(e, box, at);
+  else
+    RefreshInventory(e);
+  TakenIn(e, item);
+}
+
+int Inventario::DropItem(Engine& e, SceneItem& item, bool refresh) {
   if (std::find(Items.begin(), Items.end(), &item) == Items.end()) {
     Log(e, "WARNING!!!!!! DROP TIEM : El item " + item.ID + " no esta en el Inventario");
     return 0;
@@ -78,35 +413,53 @@ int Inventario::DropItem(Engine& e, SceneItem& item) {
     Log(e, "WARNING!!!!!! El item (multiple) esta en el Inventario pero ya se agoto el stock");
     return 0;
   }
+  if (FindBox(item) < 0) {
+    // Held but not shown (filtered out or past the last box): only marked.
+    UsedUp(e, item);
+    return 1;
+  }
   if (item.InvMultiple) item.InvMultipleCount = std::max(0, item.InvMultipleCount - 1);
   if (!item.InvMultiple || item.InvMultipleCount == 0) {
-    item.Used = true;
+    UsedUp(e, item);
     item.InInventory = false;
   }
+  if (refresh) RefreshInventory(e);
   return 1;
 }
 
-// Selection comes with the boxes.
-void Inventario::SelectLastDragged(Engine&) {}
-
-// Dragging, captions and the bar's clips come with the inventory.
-void CheckDragTarget(Engine&) {}
-void CheckBoxRollOver(Engine&) {}
-void ReleaseDrag(Engine&) {}
-void StartDrag(Engine&, rt::Node*, bool) {}
-void ShowInventory(Engine& e, bool shown) {
-  if (e.Inventory) e.Inventory->Visible = shown;
-}
-void ClearRollOver(Engine&) {}
-void RefreshRollOver(Engine&) {}
-
-void ShowItemCaption(Engine& e, SceneItem*, SceneItem* target, Friend*, bool) {
-  if (e.Inventory) e.Inventory->ItemRolled = target;
+int Inventario::FindBox(const SceneItem& item) const {
+  for (const Box& box : Boxes) {
+    if (box.ListIndex < 0 || box.ListIndex >= static_cast<int>(Items.size())) continue;
+    const SceneItem* listed = Items[static_cast<size_t>(box.ListIndex)];
+    if (listed && listed->ID == item.ID) return box.BoxIndex;
+  }
+  return -1;
 }
 
-void HideItemCaption(Engine& e, SceneItem*, SceneItem*, Friend*) {
-  e.SobreItem = false;
-  if (e.Inventory) e.Inventory->ItemRolled = nullptr;
+void Inventario::RemoveUsedItem(SceneItem& item) {
+  if (!item.Used) return;
+  const size_t before = Items.size();
+  std::erase_if(Items, [&item](const SceneItem* i) { return i && i->ID == item.ID; });
+  if (Items.size() != before) {
+    item.Used = false;
+    item.InInventory = false;
+    item.ShowItemMovie = nullptr;
+    nItems = static_cast<int>(Items.size());
+  }
+  ReindexBoxes();
+}
+
+void Inventario::ReindexBoxes() {
+  for (size_t k = 0; k < Items.size(); ++k)
+    for (Box& box : Boxes)
+      if (box.ListIndex != -1 && box.Item && Items[k] && box.Item->ID == Items[k]->ID) {
+        box.ListIndex = static_cast<int>(k);
+        box.Clip->SetProp("ListIndex", box.ListIndex);
+      }
+}
+
+bool CharacterHasItem(const Engine&, std::string_view characterName, const SceneItem& item) {
+  return item.InInventory && !item.Used && item.Owner && *item.Owner == characterName;
 }
 
 }  // namespace eng

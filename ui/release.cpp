@@ -30,6 +30,11 @@ bool Shows(const rt::Node* n) {
   return n && n->Visible;
 }
 
+// Finishing the task a menu keeps closes it.
+void CloseMenu(Engine& e, rt::Node* menu) {
+  if (Task* task = menu ? menu->GetProp("Task").As<Task>() : nullptr) task->Finish(e);
+}
+
 // The main flow is the walk by pointer: the current scene's mouse item's flow on the ground.
 bool IsMouseWalkFlow(const Engine& e, const Friend* flow) {
   const SceneItem* mouse = e.curScene ? e.curScene->MouseItem : nullptr;
@@ -39,17 +44,20 @@ bool IsMouseWalkFlow(const Engine& e, const Friend* flow) {
 }  // namespace
 
 int ProcessRelease(Engine& e, SceneItem* source, SceneItem* target, Friend* flow, bool isClick) {
-  if (!target) return 0;
+  if (!target) {
+    e.Player.GetSystem().ShowPointer(true);
+    return 0;
+  }
   if (IsGround(target) && e.WalkBlocked) return 0;
   if (e.curFlowFriend) {
     rt::Node* menuScene = e.RootChild("mcMenuScene");
     rt::Node* menuInv = e.RootChild("mcMenuInv");
     if (Shows(menuScene) && !IsMouseOverMenuScene(e)) {
-      if (e.MenuSceneTask) e.MenuSceneTask->Finish(e);
+      CloseMenu(e, menuScene);
       return 0;
     }
     if (Shows(menuInv) && !IsMouseOverMenuInv(e)) {
-      if (e.MenuInvTask) e.MenuInvTask->Finish(e);
+      CloseMenu(e, menuInv);
       return 0;
     }
     if (Shows(menuScene)) return 0;
@@ -64,6 +72,8 @@ int ProcessRelease(Engine& e, SceneItem* source, SceneItem* target, Friend* flow
   if (!flow) return 0;
   flow->DragItem = source;
   flow->TargetItem = target;
+  e.TraceEvent("release",
+               (source ? source->ID : std::string()) + " " + target->ID + " " + flow->Name);
   StartFlow(e, flow, {}, target);
   return 0;
 }

@@ -17,4 +17,10 @@ void SdlSystem::KeepAwake(bool on) {
     SDL_EnableScreenSaver();
 }
 
+void SdlSystem::ShowPointer(bool shown) {
+  System::ShowPointer(shown);
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+  SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
+
 }  // namespace rt

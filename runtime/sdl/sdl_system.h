@@ -11,6 +11,7 @@ class SdlSystem : public System {
  public:
   // Also keeps the screen saver away while the game asks to stay awake.
   void KeepAwake(bool on) override;
+  void ShowPointer(bool shown) override;
 
  protected:
   // The URL has already been checked by System::OpenUrl; SDL hands it to the desktop's

@@ -60,6 +60,10 @@ struct Room {
     return kids;
   }
   void Ready() {
+    // The stage's boxes, as the loader registers them: a held object shows in one.
+    for (int k = 1; k <= 26; ++k)
+      r.engine.Inventory->AddBox(r.engine, r.root->ChildByName("mcBox" + std::to_string(k)),
+                                 k <= 13 ? "UP" : "DOWN");
     r.Ready("HERO");
     r.Scan(*second);
     ChangeCharacter(r.engine, *second, "HERO2", true, false);

@@ -205,7 +205,7 @@ TEST(Disguises, AHeldItemUpdatesBothCopiesInItsInventoryBox) {
   auto shown = r.player.CreateClip("Cactus", "mcCactus_x");
   r.w.root->AddChild(box);
   box->AddChild(shown);
-  r.w.engine.Inventory->AddBox(box.get(), "UP");
+  r.w.engine.Inventory->AddBox(r.w.engine, box.get(), "UP");
   AddDisfraz(r.w.engine, *r.cactus, "mcGraph.mcBomba", "PUSO_BOMBA");
   r.cactus->mc->Visible = false;
   r.cactus->InInventory = true;

@@ -129,7 +129,7 @@ TEST(StandInRooms, BuildEveryClipChildOfTheirItems) {
   EXPECT_EQ(CurrentMessage(e, *key), "Ключ");
   EXPECT_EQ(CurrentMessage(e, *item("PUERTA_B")), "Puerta");  // Spanish without a translation
   EXPECT_EQ(child(item("VENTANA"), "mcGraph")->Alpha, 0);
-  EXPECT_FALSE(child(item("CAJA"), "mcGraphTouch")->Visible);
+  EXPECT_EQ(child(item("CAJA"), "mcGraphTouch")->Alpha, 0);  // touch mode: a transparent area
   EXPECT_TRUE(item("FLECHA_SALIDA")->AlwaysWalkable);
   EXPECT_FALSE(item("FLECHA_COFRE")->AlwaysWalkable);
   EXPECT_TRUE(

@@ -244,6 +244,7 @@ TEST(ItemMouse, NoCaptionShowsWhileAMainFlowOrADialogueRunsOrEveryInputIsLocked)
   EnableEvents(e, *r.mesa);
   r.mesa->MouseFriend = AddFriend(e, r.mesa, "MESA", "", "");
   rt::Node* graph = r.mesa->mc->ChildByName("mcGraph");
+  SetVisible(e.RootChild("mcMenuScene"), false);  // as the loader leaves it
   Fire(e, rt::EventType::RollOver, graph);
   EXPECT_EQ(e.Inventory->ItemRolled, r.mesa);
   Fire(e, rt::EventType::RollOut, graph);
@@ -259,7 +260,7 @@ TEST(ItemMouse, NoCaptionShowsWhileAMainFlowOrADialogueRunsOrEveryInputIsLocked)
   e.MouseDisabled = e.MenuSceneBlocked = e.WalkBlocked = true;
   Fire(e, rt::EventType::RollOver, graph);
   EXPECT_EQ(e.Inventory->ItemRolled, nullptr);
-  e.WalkBlocked = false;  // two locks of three: the caption shows
+  e.MouseDisabled = false;  // two locks of three: the caption shows
   Fire(e, rt::EventType::RollOver, graph);
   EXPECT_EQ(e.Inventory->ItemRolled, r.mesa);
 }

@@ -8,8 +8,8 @@
 #include "flow/room_api.h"
 #include "flow/task.h"
 #include "runtime/art_loader.h"
-#include "scene/game_scene.h"
 #include "save/storage.h"
+#include "scene/game_scene.h"
 #include "scene/movie_character.h"
 #include "scene/scene_item.h"
 #include "ui/block_admin.h"
@@ -23,6 +23,7 @@ using eng::SceneItem;
 
 constexpr const char* kRootSymbol = "fxStandInRoot";
 constexpr const char* kAmbient = "sndAmbientePrueba";
+constexpr int kSecond = 15;  // frames of a task's end delay
 
 // Captions after the Spanish one, in the order of the language numbers.
 SceneItem* Captions(SceneItem* item, std::vector<std::string> translations) {
@@ -135,19 +136,57 @@ void ShelfConversation(Engine& e) {
   m.AddBlock(e, bye);
 }
 
+// One task of a stand-in flow, on the object named by `item`.
+eng::Task* ItemTask(Engine& e, eng::Friend* flow, std::string_view id, std::string_view type,
+                    std::string_view subType, const rt::Value& param, std::string_view parent,
+                    std::string item) {
+  eng::Task* t = eng::AddTask(e, flow, id, type, subType, param, parent);
+  if (t) t->ItemName = std::move(item);
+  return t;
+}
+
+// What room A holds for the inventory: the key and the coins are taken with a tap (taking
+// the key brings the chest into the room); the key opens the chest and is used up there.
+// Anything else dropped on the chest is answered by its "ANY" flow, which selects the
+// object again and then hides the bar for a second, which lets the selection go.
+void InventoryFlowsA(Engine& e, SceneItem* key, SceneItem* coins, SceneItem* chest) {
+  if (!key || !coins || !chest) return;
+  coins->InvMultiple = true;
+  eng::Friend* take = eng::AddFriend(e, key, "MOUSE");
+  ItemTask(e, take, "TOMA", "INVENTORY", "ITEM", "ADD", "START", "LLAVE");
+  ItemTask(e, take, "COFRE", "ITEM", "VISIBLE", "true", "TOMA", "COFRE");
+  eng::Friend* takeCoins = eng::AddFriend(e, coins, "MOUSE");
+  if (eng::Task* t = ItemTask(e, takeCoins, "TOMA", "INVENTORY", "ITEM", "ADD", "START", "MONEDAS"))
+    t->InvMultipleCount = "3";
+  eng::Friend* open = eng::AddFriend(e, chest, "LLAVE");
+  eng::AddTask(e, open, "ABRE", "ACTION", "ADD", "COFRE_ABIERTO", "START");
+  ItemTask(e, open, "USA", "INVENTORY", "ITEM", "DROP", "ABRE", "LLAVE");
+  eng::Friend* any = eng::AddFriend(e, chest, "ANY");
+  eng::AddTask(e, any, "TOCA", "ACTION", "ADD", "COFRE_TOCADO", "START");
+  eng::AddTask(e, any, "VUELVE", "INVENTORY", "SELECT_LAST_DRAGGED", "", "TOCA");
+  if (eng::Task* wait = eng::AddTask(e, any, "ESPERA", "DUMMY", "", "", "VUELVE"))
+    wait->EndDelay = kSecond;
+  if (eng::Task* hide = eng::AddTask(e, any, "OCULTA", "INVENTORY", "VISIBLE", "false", "ESPERA"))
+    hide->EndDelay = kSecond;
+  eng::AddTask(e, any, "MUESTRA", "INVENTORY", "VISIBLE", "true", "OCULTA");
+}
+
 void RoomA(Engine& e) {
   RoomItems(e, "CUARTO_PRUEBA_A");
   Captions(AddItem(e, "mcAuxVentana", "VENTANA", "W", "Ventana"),
            {"Window", "Janela", "Fenêtre", "Fenster", "Finestra", "Окно"});
-  Captions(AddItem(e, "mcCofre", "COFRE", "W", "Cofre"), {"Chest"});
+  SceneItem* chest = Captions(AddItem(e, "mcCofre", "COFRE", "W", "Cofre"), {"Chest"});
   Captions(AddItem(e, "mcMesa", "MESA", "W", "Mesa"),
            {"Table", "Mesa", "Table", "Tisch", "Tavolo", "Стол"});
-  Captions(AddItem(e, "mcLlave", "LLAVE", "W", "Llave"),
-           {"Key", "Chave", "Clé", "Schlüssel", "Chiave", "Ключ"});
+  SceneItem* key = Captions(AddItem(e, "mcLlave", "LLAVE", "W", "Llave"),
+                            {"Key", "Chave", "Clé", "Schlüssel", "Chiave", "Ключ"});
+  SceneItem* coins = Captions(AddItem(e, "mcMonedas", "MONEDAS", "W", "Monedas"),
+                              {"Coins", "Moedas", "Pièces", "Münzen", "Monete", "Монеты"});
   Captions(AddItem(e, "mcFlechaSalida", "FLECHA_SALIDA", "W", "Salida"), {"Exit"});
   Captions(AddItem(e, "mcEstudiante", "ESTUDIANTE_CUARTO_PRUEBA_A", "W", "Estudiante"),
            {"Student"});
   ExitToRoomB(e);
+  InventoryFlowsA(e, key, coins, chest);
 }
 
 void RoomB(Engine& e) {
@@ -222,6 +261,8 @@ void StandInGame::Load(const std::string& artFolder) {
   Player.SetRoot(root);
   Main.SetRootVar("Language", "Spanish");
   SetStorageOptions(Main);
+  // The game plays by touch; the app shell's frame 2 will set this for the real game.
+  Engine.TouchMode = true;
   InstallRooms();
   ready_ = true;
 }
