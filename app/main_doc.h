@@ -1,77 +1,27 @@
-// The document object of the main timeline, as far as the engine reaches it: the root
-// clip, the build switches, the log switches, the title music, the local-run test and the
-// data hooks that the staged loader calls. The main timeline's frames, screens and
-// adverts build on this later.
+// The document object of the main timeline: what the engine reads of it (its `Document`
+// part), the stage entry and the advert wrapper. The main timeline's frames and screens
+// build on this.
 #pragma once
 
-#include <functional>
 #include <memory>
-#include <string>
-#include <string_view>
 
-#include "runtime/clip.h"
-#include "runtime/player.h"
+#include "engine/document.h"
 
 namespace app {
 
 class NativeAdsManager;
 
-struct Main {
-  explicit Main(rt::Player& player);
-  Main(const Main&) = delete;
-  Main& operator=(const Main&) = delete;
-
-  rt::Player& Player;
-
-  // The main timeline; null until the runtime has a root clip.
-  rt::Clip* Root() const;
-  // A root variable (the options set on the root in frame 1, `Language`, `StartSceneName`,
-  // `FastTesting`, `NoSound`, ...): unset when the root has none.
-  rt::Value RootVar(std::string_view name) const;
-  void SetRootVar(std::string_view name, rt::Value v);
+struct Main : eng::Document {
+  explicit Main(rt::Player& player) : Document(player) {}
 
   // Stage entry, as far as the engine depends on it: the authored frame rate is kept as
   // `InitialFrameRate` and the stage runs at 250 frames per second until play begins.
   void EnterStage();
 
-  double InitialFrameRate = 0;
-  bool IsMobileApp = false;
-  bool TestVersion = false;
-  bool LogEnabled = false;
-  bool SaveLog = false;  // the log-saving switch, named like the engine's operation
-  bool UseExactRects = false;
-  std::string TitleMusic;
-  std::string VersionNumber;
-
-  // Root methods. The data hooks are replaceable so that the game and the tests can
-  // install their own scenes, characters and tables.
-  std::function<bool()> isLocal = [] { return false; };
-  std::function<void()> RegisterScenes;
-  std::function<void()> InitCharacters;
-  std::function<void()> LoadTerrainMaps;
-  std::function<void()> LoadItemBaseCaches;
-  std::function<void()> OnFrameStart;
-  std::function<void()> OnFrameEnd;
-  // In the test build: re-applies the test panel's frame rate and pause buttons.
-  std::function<void()> RefreshTestPanel;
-
-  // Adverts: the switch, the time of the last in-game advert, the loading state that the
-  // launch advert waits for, and the advert wrapper (`AdsManager`), which the engine
-  // reaches through the hooks below; without a wrapper the hooks are unset.
-  bool ShowAds = true;
-  double LastAdTime = 0;
-  bool GameLoaded = false;
-  bool WaitingForLoader = false;
+  // The advert wrapper (`AdsManager`); the engine reaches it through the document's hooks.
   std::shared_ptr<NativeAdsManager> AdsManager;
-  std::function<void()> AdsInit;
-  std::function<void()> RequestMidRollInterstitial;
-  std::function<void()> ShowAd;
-  std::function<void()> HandleAdTimeout;
 };
 
-// Calls a hook when one is installed.
-inline void CallHook(const std::function<void()>& hook) {
-  if (hook) hook();
-}
+using eng::CallHook;
 
 }  // namespace app

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/main_doc.h"
+#include "engine/document.h"
 #include "engine/engine.h"
 #include "engine/frame_driver.h"
 #include "engine/logger.h"
@@ -26,8 +26,8 @@ void FinishWaiting(Engine& e, Task*& task) {
 }  // namespace
 
 void AdsRequestMidRollAd(Engine& e) {
-  app::CallHook(e.TheMain.AdsInit);
-  app::CallHook(e.TheMain.RequestMidRollInterstitial);
+  CallHook(e.TheMain.AdsInit);
+  CallHook(e.TheMain.RequestMidRollInterstitial);
 }
 
 bool AdsShowMidRollAd(Engine& e) {
@@ -81,7 +81,7 @@ void StopAdTimer(Engine& e) {
 
 void TimerAdcompleteHandler(Engine& e) {
   Log(e, "Se alcanzó TimerAdcompleteHandler");
-  app::CallHook(e.TheMain.HandleAdTimeout);
+  CallHook(e.TheMain.HandleAdTimeout);
 }
 
 }  // namespace eng

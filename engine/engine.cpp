@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "app/main_doc.h"
+#include "engine/document.h"
 #include "engine/data_slots.h"
 #include "engine/input.h"
 #include "engine/minigames.h"
@@ -17,7 +17,7 @@
 
 namespace eng {
 
-Engine::Engine(rt::Player& player, app::Main& main)
+Engine::Engine(rt::Player& player, Document& main)
     : Player(player),
       TheMain(main),
       Keys(std::make_unique<Key>()),

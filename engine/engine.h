@@ -20,12 +20,9 @@
 #include "engine/utils.h"
 #include "runtime/player.h"
 
-namespace app {
-struct Main;
-}
-
 namespace eng {
 
+struct Document;
 struct GameScene;
 struct SceneItem;
 struct MovieCharacter;
@@ -59,13 +56,13 @@ struct TextHash {
 using ItemIndexMap = std::unordered_map<std::string, int, TextHash, std::equal_to<>>;
 
 struct Engine {
-  Engine(rt::Player& player, app::Main& main);
+  Engine(rt::Player& player, Document& main);
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
   rt::Player& Player;
-  app::Main& TheMain;
+  Document& TheMain;
   rt::Clip* Root() const;                            // the main timeline, or null
   rt::Node* RootChild(std::string_view name) const;  // a stage clip by name, or null
 

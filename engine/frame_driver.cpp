@@ -4,7 +4,7 @@
 #include <exception>
 #include <string>
 
-#include "app/main_doc.h"
+#include "engine/document.h"
 #include "engine/engine.h"
 #include "engine/game_control.h"
 #include "engine/input.h"
@@ -133,7 +133,7 @@ void RunPass(Engine& e) {
   e.MarkStep("ProcessWalking");
   ProcessWalking(e);
   e.MarkStep("OnFrameStart");
-  app::CallHook(e.TheMain.OnFrameStart);
+  CallHook(e.TheMain.OnFrameStart);
   if (!e.curFlowFriend) {
     e.MarkStep("CheckDragHover");
     CheckDragHover(e);
@@ -160,7 +160,7 @@ void RunPass(Engine& e) {
   e.MarkStep("ProcessMinigames");
   ProcessMinigames(e);
   e.MarkStep("OnFrameEnd");
-  app::CallHook(e.TheMain.OnFrameEnd);
+  CallHook(e.TheMain.OnFrameEnd);
   e.MarkStep("AutoHideSetupButton");
   AutoHideSetupButton(e);
 }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "app/main_doc.h"
+#include "engine/document.h"
 #include "engine/engine.h"
 #include "engine/frame_driver.h"
 #include "engine/input.h"
@@ -371,7 +371,7 @@ void RestartGame(Engine& e) {
   SetVisible(PausePanel(e), false);
   SetBalloonsAlpha(e, 1, false);
   e.NewVersionSaved = e.NewVersion;  // the autosave clock restarts from the resume
-  if (e.TheMain.TestVersion) app::CallHook(e.TheMain.RefreshTestPanel);
+  if (e.TheMain.TestVersion) CallHook(e.TheMain.RefreshTestPanel);
   Log(e, "/////TERMINO RESTARTGAME*****");
 }
 

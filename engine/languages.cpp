@@ -1,6 +1,6 @@
 #include "engine/languages.h"
 
-#include "app/main_doc.h"
+#include "engine/document.h"
 #include "engine/engine.h"
 #include "engine/logger.h"
 

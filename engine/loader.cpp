@@ -5,7 +5,7 @@
 #include <cmath>
 #include <exception>
 
-#include "app/main_doc.h"
+#include "engine/document.h"
 #include "engine/actions.h"
 #include "engine/engine.h"
 #include "engine/frame_driver.h"
@@ -378,7 +378,7 @@ rt::Node* LoaderBar(const Engine& e) {
 }
 
 void StartEngine(Engine& e) {
-  app::Main& main = e.TheMain;
+  Document& main = e.TheMain;
   e.GameFrameRate = main.InitialFrameRate;
   rt::Value exact = main.RootVar("UseExactRects");
   main.UseExactRects = !exact.IsEmpty() && exact.AsBool();
@@ -418,7 +418,7 @@ void StartEngine(Engine& e) {
 int ProcessLoadStage(Engine& e) {
   switch (e.LoadStage) {
     case 1: {
-      app::CallHook(e.TheMain.RegisterScenes);
+      CallHook(e.TheMain.RegisterScenes);
       e.nScenePages = PageCount(e.nScenes, Engine::ScenesPerPage);
       e.LoaderBarStep = e.LoaderBarFullWidth / (e.ContinueGame ? 14 : e.nScenes + 13);
       SetBarWidth(e, 0);
@@ -442,7 +442,7 @@ int ProcessLoadStage(Engine& e) {
     case 3:
       InitItemFrames(e);
       CollectEventScenes(e);
-      app::CallHook(e.TheMain.InitCharacters);
+      CallHook(e.TheMain.InitCharacters);
       InitCharacterScenes(e);
       InitCharacterItems(e);
       Advance(e);
@@ -456,11 +456,11 @@ int ProcessLoadStage(Engine& e) {
       }
       return 0;
     case 5:
-      app::CallHook(e.TheMain.LoadTerrainMaps);
+      CallHook(e.TheMain.LoadTerrainMaps);
       Advance(e);
       return 0;
     case 6:
-      app::CallHook(e.TheMain.LoadItemBaseCaches);
+      CallHook(e.TheMain.LoadItemBaseCaches);
       Advance(e);
       return 0;
     case 7:

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/main_doc.h"
+#include "engine/document.h"
 #include "engine/engine.h"
 #include "flow/friend.h"
 

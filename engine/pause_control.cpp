@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/main_doc.h"
+#include "engine/document.h"
 #include "engine/engine.h"
 #include "engine/frame_driver.h"
 #include "engine/game_control.h"

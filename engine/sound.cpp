@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/main_doc.h"
+#include "engine/document.h"
 #include "engine/engine.h"
 #include "engine/logger.h"
 #include "save/settings.h"

@@ -1,6 +1,6 @@
 // Advert, share, test and score tasks: a flow's hand-offs to the app around the game. The
 // advert tasks wait for the advert side, the share task for the share panel.
-#include "app/main_doc.h"
+#include "engine/document.h"
 #include "engine/actions.h"
 #include "engine/adverts.h"
 #include "engine/engine.h"
@@ -22,7 +22,7 @@ constexpr std::string_view kPoolCounterState = "COUNTER_STATE";
 void PerformRequestAd(Engine& e, Task& t) {
   Log(e, "Empieza la tarea: PerformRequestAd");
   RemoveAction(e, "ADS_RETURNED");
-  app::Main& main = e.TheMain;
+  Document& main = e.TheMain;
   if (!main.IsMobileApp || !main.ShowAds) {
     Log(e, "No se muestra anuncio: la app no es movil o ShowAds=false");
     t.Finish(e);

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/main_doc.h"
+#include "engine/document.h"
 #include "engine/engine.h"
 #include "flow/event_checks.h"
 #include "flow/task.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/main_doc.h"
+#include "engine/document.h"
 #include "engine/engine.h"
 #include "flow/task.h"
 #include "scene/scene_item.h"

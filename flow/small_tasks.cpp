@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/main_doc.h"
+#include "engine/document.h"
 #include "engine/actions.h"
 #include "engine/engine.h"
 #include "engine/game_control.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/main_doc.h"
+#include "engine/document.h"
 #include "engine/dynamic_vars.h"
 #include "engine/engine.h"
 #include "engine/utils.h"

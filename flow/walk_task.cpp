@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/main_doc.h"
+#include "engine/document.h"
 #include "engine/actions.h"
 #include "engine/dynamic_vars.h"
 #include "engine/engine.h"

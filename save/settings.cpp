@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/main_doc.h"
+#include "engine/document.h"
 #include "engine/engine.h"
 #include "engine/logger.h"
 #include "engine/utils.h"
@@ -45,7 +45,7 @@ int TextTimeFrom(std::string_view field) {
 }
 
 void ReadStoredSettings(Engine& e, std::string_view text) {
-  app::Main& main = e.TheMain;
+  Document& main = e.TheMain;
   const std::vector<std::string_view> f = SplitAt(text, ';');
   const auto field = [&f](size_t k) -> std::string_view { return k < f.size() ? f[k] : ""; };
   main.SetRootVar("DefaultLanguage", std::string(field(0)));
@@ -60,7 +60,7 @@ void ReadStoredSettings(Engine& e, std::string_view text) {
 }
 
 void FirstRunSettings(Engine& e) {
-  app::Main& main = e.TheMain;
+  Document& main = e.TheMain;
   const rt::Value ambient = main.RootVar("DefaultAmbientalSound");
   Log(e, "Main.Root.DefaultAmbientalSound=" +
              (ambient.IsEmpty() ? std::string("undefined") : ambient.AsText()));
@@ -99,7 +99,7 @@ void LoadSettings(Engine& e) {
     ReadStoredSettings(e, text);
   else
     FirstRunSettings(e);
-  app::Main& main = e.TheMain;
+  Document& main = e.TheMain;
   const std::string language = main.RootVar("DefaultLanguage").AsText();
   std::string offered = OfferedLanguage(language, main.RootVar("OtherLanguages").AsText(), false);
   if (offered.empty()) {

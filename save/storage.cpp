@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "app/main_doc.h"
+#include "engine/document.h"
 #include "engine/engine.h"
 #include "engine/logger.h"
 #include "engine/pause_control.h"

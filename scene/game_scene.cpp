@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/main_doc.h"
+#include "engine/document.h"
 #include "engine/engine.h"
 #include "engine/logger.h"
 #include "engine/registry.h"

@@ -5,7 +5,7 @@
 #include <climits>
 #include <cstdio>
 
-#include "app/main_doc.h"
+#include "engine/document.h"
 #include "engine/engine.h"
 #include "engine/game_control.h"
 #include "engine/logger.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/main_doc.h"
+#include "engine/document.h"
 #include "engine/actions.h"
 #include "engine/dynamic_vars.h"
 #include "engine/engine.h"

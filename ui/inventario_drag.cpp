@@ -5,7 +5,7 @@
 // and the next tap drops it at the tapped point.
 #include <string>
 
-#include "app/main_doc.h"
+#include "engine/document.h"
 #include "engine/engine.h"
 #include "engine/logger.h"
 #include "engine/registry.h"
