@@ -15,6 +15,7 @@
 #include "app/demo.h"
 #include "engine/engine.h"
 #include "runtime/headless/headless.h"
+#include "runtime/sdl/offscreen_painter.h"
 #include "runtime/sdl/sdl_mixer.h"
 #include "runtime/sdl/sdl_system.h"
 #include "runtime/sdl/ttf_font.h"
@@ -128,12 +129,14 @@ int RunWindowed(const Args& a) {
   if (const char* lang = std::getenv("LANG"))
     system.SetDeviceLanguage(rt::LanguageFromLocale(lang));
   rt::TtfFont font(FONT_FILE);
+  rt::CanvasPainter painter(font);
   rt::PlayerServices services;
   services.TheClock = &clock;
   services.TheMixer = mixer.get();
   services.TheStorage = &storage;
   services.TheSystem = &system;
   services.TheFont = &font;
+  services.ThePainter = &painter;
   rt::Player player(services);
   if (!app::SetUpDemo(player, a.Art)) return 2;
   return rt::RunWindow(player, font, {});

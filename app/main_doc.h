@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,7 @@ struct Main {
   bool SaveLog = false;  // the log-saving switch, named like the engine's operation
   bool UseExactRects = false;
   std::string TitleMusic;
+  std::optional<std::string> TipsFlow;  // the flow the tips screen starts on request; none here
   std::string VersionNumber;
 
   // Root methods. The data hooks are replaceable so that the game and the tests can

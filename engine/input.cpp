@@ -10,9 +10,9 @@
 #include "flow/friend.h"
 #include "flow/scheduler.h"
 #include "flow/task.h"
-#include "flow/text_tasks.h"
 #include "scene/depth_sort.h"
 #include "scene/terrain_export.h"
+#include "ui/balloons.h"
 #include "ui/block_admin.h"
 #include "ui/inventario.h"
 #include "ui/voices.h"
@@ -170,7 +170,7 @@ void ClosePanelTask(Engine& e, bool endFlow) {
   if (!task) return;
   task->Finish(e);
   HidePopUpNow(e, false);
-  e.curDelayTexto = e.curDelay + 1;
+  ExpirePanelText(e, false);
   if (endFlow && task->Flow) FinishFlow(e, task->Flow);
   e.PanelTask = nullptr;
 }
@@ -180,7 +180,7 @@ void ClosePanelTaskFreeFlow(Engine& e, bool endFlow) {
   if (!task) return;
   task->Finish(e);
   HidePopUpNow(e, true);
-  e.curDelayTextoFreeFlow = e.curDelayFreeFlow + 1;
+  ExpirePanelText(e, true);
   if (endFlow && task->Flow) FinishFlow(e, task->Flow);
   e.PanelTaskFreeFlow = nullptr;
 }

@@ -53,6 +53,7 @@ Player::Player(PlayerServices s) {
   storage_ = s.TheStorage;
   system_ = s.TheSystem;
   font_ = s.TheFont;
+  painter_ = s.ThePainter;
   sound_ = std::make_unique<SoundSystem>(*clock_, *mixer_);
   ads_ = std::make_unique<AdExtension>(*this);
   stage_ = std::make_shared<Node>(*this, NodeKind::Container);

@@ -14,6 +14,7 @@
 #include "runtime/ads.h"
 #include "runtime/clip.h"
 #include "runtime/node.h"
+#include "runtime/offscreen.h"
 #include "runtime/services.h"
 #include "runtime/sound.h"
 #include "runtime/symbol.h"
@@ -29,6 +30,7 @@ struct PlayerServices {
   Storage* TheStorage = nullptr;
   System* TheSystem = nullptr;
   Font* TheFont = nullptr;
+  OffscreenPainter* ThePainter = nullptr;  // none: nothing can be drawn offscreen
 };
 
 class Player {
@@ -101,6 +103,8 @@ class Player {
   SoundSystem& Sound() { return *sound_; }
   AdExtension& Ads() { return *ads_; }
   Mixer& GetMixer() { return *mixer_; }
+  // The backend's offscreen drawing, or null without a backend.
+  OffscreenPainter* Painter() const { return painter_; }
 
   ClipContract& Contract() { return *contract_; }
   void SetContract(ClipContract* c) { contract_ = c ? c : &defaultContract_; }
@@ -134,6 +138,7 @@ class Player {
   Storage* storage_;
   System* system_;
   Font* font_;
+  OffscreenPainter* painter_;
   std::unique_ptr<SoundSystem> sound_;
   std::unique_ptr<AdExtension> ads_;
 

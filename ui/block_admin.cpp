@@ -9,9 +9,9 @@
 #include "flow/keywords.h"
 #include "flow/scheduler.h"
 #include "flow/task.h"
-#include "flow/text_tasks.h"
 #include "scene/game_scene.h"
 #include "scene/scene_item.h"
+#include "ui/balloons.h"
 #include "ui/voices.h"
 
 namespace eng {

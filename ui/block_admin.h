@@ -47,6 +47,15 @@ struct Block : rt::Object {
   std::string MessageSelected;
   bool EndDialog = false;
   bool EndFlowOnClick = false;  // a cancel also ends the talk task's flow
+  // The balloon settings of the line, which its balloon's placement reads.
+  std::optional<std::string> PanelAligment;
+  bool UsePanelMovie = true;
+  std::optional<bool> AdjustPanelPosition;
+  bool AdjustPanelWidth = true;
+  std::optional<double> ExtraWidth;
+  double DeltaX = 0, DeltaY = 0;
+  std::optional<double> FontSize;
+  std::string PanelSide = "AUTO";
 
   // The block to jump to for an option's jump condition, "" for none.
   std::string GetJumpBlock(Engine& e, std::string_view condition, std::string_view block);

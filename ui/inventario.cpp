@@ -98,7 +98,6 @@ void ShowInventory(Engine& e, bool shown) {
   if (e.Inventory) e.Inventory->Visible = shown;
 }
 void ClearRollOver(Engine&) {}
-void RefreshRollOver(Engine&) {}
 
 void ShowItemCaption(Engine& e, SceneItem*, SceneItem* target, Friend*, bool) {
   if (e.Inventory) e.Inventory->ItemRolled = target;

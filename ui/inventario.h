@@ -21,6 +21,11 @@ struct Inventario {
     std::string Row;  // "UP" or "DOWN"
   };
   std::vector<Box> Boxes;  // in registration order
+  // By box number from 0: the drag copy of the box's object, or none. The hover refresh
+  // reads them; the boxes' refresh fills them.
+  std::vector<rt::Node*> DragItemMovies;
+  int BoxDragged = -1;            // the box of the dragged object
+  bool LabelFromDragHit = false;  // recorded for the save; every main balloon shown clears it
   bool Dragging = false;
   SceneItem* ItemDragged = nullptr;
   SceneItem* LastItemDragged = nullptr;
@@ -62,8 +67,6 @@ void StartDrag(Engine& e, rt::Node* dragBox, bool fromMenu);
 void ShowInventory(Engine& e, bool shown);
 // Clears the hovered object and hides the hover caption.
 void ClearRollOver(Engine& e);
-// Recomputes what lies under the pointer and shows or hides its hover caption.
-void RefreshRollOver(Engine& e);
 // The hover caption of a target for a flow, and its end: they keep `ItemRolled` (the
 // balloon itself comes with the captions).
 void ShowItemCaption(Engine& e, SceneItem* source, SceneItem* target, Friend* flow,

@@ -18,4 +18,11 @@ PhrasePool* FindPhrasePool(const Engine& e, std::string_view name) {
   return nullptr;
 }
 
+PhrasePool* GetPhrasePool(Engine& e, std::string_view name) {
+  if (PhrasePool* pool = FindPhrasePool(e, name)) return pool;
+  PhrasePool* pool = e.Make<PhrasePool>(std::string(name));
+  e.PhrasePools.push_back(pool);
+  return pool;
+}
+
 }  // namespace eng

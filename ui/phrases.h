@@ -31,6 +31,8 @@ struct PhrasePool : rt::Object {
 
 // The first pool of that name, or null.
 PhrasePool* FindPhrasePool(const Engine& e, std::string_view name);
+// The pool of that name, made and appended to the engine's pools when there is none yet.
+PhrasePool* GetPhrasePool(Engine& e, std::string_view name);
 
 // Counts the drops that found no flow while failed-drop counting is on.
 struct DropCounter : rt::Object {
