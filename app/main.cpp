@@ -21,6 +21,7 @@
 #include "runtime/sdl/ttf_font.h"
 #include "runtime/sdl/window.h"
 #include "tools/export/standin_game.h"
+#include "tools/script/balloon_readers.h"
 #include "tools/script/engine_readers.h"
 #include "tools/script/script_player.h"
 
@@ -102,6 +103,7 @@ int RunStandIn(const Args& a) {
   app::InstallBakedTables(game.Main, game.Engine, TABLES_DIR);
   rt::ScriptPlayer script(host);
   rt::AddEngineReaders(script, game.Engine);
+  rt::AddBalloonReaders(script, game.Engine);
   rt::TraceEngine(script, game.Engine);
   game.Start();
   int frames = 0;

@@ -1,5 +1,6 @@
 #include "tools/script/script_player.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -60,6 +61,13 @@ std::vector<std::string> SplitScriptLine(const std::string& line) {
 }
 
 ScriptPlayer::ScriptPlayer(HeadlessHost& host) : host_(host) {
+  // The runtime's own alarms belong in the trace beside the engine's.
+  host_.GetPlayer().SetLogSink([this](std::string_view msg) {
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(msg.size()), msg.data());
+    if (msg.find("FATAL") != std::string_view::npos ||
+        msg.find("CRITICAL") != std::string_view::npos)
+      Trace("log " + std::string(msg));
+  });
   auto node = [this](auto fn) {
     return [this, fn](const std::string& path) -> std::optional<std::string> {
       std::string err;
@@ -95,6 +103,10 @@ ScriptPlayer::ScriptPlayer(HeadlessHost& host) : host_(host) {
       false);
   AddReader(
       "exited", [this](const std::string&) { return std::optional(Bool(host_.Exited())); }, false);
+}
+
+ScriptPlayer::~ScriptPlayer() {
+  host_.GetPlayer().SetLogSink(nullptr);
 }
 
 void ScriptPlayer::AddReader(const std::string& name, Reader reader, bool takesArg) {

@@ -28,6 +28,9 @@ namespace rt {
 class ScriptPlayer {
  public:
   explicit ScriptPlayer(HeadlessHost& host);
+  ~ScriptPlayer();
+  ScriptPlayer(const ScriptPlayer&) = delete;
+  ScriptPlayer& operator=(const ScriptPlayer&) = delete;
 
   // A reading of the game's state by name; nullopt when the argument names nothing.
   // The display-tree readers are built in; game layers add their own.
