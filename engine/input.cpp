@@ -168,7 +168,7 @@ void OnMouseMove(Engine& e, rt::Event&) {
 void ClosePanelTask(Engine& e, bool endFlow) {
   Task* task = e.PanelTask;
   if (!task) return;
-  task->Finish(e);
+  EndPanelTask(e, task);
   HidePopUpNow(e, false);
   ExpirePanelText(e, false);
   if (endFlow && task->Flow) FinishFlow(e, task->Flow);
@@ -178,7 +178,7 @@ void ClosePanelTask(Engine& e, bool endFlow) {
 void ClosePanelTaskFreeFlow(Engine& e, bool endFlow) {
   Task* task = e.PanelTaskFreeFlow;
   if (!task) return;
-  task->Finish(e);
+  EndPanelTask(e, task);
   HidePopUpNow(e, true);
   ExpirePanelText(e, true);
   if (endFlow && task->Flow) FinishFlow(e, task->Flow);

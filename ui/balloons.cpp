@@ -95,6 +95,12 @@ double CentreY(const rt::Rect& r) {
   return r.Top() + r.Height / 2;
 }
 
+// Boxes that share some area; boxes that only touch do not overlap.
+bool Overlap(const rt::Rect& a, const rt::Rect& b) {
+  return a.Left() < b.Right() && b.Left() < a.Right() && a.Top() < b.Bottom() &&
+         b.Top() < a.Bottom();
+}
+
 // The clamp with the balloon's size already measured.
 void Clamp(Engine& e, rt::Node& b, double w, double h) {
   const double stageW = e.Player.StageWidth(), stageH = e.Player.StageHeight();
@@ -186,7 +192,7 @@ void SideOfLine(Engine& e, rt::Node& b, const Block& block, const rt::Rect& a, d
   if (block.PanelSide == "AUTO") {
     const std::string facing = Facing(e);
     if (facing == "RIGHT" || facing == "LEFT") {
-      const double shift = a.Intersects({b.X, b.Y, w, h}) ? w / 2 + a.Width / 2 : w / 2.5;
+      const double shift = Overlap(a, {b.X, b.Y, w, h}) ? w / 2 + a.Width / 2 : w / 2.5;
       // Facing right the character's own words go to its left, another's to its right.
       const bool toLeft = (facing == "RIGHT") == own;
       b.X += toLeft ? -shift : shift;
@@ -243,7 +249,7 @@ void SideOfPanel(Engine& e, rt::Node& b, const Task& t, const rt::Rect& a, doubl
 void KeepClear(rt::Node& b, const rt::Rect& r, const rt::Rect& a, double w, double h) {
   const rt::Rect zone{r.Left() - 25, r.Top() - 10, r.Width + 50, r.Height + 10};
   auto box = [&] { return rt::Rect{b.X, b.Y, w, h}; };
-  if (!box().Intersects(zone)) return;
+  if (!Overlap(box(), zone)) return;
   const double left = b.X, right = b.X + w;
   const double vertical = b.Y + h - r.Top();
   double horizontal;
@@ -258,7 +264,7 @@ void KeepClear(rt::Node& b, const rt::Rect& r, const rt::Rect& a, double w, doub
   bool overlaps = true;
   if (vertical <= horizontal) {
     b.Y = std::max(r.Top() - h - 10, kEdge);
-    overlaps = box().Intersects(zone);
+    overlaps = Overlap(box(), zone);
   }
   if (vertical > horizontal || overlaps) {
     if (a.Right() > r.Right())
@@ -481,7 +487,7 @@ void ReleasePanelText(Engine& e, bool freeFlow) {
   Task* task = slot;
   // The slot is let go first: what the task's end starts may show a text of its own.
   slot = nullptr;
-  if (task && task->State != 3) task->Finish(e);
+  EndPanelTask(e, task);
 }
 
 std::optional<rt::Rect> GetExactRect(Engine& e, rt::Node& clip) {

@@ -80,6 +80,9 @@ void CountPanelTexts(Engine& e);
 // Once per game frame after the flows: a panel text whose time is up is hidden and its
 // task finished; a main text still counting holds the free-flow text back.
 void CheckPopUpDelay(Engine& e);
+// Ends a balloon's panel task when it still runs; one that already ended (an `ASYNC`
+// panel) is not ended a second time.
+void EndPanelTask(Engine& e, Task* task);
 // Marks a balloon's panel text as expired.
 void ExpirePanelText(Engine& e, bool freeFlow = false);
 

@@ -87,14 +87,15 @@ void ShowMenuScene(Engine& e, SceneItem*, Task& task) {
   }
   HidePopUp(e);
   PlaceAtPointer(e, *menu);
-  // Kept by the size of everything on the stage, which the room art may make wider than
-  // the stage itself.
+  // Kept by the stage's size, which the rooms fill: measured over everything on the stage,
+  // the menu itself and the rooms parked above the stage would widen the measure past
+  // where the menu stands, and it would never move.
   double w = menu->Width(), h = menu->Height();
-  rt::Rect content = e.Player.Stage().GetBounds(nullptr);
+  double stageW = e.Player.StageWidth(), stageH = e.Player.StageHeight();
   if (menu->X < 0) menu->X = -5;
-  if (menu->X + w > content.Width) menu->X = content.Width - w + 5;
+  if (menu->X + w > stageW) menu->X = stageW - w + 5;
   if (menu->Y < 0) menu->Y = 10;
-  if (menu->Y + h > content.Height) menu->Y = content.Height - h - 10;
+  if (menu->Y + h > stageH) menu->Y = stageH - h - 10;
   KeepTask(*menu, task);
   task.mcMenuScene = menu;
 }

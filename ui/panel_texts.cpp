@@ -108,12 +108,6 @@ DisplayTime TimeOf(Engine& e, const Task& task, const std::string& shown) {
   return delay == 0 ? GetTextDelay(e, shown) : static_cast<int>(std::floor(delay + 0.5));
 }
 
-// A panel task that still runs is finished; one that already ended (an `ASYNC` panel) is
-// not ended a second time.
-void EndPanelTask(Engine& e, Task* task) {
-  if (task && task->State != 3) task->Finish(e);
-}
-
 void Count(Engine& e, bool freeFlow) {
   const Task* panel = freeFlow ? e.PanelTaskFreeFlow : e.PanelTask;
   const DisplayTime& time = freeFlow ? e.curDelayFreeFlow : e.curDelay;
@@ -184,6 +178,10 @@ void CheckPopUpDelay(Engine& e) {
   // A main text still counting holds the free-flow text back for this frame.
   if (!ExpireBalloon(e, false)) return;
   ExpireBalloon(e, true);
+}
+
+void EndPanelTask(Engine& e, Task* task) {
+  if (task && task->State != 3) task->Finish(e);
 }
 
 void ExpirePanelText(Engine& e, bool freeFlow) {
