@@ -133,6 +133,7 @@ class Player {
   std::unique_ptr<Storage> ownStorage_;
   std::unique_ptr<System> ownSystem_;
   std::unique_ptr<Font> ownFont_;
+  std::unique_ptr<MemoFont> memoFont_;  // what the text fields measure with
   Clock* clock_;
   Mixer* mixer_;
   Storage* storage_;

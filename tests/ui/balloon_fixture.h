@@ -7,6 +7,7 @@
 
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "app/main_doc.h"
@@ -41,6 +42,22 @@ constexpr rt::Rect kSpeakerGraph{380, 240, 40, 60};
 constexpr rt::Rect kSpeakerPanel{340, 120, 200, 80};
 constexpr rt::Rect kPlainGraph{180, 260, 40, 40};
 
+// The game's own balloon and menu clips (art/) in place of the stage's stand-ins.
+inline void UseGameBalloons(rt::Player& player, rt::Node& root) {
+  rt::ArtBundle art = rt::LoadArtFolder(ART_DIR);
+  rt::InstallArt(player, art);
+  for (auto [name, symbol] :
+       {std::pair{"mcPopUp", kBalloonClass}, std::pair{"mcPopUp2", kBalloonClass},
+        std::pair{"mcMenuInv", "mcMenuInv_1418"}, std::pair{"mcMenuScene", "mcMenuScene_1423"}}) {
+    rt::Node* old = root.ChildByName(name);
+    int at = root.ChildIndex(old);
+    if (old) root.RemoveChild(old);
+    auto clip = player.CreateClip(symbol, name);
+    clip->Visible = false;
+    root.AddChildAt(clip, at);
+  }
+}
+
 class BalloonGame {
  public:
   explicit BalloonGame(FlowGame::Declare declare = {})
@@ -49,12 +66,7 @@ class BalloonGame {
           AddItem(e, "mcPlain", "PLAIN", "W");
           if (declare) declare(e, scene);
         }) {
-    rt::ArtBundle art = rt::LoadArtFolder(ART_DIR);
-    rt::InstallArt(g.player, art);
-    Replace("mcPopUp", kBalloonClass);
-    Replace("mcPopUp2", kBalloonClass);
-    Replace("mcMenuInv", "mcMenuInv_1418");
-    Replace("mcMenuScene", "mcMenuScene_1423");
+    UseGameBalloons(g.player, *g.w.root);
     RectSymbol(g.player, "UiGraph", {-20, -60, 40, 60});
     RectSymbol(g.player, "UiPanel", {-60, -180, 200, 80});
     RectSymbol(g.player, "UiPlainGraph", {-20, -40, 40, 40});
@@ -127,16 +139,6 @@ class BalloonGame {
   }
 
   void SetLayout(const rt::Value& v) { g.w.main.SetRootVar("PopUpLayout", v); }
-
- private:
-  void Replace(const char* name, const char* symbol) {
-    rt::Node* old = g.w.root->ChildByName(name);
-    int at = g.w.root->ChildIndex(old);
-    if (old) g.w.root->RemoveChild(old);
-    auto clip = g.player.CreateClip(symbol, name);
-    clip->Visible = false;
-    g.w.root->AddChildAt(clip, at);
-  }
 
  public:
   FlowGame g;

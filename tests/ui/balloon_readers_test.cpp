@@ -9,10 +9,10 @@
 #include "flow/friend.h"
 #include "flow/room_api.h"
 #include "flow/task.h"
-#include "runtime/art_loader.h"
 #include "runtime/headless/headless.h"
 #include "scene/scene_item.h"
 #include "tests/engine/engine_fixture.h"
+#include "tests/ui/balloon_fixture.h"
 #include "tools/script/engine_readers.h"
 #include "ui/balloons.h"
 #include "ui/context_menus.h"
@@ -29,12 +29,7 @@ TEST(BalloonReaders, TheyReadBothBalloonsTheirPanelsAndTheMenusAndMoveAndTapForT
   script.SetTrace(&trace);
   rt::TraceEngine(script, w.engine);
   // The game's own inventory menu, whose rows have their caption fields.
-  rt::ArtBundle art = rt::LoadArtFolder(ART_DIR);
-  rt::InstallArt(host.GetPlayer(), art);
-  rt::Node* standIn = w.root->ChildByName("mcMenuInv");
-  const int at = w.root->ChildIndex(standIn);
-  w.root->RemoveChild(standIn);
-  w.root->AddChildAt(host.GetPlayer().CreateClip("mcMenuInv_1418", "mcMenuInv"), at);
+  test::UseGameBalloons(host.GetPlayer(), *w.root);
   w.StubGame(1, 1);
   w.Start();
   ASSERT_LT(w.RunUntilPlaying(), 500);
