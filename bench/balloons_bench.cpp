@@ -134,13 +134,3 @@ void BM_RefreshRollOver30Objects(benchmark::State& state) {
 BENCHMARK(BM_RefreshRollOver30Objects)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-namespace {
-void BM_TmpWrap(benchmark::State& state) {
-  rt::HeadlessHost host;
-  rt::Font& f = host.GetPlayer().GetFont();
-  std::string s = Line200(1);
-  auto m = [&](std::string_view t) { return f.TextWidth(t, 15, false); };
-  for (auto _ : state) benchmark::DoNotOptimize(rt::WrapText(s, 216, true, true, m).size());
-}
-BENCHMARK(BM_TmpWrap);
-}  // namespace

@@ -16,13 +16,8 @@ namespace eng {
 namespace {
 
 using test::FlowGame;
+using test::Panel;
 using test::TaskSpec;
-
-TaskSpec Panel(std::string id, std::string text, std::string parent, std::string sub = "0") {
-  TaskSpec s{std::move(id), "PANEL", std::move(sub), std::move(parent)};
-  s.Param = std::move(text);
-  return s;
-}
 
 std::string BalloonText(FlowGame& g, const char* balloon = "mcPopUp") {
   return g.e.RootChild(balloon)->ChildByName("txtPopUp")->AsText()->Text();

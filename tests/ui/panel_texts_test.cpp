@@ -19,13 +19,8 @@ namespace eng {
 namespace {
 
 using test::BalloonGame;
+using test::Panel;
 using test::TaskSpec;
-
-TaskSpec Panel(std::string id, std::string text, std::string parent, std::string sub = "0") {
-  TaskSpec s{std::move(id), "PANEL", std::move(sub), std::move(parent)};
-  s.Param = std::move(text);
-  return s;
-}
 
 // A room whose prop "PROP1" runs the given tasks when tapped, and whose delay item runs the
 // free tasks in the free flow "DELAY_F".
