@@ -16,11 +16,13 @@
 #include "app/demo.h"
 #include "engine/engine.h"
 #include "runtime/headless/headless.h"
+#include "runtime/sdl/offscreen_painter.h"
 #include "runtime/sdl/sdl_mixer.h"
 #include "runtime/sdl/sdl_system.h"
 #include "runtime/sdl/ttf_font.h"
 #include "runtime/sdl/window.h"
 #include "tools/export/standin_game.h"
+#include "tools/script/balloon_readers.h"
 #include "tools/script/dialogue_readers.h"
 #include "tools/script/engine_readers.h"
 #include "tools/script/inventory_readers.h"
@@ -115,6 +117,7 @@ class StandInRun {
     if (game_) {
       game_.reset();
       host_.Relaunch();
+      script_.WatchRuntimeLog();
     }
     game_ = std::make_unique<tools::StandInGame>(host_.GetPlayer(), a_.Art + "/fixtures/rooms");
     tools::StandInGame& game = *game_;
@@ -123,6 +126,7 @@ class StandInRun {
     rt::AddEngineReaders(script_, game.Engine);
     rt::AddSaveReaders(script_, game.Engine);
     rt::AddInventoryReaders(script_, game.Engine);
+    rt::AddBalloonReaders(script_, game.Engine);
     rt::TraceEngine(script_, game.Engine);
     rt::AddDialogueReaders(script_, game.Engine);
     rt::TraceDialogue(script_, game.Engine);
@@ -173,12 +177,14 @@ int RunWindowed(const Args& a) {
   if (const char* lang = std::getenv("LANG"))
     system.SetDeviceLanguage(rt::LanguageFromLocale(lang));
   rt::TtfFont font(FONT_FILE);
+  rt::CanvasPainter painter(font);
   rt::PlayerServices services;
   services.TheClock = &clock;
   services.TheMixer = mixer.get();
   services.TheStorage = &storage;
   services.TheSystem = &system;
   services.TheFont = &font;
+  services.ThePainter = &painter;
   rt::Player player(services);
   if (!app::SetUpDemo(player, a.Art)) return 2;
   return rt::RunWindow(player, font, {});

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,7 @@ struct Document {
   bool SaveLog = false;  // the log-saving switch, named like the engine's operation
   bool UseExactRects = false;
   std::string TitleMusic;
+  std::optional<std::string> TipsFlow;  // the flow the tips screen starts on request; none here
   std::string VersionNumber;
 
   // Root methods. The data hooks are replaceable so that the game and the tests can

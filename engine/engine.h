@@ -55,6 +55,28 @@ struct TextHash {
 };
 using ItemIndexMap = std::unordered_map<std::string, int, TextHash, std::equal_to<>>;
 
+// The display time of a panel text: a number of frames, or no time-out at all (an `ASYNC`
+// panel, which only a click, a replacement, a panel hide or its flow's end takes away).
+// Saved as the number or as "ASYNC".
+class DisplayTime {
+ public:
+  DisplayTime(int frames = 0) : frames_(frames) {}
+  static DisplayTime NoTimeOut() {
+    DisplayTime t;
+    t.frames_.reset();
+    return t;
+  }
+  bool TimesOut() const { return frames_.has_value(); }
+  int Frames() const { return frames_.value_or(0); }
+  // The counter value that marks the text as expired.
+  int Expired() const { return Frames() + 1; }
+  std::string Text() const { return frames_ ? std::to_string(*frames_) : "ASYNC"; }
+  bool operator==(const DisplayTime&) const = default;
+
+ private:
+  std::optional<int> frames_;
+};
+
 struct Engine {
   Engine(rt::Player& player, Document& main);
   ~Engine();
@@ -344,7 +366,8 @@ struct Engine {
   rt::Node* GraphAux = nullptr;
   rt::Point AuxGlobalPoint;
   std::string LastPopUpSource, LastPopUpSourceFreeFlow;
-  int curDelay = 0, curDelayTexto = 0, curDelayFreeFlow = 0, curDelayTextoFreeFlow = 0;
+  DisplayTime curDelay, curDelayFreeFlow;
+  int curDelayTexto = 0, curDelayTextoFreeFlow = 0;
   // The recorded balloons have no values until a balloon is first shown.
   bool mcPopUp_visible = false;
   std::optional<double> mcPopUp_x, mcPopUp_y, mcPopUp_height, mcPopUp_width;

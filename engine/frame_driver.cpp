@@ -57,10 +57,6 @@ bool CheckAutoSave(Engine& e) {
   return true;
 }
 
-void CountBalloon(const Engine& e, const char* name, const Task* panel, int limit, int& count) {
-  if (Shows(e.RootChild(name)) && panel && count < limit) ++count;
-}
-
 void CreateDialogManager(Engine& e) {
   e.MarkStep("CreateDialogManager");
   e.DialogManagerPending = false;
@@ -117,8 +113,7 @@ void RunPass(Engine& e) {
     e.DialogManager->UpdateDelays(e);
   } else {
     e.MarkStep("TextCounters");
-    CountBalloon(e, "mcPopUp", e.PanelTask, e.curDelay, e.curDelayTexto);
-    CountBalloon(e, "mcPopUp2", e.PanelTaskFreeFlow, e.curDelayFreeFlow, e.curDelayTextoFreeFlow);
+    CountPanelTexts(e);
   }
   if (CheckAutoSave(e)) return;
 

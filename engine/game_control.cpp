@@ -27,6 +27,7 @@
 #include "scene/movie_character.h"
 #include "scene/scene_groups.h"
 #include "scene/scene_item.h"
+#include "ui/balloons.h"
 #include "ui/inventario.h"
 #include "ui/voices.h"
 

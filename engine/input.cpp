@@ -10,9 +10,9 @@
 #include "flow/friend.h"
 #include "flow/scheduler.h"
 #include "flow/task.h"
-#include "flow/text_tasks.h"
 #include "scene/depth_sort.h"
 #include "scene/terrain_export.h"
+#include "ui/balloons.h"
 #include "ui/block_admin.h"
 #include "ui/inventario.h"
 #include "ui/voices.h"
@@ -168,9 +168,9 @@ void OnMouseMove(Engine& e, rt::Event&) {
 void ClosePanelTask(Engine& e, bool endFlow) {
   Task* task = e.PanelTask;
   if (!task) return;
-  task->Finish(e);
+  EndPanelTask(e, task);
   HidePopUpNow(e, false);
-  e.curDelayTexto = e.curDelay + 1;
+  ExpirePanelText(e, false);
   if (endFlow && task->Flow) FinishFlow(e, task->Flow);
   e.PanelTask = nullptr;
 }
@@ -178,9 +178,9 @@ void ClosePanelTask(Engine& e, bool endFlow) {
 void ClosePanelTaskFreeFlow(Engine& e, bool endFlow) {
   Task* task = e.PanelTaskFreeFlow;
   if (!task) return;
-  task->Finish(e);
+  EndPanelTask(e, task);
   HidePopUpNow(e, true);
-  e.curDelayTextoFreeFlow = e.curDelayFreeFlow + 1;
+  ExpirePanelText(e, true);
   if (endFlow && task->Flow) FinishFlow(e, task->Flow);
   e.PanelTaskFreeFlow = nullptr;
 }

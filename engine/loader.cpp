@@ -33,6 +33,8 @@
 #include "scene/scene_item.h"
 #include "scene/terrain_export.h"
 #include "scene/walk_grid.h"
+#include "ui/balloon_clip.h"
+#include "ui/balloons.h"
 #include "ui/inventario.h"
 #include "ui/phrases.h"
 
@@ -399,13 +401,14 @@ void StartEngine(Engine& e) {
     e.AudioDetected = false;
   SetCurrentLanguage(e);
   InitKeys(e);
+  InstallBalloonClass(e);
   e.PopUpTextWidth = TextFieldWidth(e, "mcPopUp");
   e.PopUp2TextWidth = TextFieldWidth(e, "mcPopUp2");
   e.EmptyPhrase = e.Make<Phrase>("", "", "");
   AttachInputListeners(e);
   HideRootChild(e, "mcGlobalDrag");
-  e.curDelayTextoFreeFlow = e.curDelayFreeFlow + 1;
-  e.curDelayTexto = e.curDelay + 1;
+  ExpirePanelText(e, true);
+  ExpirePanelText(e, false);
   CheckEndFrame(e);
   if (!AttachFrameDriver(e)) {
     Log(e, "FATAL ERROR: the root has no mcMain; the engine cannot run its frames");

@@ -61,7 +61,7 @@ void OnNormalPanelClick(Engine& e) {
 
 void AddTip(Engine& e, std::string_view id, std::string_view spanish, std::string_view english,
             std::string_view action, std::string_view action2) {
-  if (!e.TipsManager) e.TipsManager = e.Make<Tips>();
+  if (!e.TipsManager) e.TipsManager = e.Make<Tips>(e);
   e.TipsManager->AddTip(e, id, spanish, english, action, action2);
 }
 

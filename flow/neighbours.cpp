@@ -8,6 +8,7 @@
 #include "scene/item_mouse.h"
 #include "scene/movie_character.h"
 #include "scene/scene_item.h"
+#include "ui/balloons.h"
 #include "ui/block_admin.h"
 #include "ui/inventario.h"
 

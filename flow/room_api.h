@@ -22,6 +22,7 @@ struct ConditionBranch;
 struct Engine;
 struct Friend;
 struct MenuOption;
+struct PhrasePool;
 struct SceneItem;
 struct Task;
 
@@ -57,6 +58,9 @@ void AddMessage(Engine& e, MenuOption* option, std::string text);
 void AddMessage(Engine& e, SceneItem* item, std::string text);
 // A flow's caption pair (no room gives flows captions).
 void AddMessage(Engine& e, Friend* flow, std::string message, std::string message2);
+
+// The phrase pool of that name, made when there is none yet (ui/phrases; no room uses it).
+PhrasePool* GetPhrasePool(Engine& e, std::string_view name);
 
 // The type and subtype a room wrote, after the alias rewrites.
 struct TaskKind {

@@ -16,7 +16,6 @@
 #include "flow/task.h"
 #include "flow/task_handlers.h"
 #include "flow/task_tools.h"
-#include "flow/text_tasks.h"
 #include "scene/disguises.h"
 #include "scene/game_scene.h"
 #include "scene/movie_character.h"
@@ -24,6 +23,7 @@
 #include "scene/scene_groups.h"
 #include "scene/scene_item.h"
 #include "scene/walk_grid.h"
+#include "ui/balloons.h"
 
 namespace eng {
 namespace {

@@ -15,12 +15,12 @@
 #include "flow/neighbours.h"
 #include "flow/task.h"
 #include "flow/task_handlers.h"
-#include "flow/text_tasks.h"
 #include "scene/game_scene.h"
 #include "scene/item_base.h"
 #include "scene/movie_character.h"
 #include "scene/scene_item.h"
 #include "scene/terrain_export.h"
+#include "ui/balloons.h"
 #include "ui/block_admin.h"
 #include "ui/inventario.h"
 

@@ -71,13 +71,11 @@ void LinkTask(rt::Node& clip, Task* task) {
 
 void PerformTalk(Engine& e, Task& t) {
   bool free = InFreeFlow(t);
-  if (free && e.mcPopUp2_visible) {
-    Log(e, "1.HidePopUp desde PerformTalk");
-    HidePopUp(e, kw::PANEL, true);
-  } else if (!free && e.mcPopUp_visible) {
-    Log(e, "2.HidePopUp desde PerformTalk");
-    HidePopUp(e, kw::PANEL, false);
-  }
+  if (free ? e.mcPopUp2_visible : e.mcPopUp_visible)
+    Log(e, free ? "1.HidePopUp desde PerformTalk" : "2.HidePopUp desde PerformTalk");
+  // The dialogue takes the balloon: a panel text there ends with its task.
+  if (free ? e.mcPopUp2_visible || e.PanelTaskFreeFlow : e.mcPopUp_visible || e.PanelTask)
+    ReleasePanelText(e, free);
   RemoveAction(e, "DIALOG_CANCELED");
   LockDialogs(e, t.LockDialog);
   e.DialogTask = &t;
@@ -147,7 +145,7 @@ void PerformScreen(Engine& e, Task& t) {
     t.State = 10;
   }
   svc::ShowPointer(e);
-  HidePopUp(e, kw::PANEL);
+  ReleasePanelText(e);
   e.ScreenTask = &t;
   bool shown = ShowScreen(e, t);
   if (t.SaveSceneView && e.curScene) SaveView(e, *e.curScene);
@@ -211,7 +209,7 @@ void HideScreen(Engine& e) {
 void PerformMenuScene(Engine& e, Task& t) {
   svc::ShowPointer(e);
   e.MenuSceneTask = &t;
-  HidePopUp(e, kw::PANEL);
+  ReleasePanelText(e);
   NormalExpression(e, t);
   ShowMenuScene(e, t.Flow ? t.Flow->TargetItem : nullptr, t);
 }
@@ -219,7 +217,7 @@ void PerformMenuScene(Engine& e, Task& t) {
 void PerformMenuInv(Engine& e, Task& t) {
   svc::ShowPointer(e);
   e.MenuInvTask = &t;
-  HidePopUp(e, kw::PANEL);
+  ReleasePanelText(e);
   NormalExpression(e, t);
   ShowMenuInv(e, t.Flow, t);
 }
@@ -239,30 +237,6 @@ void PerformXFilesText(Engine& e, Task& t) {
   t.curCharXFiles = -1;
   t.CharXFileCurDelay = 0;
   t.State = 10;
-}
-
-void HidePopUp(Engine& e, std::string_view source, bool freeFlow) {
-  const std::string& shown = freeFlow ? e.LastPopUpSourceFreeFlow : e.LastPopUpSource;
-  if (shown == kw::PANEL && source != kw::PANEL) return;
-  // A panel's own request also expires its display time, so the time-out will not fire.
-  if (source == kw::PANEL) {
-    if (freeFlow)
-      e.curDelayTextoFreeFlow = e.curDelayFreeFlow + 1;
-    else
-      e.curDelayTexto = e.curDelay + 1;
-  }
-  HidePopUpNow(e, freeFlow);
-}
-
-void HidePopUpNow(Engine& e, bool freeFlow) {
-  if (rt::Node* balloon = e.RootChild(freeFlow ? "mcPopUp2" : "mcPopUp")) balloon->Visible = false;
-  if (freeFlow) {
-    e.mcPopUp2_visible = false;
-    e.LastPopUpSourceFreeFlow.clear();
-  } else {
-    e.mcPopUp_visible = false;
-    e.LastPopUpSource.clear();
-  }
 }
 
 void ShowSkipIntro(Engine& e) {

@@ -1,5 +1,5 @@
-// Talk, balloon, screen and menu tasks, and the operations that close balloons, show and
-// hide screens and drive the skip-intro button.
+// Talk, balloon, screen and menu tasks, and the operations that show and hide screens and
+// drive the skip-intro button. The balloons themselves are ui/balloons.
 #pragma once
 
 #include <string_view>
@@ -8,11 +8,6 @@ namespace eng {
 
 struct Engine;
 struct Task;
-
-// Hides the main balloon (or, with `freeFlow`, the free-flow one). A balloon that shows a
-// panel is left alone unless the request comes from a panel too.
-void HidePopUp(Engine& e, std::string_view source, bool freeFlow = false);
-void HidePopUpNow(Engine& e, bool freeFlow = false);
 
 // Shows the root's screen clip named by the task's `MovieName` at the task's `Label`,
 // after finishing the task of the screen shown before; the clip keeps the task in its

@@ -50,7 +50,9 @@ Player::Player(PlayerServices s) {
   mixer_ = s.TheMixer;
   storage_ = s.TheStorage;
   system_ = s.TheSystem;
-  font_ = s.TheFont;
+  memoFont_ = std::make_unique<MemoFont>(*s.TheFont);
+  font_ = memoFont_.get();
+  painter_ = s.ThePainter;
   sound_ = std::make_unique<SoundSystem>(*clock_, *mixer_);
   ads_ = std::make_unique<AdExtension>(*this);
   stage_ = std::make_shared<Node>(*this, NodeKind::Container);

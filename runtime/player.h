@@ -14,6 +14,7 @@
 #include "runtime/ads.h"
 #include "runtime/clip.h"
 #include "runtime/node.h"
+#include "runtime/offscreen.h"
 #include "runtime/services.h"
 #include "runtime/sound.h"
 #include "runtime/symbol.h"
@@ -29,6 +30,7 @@ struct PlayerServices {
   Storage* TheStorage = nullptr;
   System* TheSystem = nullptr;
   Font* TheFont = nullptr;
+  OffscreenPainter* ThePainter = nullptr;  // none: nothing can be drawn offscreen
 };
 
 class Player {
@@ -103,6 +105,8 @@ class Player {
   SoundSystem& Sound() { return *sound_; }
   AdExtension& Ads() { return *ads_; }
   Mixer& GetMixer() { return *mixer_; }
+  // The backend's offscreen drawing, or null without a backend.
+  OffscreenPainter* Painter() const { return painter_; }
 
   ClipContract& Contract() { return *contract_; }
   void SetContract(ClipContract* c) { contract_ = c ? c : &defaultContract_; }
@@ -131,11 +135,13 @@ class Player {
   std::unique_ptr<Storage> ownStorage_;
   std::unique_ptr<System> ownSystem_;
   std::unique_ptr<Font> ownFont_;
+  std::unique_ptr<MemoFont> memoFont_;  // what the text fields measure with
   Clock* clock_;
   Mixer* mixer_;
   Storage* storage_;
   System* system_;
   Font* font_;
+  OffscreenPainter* painter_;
   std::unique_ptr<SoundSystem> sound_;
   std::unique_ptr<AdExtension> ads_;
 

@@ -137,13 +137,59 @@ void Graphics::DrawEllipse(double cx, double cy, double rx, double ry) {
 
 void Graphics::DrawPolygon(std::vector<Point> points) { Push(MakePolygon(std::move(points))); }
 
+void Graphics::BeginFill(uint32_t rgb, double alpha) {
+  ClosePath();
+  fill_ = {true, rgb, alpha};
+}
+
+void Graphics::EndFill() {
+  ClosePath();
+  fill_ = {};
+}
+
+void Graphics::MoveTo(double x, double y) {
+  ClosePath();
+  pen_ = {x, y};
+}
+
 void Graphics::LineTo(double x, double y) {
-  if (stroke_.On) {
-    Shape s = MakeLine({pen_, {x, y}}, strokeWidth_);
+  PenTo({{x, y}});
+}
+
+void Graphics::CurveTo(double cx, double cy, double x, double y) {
+  // Flattened like every other outline, fine enough for the corners code draws.
+  constexpr int kSteps = 10;
+  std::vector<Point> points;
+  points.reserve(kSteps);
+  for (int i = 1; i <= kSteps; ++i) {
+    double t = static_cast<double>(i) / kSteps, u = 1 - t;
+    points.push_back(
+        {u * u * pen_.X + 2 * u * t * cx + t * t * x, u * u * pen_.Y + 2 * u * t * cy + t * t * y});
+  }
+  PenTo(points);
+}
+
+// The pen moves along the points: into the fill's outline while a fill is begun, else as
+// one stroke.
+void Graphics::PenTo(const std::vector<Point>& points) {
+  if (points.empty()) return;
+  if (fill_.On) {
+    if (path_.empty()) path_.push_back(pen_);
+    path_.insert(path_.end(), points.begin(), points.end());
+  } else if (stroke_.On) {
+    std::vector<Point> line{pen_};
+    line.insert(line.end(), points.begin(), points.end());
+    Shape s = MakeLine(std::move(line), strokeWidth_);
     s.Stroke = stroke_;
     shapes_.push_back(std::move(s));
   }
-  pen_ = {x, y};
+  pen_ = points.back();
+}
+
+void Graphics::ClosePath() {
+  std::vector<Point> outline = std::move(path_);
+  path_.clear();
+  if (outline.size() >= 3) Push(MakePolygon(std::move(outline)));
 }
 
 }  // namespace rt

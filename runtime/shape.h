@@ -74,12 +74,18 @@ class ShapeList {
   uint64_t revision_ = 0;
 };
 
-// Code drawing on a node (fills, lines, rectangles); each call appends finished shapes.
+// Code drawing on a node (fills, lines, rectangles, pen paths); each call appends finished
+// shapes. While a fill is begun, the pen's lines and curves outline one filled shape, which
+// `EndFill` (or the next `MoveTo` or `BeginFill`) closes; without a fill each of them is a
+// stroke of its own.
 class Graphics {
  public:
-  void Clear() { shapes_.clear(); }
-  void BeginFill(uint32_t rgb, double alpha = 1) { fill_ = {true, rgb, alpha}; }
-  void EndFill() { fill_ = {}; }
+  void Clear() {
+    shapes_.clear();
+    path_.clear();
+  }
+  void BeginFill(uint32_t rgb, double alpha = 1);
+  void EndFill();
   void LineStyle(double width, uint32_t rgb, double alpha = 1) {
     stroke_ = {width > 0, rgb, alpha};
     strokeWidth_ = width;
@@ -88,8 +94,10 @@ class Graphics {
   void DrawRoundRect(double x, double y, double w, double h, double ellipseSize);
   void DrawEllipse(double cx, double cy, double rx, double ry);
   void DrawPolygon(std::vector<Point> points);
-  void MoveTo(double x, double y) { pen_ = {x, y}; }
+  void MoveTo(double x, double y);
   void LineTo(double x, double y);
+  // A quadratic curve from the pen through the control point (cx, cy) to (x, y).
+  void CurveTo(double cx, double cy, double x, double y);
   const std::vector<Shape>& Shapes() const { return shapes_.All(); }
   bool Empty() const { return shapes_.empty(); }
   // Changes with every shape added and every clear of a drawing that had shapes.
@@ -97,10 +105,13 @@ class Graphics {
 
  private:
   void Push(Shape s);
+  void PenTo(const std::vector<Point>& points);
+  void ClosePath();
   ShapeList shapes_;
   Paint fill_, stroke_;
   double strokeWidth_ = 1;
   Point pen_;
+  std::vector<Point> path_;  // the outline of the fill being drawn with the pen
 };
 
 }  // namespace rt

@@ -1,6 +1,7 @@
 #include "runtime/text.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "runtime/player.h"
 
@@ -18,6 +19,19 @@ double FixedFont::TextWidth(std::string_view utf8, double size, bool bold) {
 }
 
 double FixedFont::LineHeight(double size, bool) { return size * 1.17; }
+
+double MemoFont::TextWidth(std::string_view utf8, double size, bool bold) {
+  // The size's bytes, the weight, then the text: a key made without formatting a number.
+  std::string key(sizeof size + 1 + utf8.size(), '\0');
+  std::memcpy(key.data(), &size, sizeof size);
+  key[sizeof size] = bold ? 'b' : 'r';
+  std::memcpy(key.data() + sizeof size + 1, utf8.data(), utf8.size());
+  if (auto it = widths_.find(key); it != widths_.end()) return it->second;
+  if (widths_.size() >= kMaxEntries) widths_.clear();
+  double w = font_.TextWidth(utf8, size, bold);
+  widths_.emplace(std::move(key), w);
+  return w;
+}
 
 TextField::TextField(Player& player) : Node(player, NodeKind::Text) {}
 
@@ -110,19 +124,17 @@ size_t CharLen(std::string_view s, size_t i) {
 
 }  // namespace
 
-void TextField::Relayout() const {
-  dirty_ = false;
-  lines_.clear();
-  Font& font = Owner().GetFont();
-  auto width = [&](std::string_view t) { return font.TextWidth(t, fontSize_, bold_); };
-
+std::vector<std::string> WrapText(std::string_view text, double limit, bool wordWrap,
+                                  bool multiline,
+                                  const std::function<double(std::string_view)>& width) {
+  std::vector<std::string> lines;
   std::vector<std::string> paragraphs;
   std::string cur;
-  for (size_t i = 0; i < text_.size(); ++i) {
-    char ch = text_[i];
+  for (size_t i = 0; i < text.size(); ++i) {
+    char ch = text[i];
     if (ch == '\r' || ch == '\n') {
-      if (ch == '\r' && i + 1 < text_.size() && text_[i + 1] == '\n') ++i;
-      if (multiline_) {
+      if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      if (multiline) {
         paragraphs.push_back(std::move(cur));
         cur.clear();
       } else {
@@ -134,10 +146,9 @@ void TextField::Relayout() const {
   }
   paragraphs.push_back(std::move(cur));
 
-  double limit = width_ - 2 * kGutter;
   for (const std::string& para : paragraphs) {
-    if (!wordWrap_ || limit <= 0 || width(para) <= limit) {
-      lines_.push_back(para);
+    if (!wordWrap || limit <= 0 || width(para) <= limit) {
+      lines.push_back(para);
       continue;
     }
     std::string line;
@@ -150,7 +161,7 @@ void TextField::Relayout() const {
       if (width(tryLine) <= limit) {
         line = std::move(tryLine);
       } else {
-        if (!line.empty()) lines_.push_back(std::move(line));
+        if (!line.empty()) lines.push_back(std::move(line));
         line.clear();
         // A word wider than the field is broken between characters.
         while (width(word) > limit && Utf8Length(word) > 1) {
@@ -160,15 +171,23 @@ void TextField::Relayout() const {
             if (cut > 0 && width(std::string_view(word).substr(0, next)) > limit) break;
             cut = next;
           }
-          lines_.push_back(word.substr(0, cut));
+          lines.push_back(word.substr(0, cut));
           word = word.substr(cut);
         }
         line = std::move(word);
       }
       i = end + 1;
     }
-    lines_.push_back(std::move(line));
+    lines.push_back(std::move(line));
   }
+  return lines;
+}
+
+void TextField::Relayout() const {
+  dirty_ = false;
+  Font& font = Owner().GetFont();
+  auto width = [&](std::string_view t) { return font.TextWidth(t, fontSize_, bold_); };
+  lines_ = WrapText(text_, width_ - 2 * kGutter, wordWrap_, multiline_, width);
 
   textWidth_ = 0;
   for (const std::string& l : lines_) textWidth_ = std::max(textWidth_, width(l));

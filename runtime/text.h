@@ -1,8 +1,10 @@
 // Text fields and the font metrics they are laid out with.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -26,7 +28,29 @@ class FixedFont : public Font {
   double LineHeight(double size, bool bold) override;
 };
 
+// Remembers the widths a font gave, so that laying the same text out again (at another
+// width, or once more) measures nothing twice. The widths are the wrapped font's.
+class MemoFont : public Font {
+ public:
+  explicit MemoFont(Font& font) : font_(font) {}
+  double TextWidth(std::string_view utf8, double size, bool bold) override;
+  double LineHeight(double size, bool bold) override { return font_.LineHeight(size, bold); }
+
+ private:
+  static constexpr size_t kMaxEntries = 16384;  // then it starts afresh
+  Font& font_;
+  std::unordered_map<std::string, double> widths_;
+};
+
 size_t Utf8Length(std::string_view s);
+
+// The lines a text field lays a text out in: paragraphs at line breaks (spaces in a
+// single-line field), then, with word wrap and a positive limit, each paragraph broken
+// greedily at spaces, a word wider than the limit between its characters, so that no line
+// is wider than `limit` by `width`.
+std::vector<std::string> WrapText(std::string_view text, double limit, bool wordWrap,
+                                  bool multiline,
+                                  const std::function<double(std::string_view)>& width);
 
 class TextField : public Node {
  public:

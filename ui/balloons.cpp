@@ -1,207 +1,614 @@
-// The two balloons as far as the panel tasks need them: filling and placing a balloon,
-// the display time of a panel text, and its end when the time is up. Their styles, arrows
-// and the exact placement rules come with the balloon subsystem.
+// Filling, styling and placing a balloon, hiding it, and the geometry its placement uses.
+// The placement runs in the root's coordinates, in which both balloon clips stand.
 #include "ui/balloons.h"
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
+#include <vector>
 
+#include "engine/document.h"
 #include "engine/dynamic_vars.h"
 #include "engine/engine.h"
+#include "engine/game_control.h"
 #include "engine/logger.h"
-#include "engine/registry.h"
-#include "flow/friend.h"
-#include "flow/keywords.h"
 #include "flow/task.h"
-#include "flow/text_tasks.h"
 #include "runtime/text.h"
 #include "scene/game_scene.h"
-#include "scene/movie_character.h"
 #include "scene/scene_item.h"
+#include "ui/balloon_widening.h"
+#include "ui/block_admin.h"
 #include "ui/inventario.h"
 
 namespace eng {
 namespace {
 
+constexpr double kEdge = 10;  // a balloon keeps this far inside the stage
+
 bool Shows(const rt::Node* n) {
   return n && n->Visible;
 }
 
-// The length a text has for the reading time: UTF-16 code units, as the texts were
-// measured when their times were tuned.
-size_t Utf16Length(std::string_view s) {
-  size_t n = 0;
-  for (size_t i = 0; i < s.size();) {
-    auto c = static_cast<unsigned char>(s[i]);
-    size_t bytes = c < 0x80           ? 1
-                   : (c >> 5) == 0x6  ? 2
-                   : (c >> 4) == 0xE  ? 3
-                   : (c >> 3) == 0x1E ? 4
-                                      : 1;
-    n += bytes == 4 ? 2 : 1;
-    i += bytes;
-  }
-  return n;
+const char* BalloonName(bool freeFlow) {
+  return freeFlow ? "mcPopUp2" : "mcPopUp";
+}
+const char* Side(bool freeFlow) {
+  return freeFlow ? "free" : "main";
+}
+std::string& SourceOf(Engine& e, bool freeFlow) {
+  return freeFlow ? e.LastPopUpSourceFreeFlow : e.LastPopUpSource;
 }
 
-double ReadingFactor(int textTime) {
-  if (textTime == 0) return 0.9;
-  if (textTime == 2) return 2.2;
-  return 1.4;  // the normal reading time, also for a setting out of range
-}
-
-// The anchor of a speaker item: its panel marker, else its graph, else (when allowed) its
-// own clip.
-rt::Node* AnchorOf(rt::Node* clip, bool orClip) {
-  if (!clip) return nullptr;
-  if (rt::Node* panel = clip->ChildByName("mcPanel")) return panel;
-  if (rt::Node* graph = clip->ChildByName("mcGraph")) return graph;
-  return orClip ? clip : nullptr;
-}
-
-std::string TextOf(Engine& e, std::string_view text, Task* task) {
-  rt::Value v = EvalText(e, std::string(text), task);
-  return v.IsEmpty() ? std::string() : v.AsText();
-}
-
-struct Speaker {
-  rt::Node* Anchor = nullptr;
-  SceneItem* Item = nullptr;
-  std::string Kind;
+// The ten recorded fields of one balloon, which the saved game keeps.
+struct Record {
+  bool& Visible;
+  std::optional<double>&X, &Y, &Width, &Height;
+  OptText& Fondo;
+  std::optional<bool>& Rounded;
+  std::optional<bool>& Shadow;
+  OptText& Texto;
+  std::optional<double>& FontSize;
 };
-
-Speaker FindSpeaker(Engine& e, Task& task) {
-  Speaker s;
-  GameScene* scene = e.curScene;
-  SceneItem* current = scene ? scene->CurCharacterItem : nullptr;
-  if (!task.MovieName.empty()) {
-    std::string path = TextOf(e, task.MovieName, &task);
-    rt::Node* clip = scene && scene->Movie ? eval(e, scene->Movie, path).Value.AsNode() : nullptr;
-    if (!clip) clip = eval(e, e.Player.Root(), path).Value.AsNode();
-    s.Anchor = clip;
-  } else if (task.ItemCharacter) {
-    s.Item = task.ItemCharacter;
-    s.Anchor = AnchorOf(s.Item->mc, true);
-    if (current && s.Item->ID == current->ID) s.Kind = "A";
-  } else if (!task.ItemName || task.ItemName->empty()) {
-    s.Item = current;
-    s.Anchor = AnchorOf(scene ? scene->Personaje : nullptr, true);
-    s.Kind = "A";
-  } else {
-    s.Item = FindItem(e, *task.ItemName, &task);
-    s.Anchor = AnchorOf(s.Item ? s.Item->mc : nullptr, false);
-  }
-  return s;
+Record RecordOf(Engine& e, bool freeFlow) {
+  if (freeFlow)
+    return {e.mcPopUp2_visible, e.mcPopUp2_x,        e.mcPopUp2_y,       e.mcPopUp2_width,
+            e.mcPopUp2_height,  e.mcPopUp2_fondo,    e.mcPopUp2_rounded, e.mcPopUp2_shadow,
+            e.mcPopUp2_texto,   e.mcPopUp2_font_size};
+  return {e.mcPopUp_visible, e.mcPopUp_x,        e.mcPopUp_y,       e.mcPopUp_width,
+          e.mcPopUp_height,  e.mcPopUp_fondo,    e.mcPopUp_rounded, e.mcPopUp_shadow,
+          e.mcPopUp_texto,   e.mcPopUp_font_size};
 }
 
-std::optional<std::string> AlignmentOf(const Task& task, const SceneItem* speaker) {
-  if (task.PanelAligment) return task.PanelAligment;
-  if (!speaker) return std::nullopt;
-  if (speaker->PanelAligment) return speaker->PanelAligment;
-  if (speaker->IsCharacter && speaker->MovieCharacter)
-    return speaker->MovieCharacter->PanelAligment;
-  return std::nullopt;
+// A part of a balloon, or null after one warning naming the clip and the part.
+rt::Node* Part(Engine& e, const rt::Node& balloon, const char* name) {
+  rt::Node* part = balloon.ChildByName(name);
+  if (!part) Log(e, "WARNING: the balloon " + balloon.Name + " has no " + name);
+  return part;
 }
 
-// The balloon above the middle of its speaker, kept inside the stage.
-void Place(Engine& e, rt::Node& balloon, const rt::Node& speaker) {
-  rt::Rect at = speaker.GetBounds(nullptr);
-  double w = balloon.Width(), h = balloon.Height();
-  double x = at.Left() + at.Width / 2 - w / 2;
-  double y = at.Top() - h - 5;
-  x = std::clamp(x, 0.0, std::max(0.0, e.Player.StageWidth() - w));
-  y = std::clamp(y, 0.0, std::max(0.0, e.Player.StageHeight() - h));
-  rt::Point local = balloon.Parent() ? balloon.Parent()->GlobalToLocal({x, y}) : rt::Point{x, y};
-  balloon.X = local.X;
-  balloon.Y = local.Y;
-}
-
-// Ends the panel text of one balloon when its counter has reached its time; false when a
-// text is still counting.
-bool ExpireBalloon(Engine& e, bool freeFlow) {
-  Task*& panel = freeFlow ? e.PanelTaskFreeFlow : e.PanelTask;
-  int& count = freeFlow ? e.curDelayTextoFreeFlow : e.curDelayTexto;
-  int limit = freeFlow ? e.curDelayFreeFlow : e.curDelay;
-  if (!Shows(e.RootChild(freeFlow ? "mcPopUp2" : "mcPopUp")) && !panel) return true;
-  if (count < limit) return false;
-  if (count == limit) {
-    HidePopUp(e, kw::PANEL, freeFlow);
-    if (Task* t = panel) {
-      panel = nullptr;
-      t->Finish(e);
-    } else if (!freeFlow) {
-      RefreshRollOver(e);
+std::vector<std::string> SplitAt(std::string_view text, char sep) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (size_t i = 0; i <= text.size(); ++i)
+    if (i == text.size() || text[i] == sep) {
+      parts.emplace_back(text.substr(start, i - start));
+      start = i + 1;
     }
-    count = limit + 1;
+  return parts;
+}
+
+Block* CurrentBlock(const Engine& e) {
+  return e.DialogManager ? e.DialogManager->curBlock : nullptr;
+}
+
+// The current character's facing, from its last stand pose.
+std::string Facing(const Engine& e) {
+  rt::Node* clip = e.curScene ? e.curScene->Personaje : nullptr;
+  rt::Value v = clip ? clip->GetProp("Orientation") : rt::Value();
+  return v.IsText() ? v.AsText() : std::string();
+}
+
+double CentreX(const rt::Rect& r) {
+  return r.Left() + r.Width / 2;
+}
+double CentreY(const rt::Rect& r) {
+  return r.Top() + r.Height / 2;
+}
+
+// Boxes that share some area; boxes that only touch do not overlap.
+bool Overlap(const rt::Rect& a, const rt::Rect& b) {
+  return a.Left() < b.Right() && b.Left() < a.Right() && a.Top() < b.Bottom() &&
+         b.Top() < a.Bottom();
+}
+
+// The clamp with the balloon's size already measured.
+void Clamp(Engine& e, rt::Node& b, double w, double h) {
+  const double stageW = e.Player.StageWidth(), stageH = e.Player.StageHeight();
+  if (b.X + w > stageW) b.X = stageW - w - kEdge;
+  if (b.X < kEdge) b.X = kEdge;
+  if (b.Y < kEdge) b.Y = kEdge;
+  if (b.Y + h > stageH) b.Y = stageH - h - kEdge;
+}
+
+// Whether the balloon may be moved clear of its speaker and to its side.
+bool AdjustsPosition(Engine& e, std::string_view source, Task* panelTask, SceneItem* owner) {
+  if (source == popup::TALK) {
+    if (Block* block = CurrentBlock(e); block && block->AdjustPanelPosition)
+      return *block->AdjustPanelPosition;
+    if (e.DialogTask && e.DialogTask->AdjustPanelPosition)
+      return *e.DialogTask->AdjustPanelPosition;
+    if (owner && owner->AdjustPanelPosition) return *owner->AdjustPanelPosition;
+    if (e.DialogManager && e.DialogManager->AdjustPanelPosition)
+      return *e.DialogManager->AdjustPanelPosition;
+    rt::Value root = e.TheMain.RootVar("DefaultAdjustPanelPosition");
+    return !root.IsEmpty() && root.AsBool();
   }
+  // A panel text without a task (a dialogue option's phrase) has no settings to adjust by.
+  if (source == popup::PANEL && panelTask) {
+    if (panelTask->AdjustPanelPosition) return *panelTask->AdjustPanelPosition;
+    if (owner && owner->AdjustPanelPosition) return *owner->AdjustPanelPosition;
+    rt::Value root = e.TheMain.RootVar("DefaultPanelAdjustPosition");
+    return !root.IsEmpty() && root.AsBool();
+  }
+  return false;
+}
+
+// Whether the text field may be widened towards the balloon's shape. An owner whose own
+// setting is false widens, as the rooms were tuned with (none sets it false).
+bool Widens(Engine& e, std::string_view source, Task* settings, SceneItem* owner) {
+  const bool talk = source == popup::TALK, panel = source == popup::PANEL;
+  if (owner && owner->AdjustPanelWidth) {
+    if (talk) {
+      Block* block = CurrentBlock(e);
+      return !block || block->AdjustPanelWidth;
+    }
+    if (panel) return !settings || settings->AdjustPanelWidth;
+    return false;
+  }
+  if (owner) return true;
+  if (panel) return !settings || settings->AdjustPanelWidth;
   return true;
+}
+
+// The alignment's words against the anchor; an unknown word keeps that coordinate.
+void Align(Engine& e, rt::Node& b, const rt::Rect& a, double w, double h,
+           const std::string& alignment) {
+  std::vector<std::string> parts = SplitAt(alignment, ';');
+  if (parts.size() != 2) {
+    Log(e,
+        "FATAL ERROR la propiedad: PanelAligment debe tener dos parametros separados por ;   "
+        "EJEMPLO: 'BOTTOM;CENTER'");
+    StopEngine(e);
+  }
+  const std::string vertical = parts.empty() ? std::string() : parts[0];
+  const std::string horizontal = parts.size() < 2 ? std::string() : parts[1];
+  if (vertical == "BOTTOM")
+    b.Y = a.Bottom() - h + 1.1;
+  else if (vertical == "TOP")
+    b.Y = a.Top() + 1.1;
+  else if (vertical == "MID")
+    b.Y = CentreY(a) - h / 2;
+  if (horizontal == "CENTER")
+    b.X = CentreX(a) - w / 2;
+  else if (horizontal == "LEFT")
+    b.X = a.Left();
+  else if (horizontal == "RIGHT")
+    b.X = a.Right() - w;
+}
+
+// A dialogue line beside its speaker, by the line's side.
+void SideOfLine(Engine& e, rt::Node& b, const Block& block, const rt::Rect& a, double w, double h,
+                bool own) {
+  if (block.PanelSide == "AUTO") {
+    const std::string facing = Facing(e);
+    if (facing == "RIGHT" || facing == "LEFT") {
+      const double shift = Overlap(a, {b.X, b.Y, w, h}) ? w / 2 + a.Width / 2 : w / 2.5;
+      // Facing right the character's own words go to its left, another's to its right.
+      const bool toLeft = (facing == "RIGHT") == own;
+      b.X += toLeft ? -shift : shift;
+      Clamp(e, b, w, h);
+    } else if (facing == "FRONT" || facing == "BACK") {
+      const std::string arrow = e.DialogTask ? e.DialogTask->PanelArrow : "none";
+      if ((arrow == "CHAR_LEFT" && own) || (arrow == "OTHER_LEFT" && !own)) {
+        b.X = a.Left() - w - 20;
+        b.Y = CentreY(a) - h / 2;
+      } else if ((arrow == "CHAR_RIGHT" && own) || (arrow == "OTHER_RIGHT" && !own)) {
+        b.X = a.Right() + 20;
+        b.Y = CentreY(a) - h / 2;
+      }
+    }
+  } else if (block.PanelSide == "RIGHT") {
+    b.X += w / 1.5;
+    b.Y += 40;
+  } else if (block.PanelSide == "LEFT") {
+    b.X -= w / 1.5;
+    b.Y += 40;
+  }
+  Clamp(e, b, w, h);
+}
+
+// A panel text beside its speaker, by the task's side.
+void SideOfPanel(Engine& e, rt::Node& b, const Task& t, const rt::Rect& a, double w, double h,
+                 bool own) {
+  if (t.PanelSide == "AUTO") {
+    if (b.Y + h > a.Top()) {
+      rt::Node* root = e.Player.Root();
+      const double half = root ? root->GetBounds(nullptr).Width / 2 : e.Player.StageWidth() / 2;
+      const std::string facing = own && t.MovieName.empty() ? Facing(e) : std::string();
+      if (facing == "LEFT")
+        b.X = a.Right();
+      else if (facing == "RIGHT")
+        b.X = a.Left() - w;
+      else if (own && t.MovieName.empty())
+        b.X = CentreX(a) < half ? a.Right() : a.Left() - w;
+      else
+        b.X = a.Left() < half ? a.Right() : a.Left() - w;
+    }
+  } else if (t.PanelSide == "RIGHT") {
+    b.X = a.Right() + 20;
+    b.Y += 40;
+  } else if (t.PanelSide == "LEFT") {
+    b.X = a.Left() - w - 20;
+    b.Y += 40;
+  }
+  Clamp(e, b, w, h);
+}
+
+// An anchored balloon moves off its speaker's graphic: above it when the vertical overlap
+// is the smaller, else (or when it still overlaps) to the side of the anchor.
+void KeepClear(rt::Node& b, const rt::Rect& r, const rt::Rect& a, double w, double h) {
+  const rt::Rect zone{r.Left() - 25, r.Top() - 10, r.Width + 50, r.Height + 10};
+  auto box = [&] { return rt::Rect{b.X, b.Y, w, h}; };
+  if (!Overlap(box(), zone)) return;
+  const double left = b.X, right = b.X + w;
+  const double vertical = b.Y + h - r.Top();
+  double horizontal;
+  if (left > zone.Left() && left < zone.Right())
+    horizontal = r.Right() - left;
+  else if (right > zone.Left() && right < zone.Right())
+    horizontal = right - r.Left();
+  else if (left <= zone.Left() && right >= zone.Right())
+    horizontal = r.Width;
+  else
+    horizontal = w;
+  bool overlaps = true;
+  if (vertical <= horizontal) {
+    b.Y = std::max(r.Top() - h - 10, kEdge);
+    overlaps = Overlap(box(), zone);
+  }
+  if (vertical > horizontal || overlaps) {
+    if (a.Right() > r.Right())
+      b.X = std::max(b.X, r.Right() + 25);
+    else if (b.X + w > r.Left() - 25)
+      b.X = r.Left() - w - 25;
+  }
+}
+
+// The clip's style operation, which the balloon class registers.
+void Style(Engine& e, rt::Node& balloon, std::string_view kind, bool rounded, bool shadow,
+           bool freeFlow) {
+  if (!balloon.HasOperation("SetPopUpStyle")) {
+    Log(e, "WARNING: the balloon " + balloon.Name + " has no SetPopUpStyle; it is not drawn");
+    return;
+  }
+  rt::Value args[] = {std::string(kind), rounded, shadow, freeFlow};
+  balloon.Call("SetPopUpStyle", args);
 }
 
 }  // namespace
 
-int GetTextDelay(Engine& e, std::string_view text) {
-  double n = static_cast<double>(Utf16Length(TextOf(e, text, nullptr)));
-  return 50 + static_cast<int>(std::floor(n * ReadingFactor(e.TextTime) + 0.5));
-}
-
-void ShowPopUp(Engine& e, std::string_view text, rt::Node* speaker, std::string_view source,
-               std::string_view, Task*, bool, bool freeFlow, const std::optional<std::string>&) {
+void ShowPopUp(Engine& e, std::string_view rawText, rt::Node* movie, std::string_view source,
+               std::string_view kind, Task* panelTask, std::optional<bool> rounded, bool freeFlow,
+               const std::optional<std::string>& alignment) {
+  // 1. The text.
+  rt::Value evaluated = EvalText(e, rt::Value(std::string(rawText)));
+  const std::string text = evaluated.IsEmpty() ? std::string() : evaluated.AsText();
   if (text.empty()) return;
-  rt::Node* balloon = e.RootChild(freeFlow ? "mcPopUp2" : "mcPopUp");
+  // 2. The balloon and the task whose settings apply.
+  rt::Node* balloon = e.RootChild(BalloonName(freeFlow));
   if (!balloon) {
-    Log(e, std::string("WARNING: the balloon ") + (freeFlow ? "mcPopUp2" : "mcPopUp") +
-               " does not exist; the text is not shown: " + std::string(text));
+    Log(e, std::string("WARNING: there is no balloon clip ") + BalloonName(freeFlow) +
+               "; the text is not shown: " + text);
     return;
   }
-  if (rt::Node* field = balloon->ChildByName("txtPopUp"); field && field->AsText())
-    field->AsText()->SetText(std::string(text));
-  if (speaker) Place(e, *balloon, *speaker);
-  balloon->Visible = true;
-  if (freeFlow) {
-    e.mcPopUp2_visible = true;
-    e.mcPopUp2_texto = std::string(text);
-    e.LastPopUpSourceFreeFlow = std::string(source);
+  Task* settings = freeFlow ? e.PanelTaskFreeFlow : panelTask;
+  // 3. The anchor.
+  if (!movie) {
+    Log(e, "ShowPopUp .. el movie debe existir");
+    return;
+  }
+  rt::Node* root = e.Player.Root();
+  // 4. The speaker's graphic and the item that owns it.
+  rt::Node* parent = movie->Parent();
+  rt::Node* graph = parent ? parent->ChildByName("mcGraph") : nullptr;
+  if (!graph && movie->Name == "mcGraph") graph = movie;
+  std::optional<rt::Rect> graphRect;
+  SceneItem* owner = nullptr;
+  if (graph) {
+    graphRect = GetExactRect(e, *graph);
+    if (rt::Node* holder = graph->Parent()) owner = holder->GetProp("Parent").As<SceneItem>();
+  }
+  // 5, 6. Adjusting and widening.
+  const bool adjust = AdjustsPosition(e, source, panelTask, owner);
+  const bool widen = Widens(e, source, settings, owner);
+  // 7. A caption over a character goes to its roll-over marker, else its head.
+  if (source != popup::PANEL && source != popup::TALK && owner && owner->IsCharacter && parent) {
+    if (rt::Node* roll = parent->ChildByName("mcRoll"))
+      movie = roll;
+    else if (rt::Node* head = parent->ChildByName("mcCabeza"))
+      movie = head;
+  }
+  // 8. The style source.
+  Block* block = CurrentBlock(e);
+  Task* style = source == popup::INV ? nullptr : settings ? settings : e.DialogTask;
+  bool shadow = true;
+  double fontSize = 15, extra = 0, dx = 0, dy = 0;
+  if (style) {
+    if (settings) {
+      dx = settings->DeltaX;
+      dy = settings->DeltaY;
+    }
+    shadow = style->PanelShadow.value_or(false);
+    if (Task* talk = e.DialogTask) {
+      if (block) {
+        dx = block->DeltaX;
+        dy = block->DeltaY;
+      }
+      fontSize = block && block->FontSize ? *block->FontSize : talk->FontSize.value_or(15);
+      extra = block && block->ExtraWidth ? *block->ExtraWidth : talk->ExtraWidth.value_or(0);
+    } else if (settings) {
+      fontSize = settings->FontSize.value_or(15);
+      extra = settings->ExtraWidth.value_or(0);
+    }
+  }
+  // 9. A panel text gives way only to another panel text.
+  std::string& shownSource = SourceOf(e, freeFlow);
+  if (shownSource == popup::PANEL && source != popup::PANEL) return;
+  // 10. No hover caption with every input lock on.
+  if (source == popup::DRAG_ITEM && e.MouseDisabled && e.MenuSceneBlocked && e.WalkBlocked) return;
+  // 11. A panel text clears the main balloon's caption, whichever balloon it goes to.
+  if (source == popup::PANEL) HidePopUp(e, popup::SHOWPOPUP);
+  // 12. The field's layout for the style; the reference rectangles stay hidden.
+  rt::Node* fieldNode = Part(e, *balloon, "txtPopUp");
+  rt::TextField* field = fieldNode ? fieldNode->AsText() : nullptr;
+  if (fieldNode && !field) Log(e, "WARNING: txtPopUp of " + balloon->Name + " is no text field");
+  rt::Node* bars[] = {Part(e, *balloon, "mcBarFondo"), Part(e, *balloon, "mcBarFondo2")};
+  if (field) {
+    // Emptied first, so that no step lays the text shown before out again.
+    field->SetText("");
+    field->SetWordWrap(!shadow);
+    field->SetMultiline(!shadow);
+    // A one-line caption fits its text; a balloon's text wraps at the authored width.
+    field->SetFieldWidth(shadow ? 10 : freeFlow ? e.PopUp2TextWidth : e.PopUpTextWidth);
+  }
+  for (rt::Node* bar : bars)
+    if (bar) bar->Visible = false;
+  shownSource = std::string(source);
+  // 13. The anchor, and whether the balloon is anchored to a panel marker.
+  rt::Node* anchor = movie;
+  bool anchored = false;
+  const bool usesPanels = settings && settings->UsePanelMovie;
+  auto parentPanel = [&anchor]() -> rt::Node* {
+    rt::Node* p = anchor->Parent();
+    return p ? p->ChildByName("mcPanel") : nullptr;
+  };
+  if (rt::Node* p = parentPanel(); p && usesPanels) anchor = p;
+  if (rt::Node* p = anchor->ChildByName("mcPanel"); p && usesPanels) anchor = p;
+  if (rt::Node* p = parentPanel(); p && source == popup::TALK && block && block->UsePanelMovie) {
+    anchor = p;
+    anchored = true;
   } else {
-    e.mcPopUp_visible = true;
-    e.mcPopUp_texto = std::string(text);
-    e.LastPopUpSource = std::string(source);
+    anchored = false;
   }
+  if (settings && !settings->UsePanelMovie && anchor->Name == "mcPanel" && anchor->Parent()) {
+    anchor = anchor->Parent();
+    anchored = false;
+  }
+  if (usesPanels && anchor->Name == "mcPanel") anchored = true;
+  if (settings && settings->PanelAnchored) anchored = true;
+  // 14. The anchor's rectangle; the text in its size.
+  const rt::Rect a = GetExactRect(e, *anchor).value_or(anchor->GetBounds(root));
+  // 15. Widening: a field that wraps and sizes itself gets its end width at once, before it
+  // lays the text out; any other widens a pixel at a time.
+  const double ratio = e.TheMain.RootVar("PopUpLayout").AsBool() ? 2.5 : 2;
+  if (field) {
+    field->SetFontSize(fontSize);
+    if (widen && field->WordWrap() && field->AutoSizeLeft())
+      field->SetFieldWidth(WidenedWidth(e.Player.GetFont(), text, fontSize, field->Bold(),
+                                        field->Multiline(), field->FieldWidth(), ratio));
+    field->SetText(text);
+    if (widen && !(field->WordWrap() && field->AutoSizeLeft())) WidenByPixels(*field, ratio);
+  }
+  // 16. Extra width and the reference rectangles.
+  if (field && extra != 0) field->SetFieldWidth(field->FieldWidth() + extra);
+  for (rt::Node* bar : bars) {
+    if (!bar || !field) continue;
+    bar->SetWidth(field->FieldWidth() + 20);
+    bar->SetHeight(field->FieldHeight() + 20);
+  }
+  // 17. The body.
+  const bool round = rounded    ? *rounded
+                     : settings ? settings->PanelRounded
+                                : source != popup::DRAG_ITEM &&
+                                      (source == popup::TALK || anchor->Name == "mcGraph");
+  Style(e, *balloon, kind, round, shadow, freeFlow);
+  // 18. The first placement.
+  const double w = balloon->Width(), h = balloon->Height();
+  if (anchored) {
+    if (e.TheMain.RootVar("PopUpLayout").IsEmpty()) {
+      balloon->X = CentreX(a) - w / 2;
+      balloon->Y = CentreY(a) - h / 2;
+    } else {
+      Align(e, *balloon, a, w, h, alignment.value_or("BOTTOM;CENTER"));
+    }
+  } else {
+    balloon->X = CentreX(a) - w / 2;
+    const bool caption = source == popup::DRAG_ITEM || source == popup::INV;
+    balloon->Y = caption ? a.Top() - h + 10 : a.Top() - h - 10;
+  }
+  Clamp(e, *balloon, w, h);
+  const bool own = kind == "A";
+  // 19, 20. The sides of dialogue lines and of panel texts.
+  if (source == popup::TALK && !anchored && adjust && block)
+    SideOfLine(e, *balloon, *block, a, w, h, own);
+  if (source == popup::PANEL && !anchored && adjust && panelTask)
+    SideOfPanel(e, *balloon, *panelTask, a, w, h, own);
+  // 21. Over an inventory box, by its row.
+  rt::Value row = anchor->GetProp("Position");
+  if (row.IsText() && (row.AsText() == "UP" || row.AsText() == "DOWN")) {
+    balloon->Y = anchor->GetBounds(root).Top() - (row.AsText() == "UP" ? 35 : 25);
+    Clamp(e, *balloon, w, h);
+  }
+  // 22. Clear of the speaker.
+  if (adjust && anchored && graphRect) KeepClear(*balloon, *graphRect, a, w, h);
+  // 23. The offsets.
+  balloon->X += dx;
+  balloon->Y += dy;
+  Clamp(e, *balloon, w, h);
+  // 24. Shown and recorded.
+  balloon->Visible = true;
+  balloon->SetProp("Source", std::string(source));
+  Record rec = RecordOf(e, freeFlow);
+  rec.Visible = true;
+  rec.X = balloon->X;
+  rec.Y = balloon->Y;
+  rec.Width = field ? field->FieldWidth() : 0;
+  rec.Height = field ? field->FieldHeight() : 0;
+  rec.Fondo = std::string(kind);
+  rec.Rounded = round;
+  rec.Shadow = shadow;
+  rec.Texto = text;
+  rec.FontSize = fontSize;
+  if (!freeFlow && e.Inventory) e.Inventory->LabelFromDragHit = false;
+  e.TraceEvent("popup", std::string(Side(freeFlow)) + " " + std::string(source) + " " + text);
 }
 
-void ShowTaskPopUp(Engine& e, Task& task) {
-  bool freeFlow = task.Flow && task.Flow->FreeFlow;
+void HidePopUp(Engine& e, std::string_view source, bool freeFlow) {
+  if (SourceOf(e, freeFlow) == popup::PANEL && source != popup::PANEL) return;
+  if (source == popup::PANEL) ExpirePanelText(e, freeFlow);
+  HidePopUpNow(e, freeFlow);
+}
+
+void HidePopUpNow(Engine& e, bool freeFlow) {
+  rt::Node* balloon = e.RootChild(BalloonName(freeFlow));
+  std::string& source = SourceOf(e, freeFlow);
+  const bool showing = Shows(balloon) || !source.empty();
+  if (balloon) balloon->Visible = false;
+  RecordOf(e, freeFlow).Visible = false;
+  source.clear();
+  if (showing) e.TraceEvent("popup-", Side(freeFlow));
+}
+
+void ReleasePanelText(Engine& e, bool freeFlow) {
+  HidePopUp(e, popup::PANEL, freeFlow);
   Task*& slot = freeFlow ? e.PanelTaskFreeFlow : e.PanelTask;
-  // A task shown again keeps its slot; finishing it here would end the new showing.
-  if (slot && slot != &task) slot->Finish(e);
-  slot = &task;
-
-  std::string text = task.PanelText.value_or("");
-  int frames = 0;
-  if (!text.empty()) {
-    double delay = task.PanelDelay.value_or(0);
-    frames = delay == 0 ? GetTextDelay(e, text) : static_cast<int>(std::floor(delay + 0.5));
-  }
-  (freeFlow ? e.curDelayFreeFlow : e.curDelay) = frames;
-
-  Speaker speaker = FindSpeaker(e, task);
-  if (!speaker.Anchor) {
-    speaker.Anchor = e.curScene ? e.curScene->Movie : nullptr;
-    Log(e, "NO HAY SPEAKER, SE USARA LA MISMA ESCENA COMO SPEAKER!!!!!");
-  }
-  if (task.SpeakerType) speaker.Kind = *task.SpeakerType;
-  (freeFlow ? e.curDelayTextoFreeFlow : e.curDelayTexto) = 0;
-  ShowPopUp(e, text, speaker.Anchor, kw::PANEL, speaker.Kind, &task, false, freeFlow,
-            AlignmentOf(task, speaker.Item));
+  Task* task = slot;
+  // The slot is let go first: what the task's end starts may show a text of its own.
+  slot = nullptr;
+  EndPanelTask(e, task);
 }
 
-void CheckPopUpDelay(Engine& e) {
-  // A main text still counting holds the free-flow text back for this frame.
-  if (!ExpireBalloon(e, false)) return;
-  ExpireBalloon(e, true);
+std::optional<rt::Rect> GetExactRect(Engine& e, rt::Node& clip) {
+  rt::Node* root = e.Player.Root();
+  const rt::Rect bounds = clip.GetBounds(root);
+  if (!e.TheMain.UseExactRects || clip.Width() == 0) return bounds;
+  if (bounds.Width == 0) {
+    rt::Node* parent = clip.Parent();
+    Log(e, "FATAL ERROR!!!!!!!!!!!!!!!     El movie: " + clip.Name +
+               " hijo de : " + (parent ? parent->Name : std::string()) +
+               " no tiene dimensiones, es un movie vacio");
+    return std::nullopt;
+  }
+  rt::OffscreenPainter* painter = e.Player.Painter();
+  if (!painter) {
+    Log(e, "WARNING: nothing can be drawn offscreen; the rectangle of " + clip.Name +
+               " is its bounds");
+    return bounds;
+  }
+  const int w = static_cast<int>(std::ceil(bounds.Width));
+  const int h = static_cast<int>(std::ceil(bounds.Height));
+  // The clip as it stands in the root, moved so that its bounds start at the picture's corner.
+  rt::Transform toRoot = root ? root->ToStage().Inverse().Then(clip.ToStage()) : clip.ToStage();
+  rt::Transform toPicture = rt::Transform{1, 1, -bounds.X, -bounds.Y}.Then(toRoot);
+  std::vector<uint32_t> pixels = painter->Draw(clip, toPicture, w, h);
+  rt::BoundsBuilder drawn;
+  for (int y = 0; y < h && !pixels.empty(); ++y)
+    for (int x = 0; x < w; ++x)
+      if (pixels[static_cast<size_t>(y) * w + x] != 0xFFFFFF) {
+        drawn.Add(x, y);
+        drawn.Add(x + 1, y + 1);
+      }
+  rt::Rect r = drawn.Empty() ? rt::Rect{bounds.X, bounds.Y, 0, 0}
+                             : rt::Rect{bounds.X + drawn.MinX, bounds.Y + drawn.MinY,
+                                        drawn.MaxX - drawn.MinX, drawn.MaxY - drawn.MinY};
+  // The visual aid of the exact rectangles, where the root has it.
+  if (rt::Node* guide = e.RootChild("mcGuia1")) {
+    guide->X = r.Left();
+    guide->Y = r.Top();
+  }
+  if (rt::Node* guide = e.RootChild("mcGuia2")) {
+    guide->X = r.Right();
+    guide->Y = r.Bottom();
+  }
+  return r;
 }
 
-// The settings button's auto-hide comes with the balloons.
-void AutoHideSetupButton(Engine&) {}
+void ClampToStage(Engine& e, rt::Node& balloon) {
+  Clamp(e, balloon, balloon.Width(), balloon.Height());
+}
+
+void RefreshRollOver(Engine& e, bool skip) {
+  if (skip || e.curFlowFriend) return;
+  if (e.MouseDisabled && e.MenuSceneBlocked && e.WalkBlocked) return;
+  Inventario* inv = e.Inventory.get();
+  if (!inv) return;
+  const rt::Point p = e.Player.PointerPosition();
+  // The inventory bar first: the box whose drag copy lies under the pointer.
+  if (rt::Node* bar = e.RootChild("mcFondoInventario"); Shows(bar) && bar->HitTestPoint(p.X, p.Y)) {
+    for (size_t k = 0; k < inv->Boxes.size(); ++k) {
+      rt::Node* box = inv->Boxes[k].Clip;
+      rt::Node* copy = k < inv->DragItemMovies.size() ? inv->DragItemMovies[k] : nullptr;
+      if (!Shows(box) || !copy || !copy->HitTestPoint(p.X, p.Y)) continue;
+      if (!inv->Dragging) {
+        SceneItem* item = box->GetProp("Item").As<SceneItem>();
+        if (!item) item = copy->GetProp("Parent").As<SceneItem>();
+        if (item)
+          ShowPopUp(e, CurrentMessage(e, *item), copy->ChildByName("mcFondo"), popup::INV, "A");
+      }
+      return;
+    }
+  }
+  // Then the room's objects: the topmost one hit keeps its caption.
+  GameScene* scene = e.curScene;
+  SceneItem* rolled = nullptr;
+  if (scene && scene->Movie && scene->Movie->HitTestPoint(p.X, p.Y)) {
+    rt::Node* dragged = nullptr;
+    if (inv->Dragging && inv->BoxDragged >= 0 &&
+        static_cast<size_t>(inv->BoxDragged) < inv->DragItemMovies.size())
+      if (rt::Node* copy = inv->DragItemMovies[static_cast<size_t>(inv->BoxDragged)]) {
+        dragged = copy->ChildByName("mcDrag");
+        if (!dragged) dragged = copy->ChildByName("mcGraph");
+      }
+    int topDepth = -1;
+    for (int k = 1; k <= scene->nItems; ++k) {
+      SceneItem* item = At(scene->Items, k);
+      if (!item || !item->RefreshPanel || !item->HasMouseEvents || !Shows(item->mc)) continue;
+      bool hit = false;
+      if (!inv->Dragging) {
+        // A character answers only as the touched one, by its whole clip.
+        rt::Node* probe = item->IsCharacter ? item->mc : item->mc->ChildByName("mcGraph");
+        if (item->IsCharacter && item != e.TouchedItem) probe = nullptr;
+        hit = probe && probe->HitTestPoint(p.X, p.Y);
+      } else if (item->Tipo != "T") {
+        rt::Node* drop = item->mc->ChildByName("mcDrag");
+        hit = drop && dragged && dragged->HitTestObject(*drop);
+      }
+      if (!hit) continue;
+      rt::Node* holder = item->mc->Parent();
+      const int depth = holder ? holder->ChildIndex(item->mc) : 0;
+      if (depth <= topDepth) continue;
+      topDepth = depth;
+      rolled = item;
+      inv->ItemRolled = item;
+      ShowItemCaption(e, scene->MouseItem, item, item->MouseFriend);
+    }
+  }
+  // Nothing hit: the rolled object is forgotten; the caption goes with the pointer's own
+  // roll-out, a release or a failed drag.
+  if (!rolled) inv->ItemRolled = nullptr;
+}
+
+void AutoHideSetupButton(Engine& e) {
+  rt::Node* button = e.RootChild("mcSetupGame");
+  if (!button) return;
+  rt::Node* main = e.RootChild("mcPopUp");
+  rt::Node* free = e.RootChild("mcPopUp2");
+  rt::Node* shown = Shows(main) ? main : Shows(free) ? free : nullptr;
+  if (!shown)
+    button->Visible = true;
+  else if (shown->HitTestObject(*button))
+    button->Visible = false;
+}
 
 }  // namespace eng

@@ -8,8 +8,8 @@
 #include "engine/logger.h"
 #include "engine/utils.h"
 #include "flow/task.h"
-#include "flow/text_tasks.h"
 #include "runtime/text.h"
+#include "ui/balloons.h"
 
 namespace eng {
 namespace {
@@ -46,6 +46,11 @@ void ShowMenuInv(Engine& e, Friend*, Task& task) {
     if (rt::Node* rowBack = row ? row->ChildByName("mcFondo") : nullptr) rowBack->Alpha = 0;
   }
   if (back) back->SetWidth(5);
+  // The menu has four rows; an option beyond them has nowhere to show.
+  if (task.nMenuOptions > kMenuRows)
+    Log(e, "WARNING: the inventory menu task " + task.ID + " has " +
+               std::to_string(task.nMenuOptions) + " options; only the first " +
+               std::to_string(kMenuRows) + " are shown");
   int shown = std::min(task.nMenuOptions, kMenuRows);
   for (int k = 1; k <= shown; ++k) {
     rt::Node* row = menu->ChildByName("mcOpcion" + std::to_string(k));
@@ -66,7 +71,7 @@ void ShowMenuInv(Engine& e, Friend*, Task& task) {
     for (int k = 1; k <= shown; ++k)
       if (rt::Node* row = menu->ChildByName("mcOpcion" + std::to_string(k)))
         if (rt::Node* rowBack = row->ChildByName("mcFondo")) rowBack->SetWidth(back->Width());
-  if (e.LastPopUpSource == "INV") HidePopUp(e, "");
+  if (e.LastPopUpSource == popup::INV) HidePopUp(e);
   PlaceAtPointer(e, *menu);
   ClampMenuToStage(e, *menu);
   KeepTask(*menu, task);
@@ -80,8 +85,11 @@ void ShowMenuScene(Engine& e, SceneItem*, Task& task) {
                " shows nothing");
     return;
   }
-  HidePopUp(e, "");
+  HidePopUp(e);
   PlaceAtPointer(e, *menu);
+  // Kept by the stage's size, which the rooms fill: measured over everything on the stage,
+  // the menu itself and the rooms parked above the stage would widen the measure past
+  // where the menu stands, and it would never move.
   double w = menu->Width(), h = menu->Height();
   double stageW = e.Player.StageWidth(), stageH = e.Player.StageHeight();
   if (menu->X < 0) menu->X = -5;

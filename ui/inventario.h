@@ -152,8 +152,6 @@ void OnBoxRollOver(Engine& e, int boxIndex);
 void OnBoxRollOut(Engine& e, int boxIndex);
 // Clears the hovered object and hides the hover caption.
 void ClearRollOver(Engine& e);
-// Recomputes what lies under the pointer and shows or hides its hover caption.
-void RefreshRollOver(Engine& e);
 // The hover caption of a target for a flow, and its end; they keep `ItemRolled` and the
 // engine's `SobreItem`. The source is not used.
 void ShowItemCaption(Engine& e, SceneItem* source, SceneItem* target, Friend* flow,

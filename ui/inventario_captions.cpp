@@ -31,7 +31,7 @@ bool MainDialogue(const Engine& e) {
 
 // Every caption goes through here: the main balloon, style "A".
 void Caption(Engine& e, std::string_view text, rt::Node* anchor, std::string_view source) {
-  ShowPopUp(e, text, anchor, source, "A", nullptr, false, false, std::nullopt);
+  ShowPopUp(e, text, anchor, source, "A");
 }
 
 const Inventario::Box* BoxAt(const Engine& e, int boxIndex) {
@@ -137,8 +137,5 @@ void ClearRollOver(Engine& e) {
                         (Shows(e.RootChild("mcPopUp2")) && e.LastPopUpSourceFreeFlow == kDragItem);
   if (freeFree && hide) HidePopUp(e, kRollOut, true);
 }
-
-// The hover refresh comes with the balloons.
-void RefreshRollOver(Engine&) {}
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 
 #include "engine/document.h"
 #include "engine/engine.h"
+#include "engine/input.h"
 #include "engine/logger.h"
 #include "engine/registry.h"
 #include "engine/utils.h"
@@ -222,13 +223,10 @@ void OnBoxPress(Engine& e, int boxIndex, rt::Event& ev) {
         !panel->NoClickClose && (panel->ClickToClose || e.FastPanel || FastTesting(e));
     if (!closable || !Shows(e.RootChild("mcPopUp"))) return;
     Log(e, "Se oculto el panel por click en FondoBox Press");
-    HidePopUpNow(e);
-    e.curDelayTexto = e.curDelay + 1;
-    Friend* flow = panel->Flow;
-    panel->Finish(e);
-    e.PanelTask = nullptr;
-    if (!panel->EndFlowOnClick) return;
-    FinishFlow(e, flow);
+    const bool endFlow = panel->EndFlowOnClick;
+    ClosePanelTask(e, endFlow);
+    // With its flow ended the press goes on to the box.
+    if (!endFlow) return;
   }
   if (e.curFlowFriend || !ValidBox(inv, boxIndex)) return;
   inv.LastBoxPressed = inv.Boxes[static_cast<size_t>(boxIndex)].Fondo;

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "runtime/sdl/canvas.h"
+#include "runtime/sdl/offscreen_painter.h"
 #include "runtime/sdl/png.h"
 #include "runtime/sdl/renderer.h"
 #include "runtime/sdl/ttf_font.h"
@@ -22,6 +23,7 @@ HeadlessHost::HeadlessHost(Options opts) {
   }
   storage_ = std::make_unique<FileStorage>(folder);
   font_ = std::make_unique<TtfFont>(opts.FontFile.empty() ? FONT_FILE : opts.FontFile);
+  painter_ = std::make_unique<CanvasPainter>(*font_);
   MakePlayer();
 }
 
@@ -33,6 +35,7 @@ void HeadlessHost::MakePlayer() {
   services.TheStorage = storage_.get();
   services.TheSystem = &system_;
   services.TheFont = font_.get();
+  services.ThePainter = painter_.get();
   player_ = std::make_unique<Player>(services);
 }
 

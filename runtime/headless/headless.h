@@ -1,6 +1,6 @@
 // The runtime without a window: a virtual clock that moves 1000 / frame rate ms per frame
-// (no sleeping), fakes that record what they were asked, storage in a folder of its own
-// and offscreen screenshots drawn by the window's own drawing code.
+// (no sleeping), fakes that record what they were asked, storage in a folder of its own,
+// and offscreen screenshots and offscreen drawing by the window's own drawing code.
 #pragma once
 
 #include <memory>
@@ -11,6 +11,7 @@
 namespace rt {
 
 class TtfFont;
+class CanvasPainter;
 
 class HeadlessHost {
  public:
@@ -47,6 +48,7 @@ class HeadlessHost {
   std::unique_ptr<FakeMixer> mixer_;
   std::unique_ptr<FileStorage> storage_;
   std::unique_ptr<TtfFont> font_;
+  std::unique_ptr<CanvasPainter> painter_;
   std::unique_ptr<Player> player_;
   std::string tempFolder_;
   void MakePlayer();

@@ -60,6 +60,14 @@ class StageRenderer {
     for (int i = 0; i < n.NumChildren(); ++i) DrawNode(*n.ChildAt(i), t, a, clip, mask);
   }
 
+  // The node's own shapes, text and children at full opacity, whatever its own
+  // visibility and alpha; the children follow theirs.
+  void DrawContent(const Node& n, const Transform& t, PixelRect clip) {
+    n.ForEachOwnShape([&](const Shape& s) { DrawShape(s, t, 1, clip, nullptr); });
+    if (const TextField* tf = n.AsText()) DrawTextField(*tf, t, 1, clip, nullptr);
+    for (int i = 0; i < n.NumChildren(); ++i) DrawNode(*n.ChildAt(i), t, 1, clip, nullptr);
+  }
+
  private:
   static double StrokePixels(const Shape& s, const Transform& t) {
     return std::max(kMinStrokePixels, s.StrokeWidth * std::sqrt(std::abs(t.A * t.D)));
@@ -238,6 +246,15 @@ void DrawStage(Player& player, TtfFont& font, Canvas& canvas) {
   r.CollectMasks(player.Stage());
   r.DrawNode(player.Stage(), StageToCanvas(canvas.Width(), canvas.Height()), 1, stage, nullptr);
   if (player.Ads().Showing()) DrawAdvertPlaceholder(font, canvas);
+}
+
+void DrawNodeOffscreen(TtfFont& font, const Node& node, const Transform& toCanvas, Canvas& canvas) {
+  if (canvas.Empty()) return;
+  canvas.Clear(0xFFFFFF);
+  // Masks inside the subtree are placed from the stage: stage -> node -> canvas.
+  StageRenderer r(font, canvas, toCanvas.Then(node.ToStage().Inverse()));
+  r.CollectMasks(node);
+  r.DrawContent(node, toCanvas, {0, 0, canvas.Width(), canvas.Height()});
 }
 
 void DrawAdvertPlaceholder(TtfFont& font, Canvas& canvas) {

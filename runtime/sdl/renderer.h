@@ -25,6 +25,12 @@ Transform StageToCanvas(int canvasWidth, int canvasHeight);
 // the advert placeholder over it all while an advert is showing.
 void DrawStage(Player& player, TtfFont& font, Canvas& canvas);
 
+// One node and its subtree on a white canvas, through `toCanvas` (the node's space to
+// canvas pixels): the node itself whatever its own visibility and alpha, the rest as on the
+// stage.
+class Node;
+void DrawNodeOffscreen(TtfFont& font, const Node& node, const Transform& toCanvas, Canvas& canvas);
+
 // A full-stage placeholder for an interstitial advert: a dark panel with "Advert" and
 // "tap to close".
 void DrawAdvertPlaceholder(TtfFont& font, Canvas& canvas);

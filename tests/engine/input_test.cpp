@@ -98,7 +98,7 @@ TEST(Input, APressClosesTheTextPanelOnlyAfterTheFlowsFirstTwoFrames) {
     EXPECT_EQ(g.Root("mcPopUp")->Visible, !c.closes) << c.what;
     if (c.closes) {
       EXPECT_EQ(g.panelTask->State, 3) << c.what;
-      EXPECT_EQ(g.e.curDelayTexto, g.e.curDelay + 1) << c.what;
+      EXPECT_EQ(g.e.curDelayTexto, g.e.curDelay.Expired()) << c.what;
     }
   }
 }
@@ -119,7 +119,7 @@ TEST(Input, TheFreeFlowPanelCountsTheFramesOfItsOwnFlow) {
   g.Press();
   EXPECT_EQ(g.e.PanelTaskFreeFlow, nullptr);
   EXPECT_FALSE(g.Root("mcPopUp2")->Visible);
-  EXPECT_EQ(g.e.curDelayTextoFreeFlow, g.e.curDelayFreeFlow + 1);
+  EXPECT_EQ(g.e.curDelayTextoFreeFlow, g.e.curDelayFreeFlow.Expired());
 }
 
 TEST(Input, ADialogueLineIsSkippedOnlyThroughTheBalloonOfItsFlow) {

@@ -49,6 +49,13 @@ struct TaskSpec {
   rt::Value Param;
 };
 
+// A panel task showing `text`, its subtype the display frames ("0": the reading time).
+inline TaskSpec Panel(std::string id, std::string text, std::string parent, std::string sub = "0") {
+  TaskSpec s{std::move(id), "PANEL", std::move(sub), std::move(parent)};
+  s.Param = std::move(text);
+  return s;
+}
+
 class FlowGame {
  public:
   using Declare = std::function<void(Engine&, GameScene&)>;

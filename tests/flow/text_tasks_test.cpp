@@ -16,13 +16,8 @@ namespace eng {
 namespace {
 
 using test::FlowGame;
+using test::Panel;
 using test::TaskSpec;
-
-TaskSpec Panel(std::string id, std::string text, std::string parent, std::string sub = "0") {
-  TaskSpec s{std::move(id), "PANEL", std::move(sub), std::move(parent)};
-  s.Param = std::move(text);
-  return s;
-}
 
 std::string BalloonText(FlowGame& g, const char* balloon = "mcPopUp") {
   return g.e.RootChild(balloon)->ChildByName("txtPopUp")->AsText()->Text();
@@ -118,7 +113,7 @@ TEST(PanelTask, ThePressThatStartedTheFlowDoesNotCloseItsPanelALaterOneDoes) {
     EXPECT_EQ(r.T("P")->State == 3, pass == 4) << pass;
   }
   EXPECT_FALSE(r.g.e.RootChild("mcPopUp")->Visible);
-  EXPECT_EQ(r.g.e.curDelayTexto, r.g.e.curDelay + 1);
+  EXPECT_EQ(r.g.e.curDelayTexto, r.g.e.curDelay.Expired());
   EXPECT_EQ(r.T("N")->State, 3);
 }
 
@@ -159,17 +154,21 @@ TEST(PanelTask, OnlyAPanelRequestHidesAPanelBalloonAndItExpiresItsTime) {
   for (const Case& c : cases) {
     Room r({Panel("P", "Hola", "START")});
     ASSERT_TRUE(r.g.Load());
-    r.g.Tap(r.flow);
-    r.g.Passes(3);
+    const bool panel = std::string(c.Shown) == "PANEL";
+    if (panel) {
+      r.g.Tap(r.flow);
+      r.g.Passes(3);
+    } else {
+      ShowPopUp(r.g.e, "Puerta", r.g.Item("PROP1")->mc->ChildByName("mcGraph"), c.Shown);
+    }
     rt::Node* balloon = r.g.e.RootChild("mcPopUp");
-    if (std::string(c.Shown) != "PANEL")
-      ShowPopUp(r.g.e, "Puerta", nullptr, c.Shown, "", nullptr, false, false, std::nullopt);
     std::string what = std::string(c.Request) + " over " + c.Shown;
+    ASSERT_TRUE(balloon->Visible) << what;
     HidePopUp(r.g.e, c.Request);
     EXPECT_EQ(!balloon->Visible, c.Hidden) << what;
     EXPECT_EQ(!r.g.e.mcPopUp_visible, c.Hidden) << what;
     EXPECT_EQ(r.g.e.LastPopUpSource, c.Hidden ? "" : c.Shown) << what;
-    EXPECT_EQ(r.g.e.curDelayTexto, c.Expired ? r.g.e.curDelay + 1 : 3) << what;
+    EXPECT_EQ(r.g.e.curDelayTexto, c.Expired || !panel ? r.g.e.curDelay.Expired() : 3) << what;
   }
   // The free-flow flag names the other balloon; the main one is left as it was.
   Room r({Panel("P", "Hola", "START")});

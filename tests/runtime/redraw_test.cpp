@@ -100,6 +100,7 @@ const ChangeCase kChanges[] = {
     {"a drawing adds a shape", [](Stage& s) { s.drawing->Draw().DrawEllipse(1, 1, 2, 2); }, true},
     {"a drawing adds a line",
      [](Stage& s) {
+       s.drawing->Draw().EndFill();  // inside a fill the line would outline it
        s.drawing->Draw().LineStyle(1, 0);
        s.drawing->Draw().LineTo(4, 4);
      },

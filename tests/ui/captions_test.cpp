@@ -210,7 +210,7 @@ TEST(Captions, DuringFlowsTheLiftClearsOnlyATargetCaption) {
   ASSERT_TRUE(g.Load());
   Friend* main = g.Flow("T", "LARGO");
   StartFlow(g.e, main, {}, main->Item);
-  ShowBoxCaption(g.e, *g.Item("A"), nullptr);
+  ShowBoxCaption(g.e, *g.Item("A"), g.BoxPart(1, "mcFondo"));
   ClearRollOver(g.e);
   EXPECT_EQ(g.Balloon(), "Texto A");  // a box caption of the flow stays
   g.e.LastPopUpSource = "DRAG_ITEM";

@@ -154,6 +154,8 @@ class Conversation {
   bool Load() {
     bool ok = g.Load();
     e.OnTraceEvent = [this](std::string_view kind, std::string_view text) {
+      // The balloons are watched on their clips (the "show" and "hide" notes).
+      if (kind == "popup" || kind == "popup-") return;
       Note(std::string(kind) + (text.empty() ? "" : " " + std::string(text)));
     };
     return ok;

@@ -171,6 +171,53 @@ void InventoryFlowsA(Engine& e, SceneItem* key, SceneItem* coins, SceneItem* che
   eng::AddTask(e, any, "MUESTRA", "INVENTORY", "VISIBLE", "true", "OCULTA");
 }
 
+// ------------------------------------------------------------ the balloons' flows
+
+SceneItem* DeclaredItem(Engine& e, std::string_view id) {
+  eng::GameScene* scene = e.curScene;
+  for (int k = 1; scene && k <= scene->nItems; ++k)
+    if (scene->Items[k] && scene->Items[k]->ID == id) return scene->Items[k];
+  return nullptr;
+}
+
+eng::Task* Line(Engine& e, eng::Friend* flow, std::string_view id, std::string_view text,
+                std::string_view parent, std::string english) {
+  eng::Task* line = eng::AddTask(e, flow, id, "PANEL", "0", std::string(text), parent);
+  eng::AddMessage(e, line, std::move(english));
+  return line;
+}
+
+// A tap on the table makes the student say two lines over his panel marker (the first
+// ends by its reading time, the second by a tap) while the table creaks in a free flow's
+// outlined caption; a tap on the window opens the inventory option menu where it was made.
+void BalloonFlows(Engine& e) {
+  if (SceneItem* table = DeclaredItem(e, "MESA")) {
+    eng::Friend* talk = eng::AddFriend(e, table, "MOUSE");
+    eng::AddTask(e, talk, "MIRA", "DUMMY", "", "", "START");
+    Line(e, talk, "LINEA_1", "Una mesa de roble, y bien firme.", "MIRA",
+         "An oak table, and a sturdy one.");
+    eng::Task* creak = eng::AddTask(e, talk, "CRUJIDO", "FREE_FLOW", "START", "", "MIRA");
+    creak->ItemName = "MESA";
+    creak->FriendToLunch = "MESA_CRUJE";
+    Line(e, talk, "LINEA_2", "Aunque cruje un poco.", "LINEA_1", "Though it creaks a little.");
+    eng::Friend* creaking = eng::AddFriend(e, table, "MESA_CRUJE");
+    eng::Task* crack = Line(e, creaking, "CRAC", "¡Crac!", "START", "Crack!");
+    crack->ItemName = "MESA";
+    crack->PanelShadow = true;
+  }
+  if (SceneItem* window = DeclaredItem(e, "VENTANA")) {
+    eng::Friend* look = eng::AddFriend(e, window, "MOUSE");
+    eng::Task* menu = eng::AddTask(e, look, "MENU", "MENUINV", "", "", "START");
+    eng::AddMessage(e, eng::AddMenuOption(e, menu, "Mirar por la ventana", "MIRAR"),
+                    "Look out of the window");
+    eng::AddMessage(e, eng::AddMenuOption(e, menu, "Dejarla", "DEJAR"), "Leave it");
+    Line(e, look, "MIRAR", "Llueve.", "", "It is raining.");
+    eng::AddTask(e, look, "DEJAR", "DUMMY", "", "", "");
+  }
+}
+
+// ------------------------------------------------------------ the rooms
+
 void RoomA(Engine& e) {
   RoomItems(e, "CUARTO_PRUEBA_A");
   Captions(AddItem(e, "mcAuxVentana", "VENTANA", "W", "Ventana"),
@@ -187,6 +234,7 @@ void RoomA(Engine& e) {
            {"Student"});
   ExitToRoomB(e);
   InventoryFlowsA(e, key, coins, chest);
+  BalloonFlows(e);
 }
 
 void RoomB(Engine& e) {
@@ -263,6 +311,8 @@ void StandInGame::Load(const std::string& artFolder) {
   SetStorageOptions(Main);
   // The game plays by touch; the app shell's frame 2 will set this for the real game.
   Engine.TouchMode = true;
+  // The game's frame 1 places balloons by their alignment; the app shell writes it later.
+  Main.SetRootVar("PopUpLayout", true);
   InstallRooms();
   ready_ = true;
 }

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -144,7 +145,18 @@ bool IsSafeShotName(const std::string& name) {
   return true;
 }
 
+void ScriptPlayer::WatchRuntimeLog() {
+  // The runtime's own alarms belong in the trace beside the engine's.
+  host_.GetPlayer().SetLogSink([this](std::string_view msg) {
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(msg.size()), msg.data());
+    if (msg.find("FATAL") != std::string_view::npos ||
+        msg.find("CRITICAL") != std::string_view::npos)
+      Trace("log " + std::string(msg));
+  });
+}
+
 ScriptPlayer::ScriptPlayer(HeadlessHost& host) : host_(host) {
+  WatchRuntimeLog();
   auto node = [this](auto fn) {
     return [this, fn](const std::string& path) -> std::optional<std::string> {
       std::string err;
@@ -180,6 +192,10 @@ ScriptPlayer::ScriptPlayer(HeadlessHost& host) : host_(host) {
       false);
   AddReader(
       "exited", [this](const std::string&) { return std::optional(Bool(host_.Exited())); }, false);
+}
+
+ScriptPlayer::~ScriptPlayer() {
+  host_.GetPlayer().SetLogSink(nullptr);
 }
 
 void ScriptPlayer::AddReader(const std::string& name, Reader reader, bool takesArg) {

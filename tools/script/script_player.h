@@ -32,6 +32,12 @@ namespace rt {
 class ScriptPlayer {
  public:
   explicit ScriptPlayer(HeadlessHost& host);
+  ~ScriptPlayer();
+  ScriptPlayer(const ScriptPlayer&) = delete;
+  ScriptPlayer& operator=(const ScriptPlayer&) = delete;
+  // Routes the host's player's own log lines to the trace; again after the host made a
+  // fresh player.
+  void WatchRuntimeLog();
 
   // A reading of the game's state by name; nullopt when the argument names nothing.
   // The display-tree readers are built in; game layers add their own.
