@@ -5,8 +5,8 @@
 #include <cmath>
 #include <exception>
 
-#include "engine/document.h"
 #include "engine/actions.h"
+#include "engine/document.h"
 #include "engine/engine.h"
 #include "engine/frame_driver.h"
 #include "engine/game_control.h"
@@ -580,7 +580,7 @@ bool ProcessWalkGridFill(Engine& e) {
       try {
         result = LoadGame(e, Engine::PlayerName);
       } catch (const std::exception& ex) {
-        Log(e, ex.what());
+        Log(e, std::string("CRITICAL ERROR: the saved game could not be loaded: ") + ex.what());
         result = 2;
       }
       if (result == 2) AbortLoadAndExit(e);

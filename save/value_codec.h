@@ -37,6 +37,7 @@ struct VoiceDialog;
 struct Gesture;
 struct MovieCharacter;
 struct SceneGroup;
+struct Block;
 
 inline constexpr const char* kDesignVerdict = "DESIGN";
 inline constexpr const char* kFunctionVerdict = "FUNCTION";
@@ -115,6 +116,7 @@ EN_RECORD_REGISTRY(VoiceDialog, 'D');
 EN_RECORD_REGISTRY(Gesture, 'G');
 EN_RECORD_REGISTRY(MovieCharacter, 'O');
 EN_RECORD_REGISTRY(SceneGroup, 'Z');
+EN_RECORD_REGISTRY(Block, 'K');
 #undef EN_RECORD_REGISTRY
 
 namespace codec_detail {
