@@ -57,8 +57,9 @@ constexpr RecordField<record_detail::RecordOf<M>> Plain(const char* name) {
 }
 
 // A 1-based list with an empty slot 0 and a count beside it: slot 0 is written unset
-// whatever the C++ placeholder holds, then the slots 1 to the count. Read back, slot 0 takes
-// the placeholder again; whether the list's length fits the count is the record's check.
+// whatever the C++ placeholder holds, then the slots 1 to the count (a slot the list does
+// not reach as an empty one). Read back, slot 0 takes the placeholder again; whether the
+// list's length fits the count is the record's check.
 template <auto List, auto Count>
 constexpr RecordField<record_detail::RecordOf<List>> OneBased(const char* name) {
   using R = record_detail::RecordOf<List>;
@@ -72,7 +73,7 @@ constexpr RecordField<record_detail::RecordOf<List>> OneBased(const char* name) 
             saved->push_back({});
             for (int k = 1; k <= count; ++k)
               saved->push_back(k < static_cast<int>(list.size()) ? FieldValue(e, list[k])
-                                                                 : SavedValue{});
+                                                                 : FieldValue(e, T{}));
             return SavedValue::List(std::move(saved));
           },
           [](const Engine& e, const SavedValue& v, R& r) {
