@@ -217,25 +217,22 @@ TEST_F(FixtureGame, TheSpiderWalksInTheLoopOfItsWalkAlias) {
   walk("", 250, {2, 3, 4});          // the loop that ends on frame 5
 }
 
+// Both clips hold `NullTask` since their items were made; each plays from its last frame.
 TEST_F(FixtureGame, TheProtagonistStopsWrappingToFrameOneTheStudentPlaysThroughWhenLinked) {
-  rt::Clip* korvo = ClipOf("mcKorvo_605");
-  ASSERT_NE(korvo, nullptr);
-  EXPECT_EQ(korvo->GetProp("Task").As<eng::Task>(), game_.Engine.NullTask);
-  korvo->GotoAndPlay(korvo->TotalFrames());
-  game_.Frame();
-  game_.Frame();
-  EXPECT_EQ(korvo->CurrentFrame(), 1);
-  EXPECT_FALSE(korvo->IsPlaying());
-
+  auto wrap = [&](const char* cls, int frame, bool playing) {
+    SCOPED_TRACE(cls);
+    rt::Clip* clip = ClipOf(cls);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->GetProp("Task").As<eng::Task>(), game_.Engine.NullTask);
+    clip->GotoAndPlay(clip->TotalFrames());
+    game_.Frame();
+    game_.Frame();
+    EXPECT_EQ(clip->CurrentFrame(), frame);
+    EXPECT_EQ(clip->IsPlaying(), playing);
+  };
+  wrap("mcKorvo_605", 1, false);
   ASSERT_TRUE(game_.GoToRoom("CUARTO_DORMITORIO"));
-  rt::Clip* student = ClipOf("mcEstudiante_1284");
-  ASSERT_NE(student, nullptr);
-  EXPECT_EQ(student->GetProp("Task").As<eng::Task>(), game_.Engine.NullTask);
-  student->GotoAndPlay(student->TotalFrames());
-  game_.Frame();
-  game_.Frame();
-  EXPECT_EQ(student->CurrentFrame(), 2);
-  EXPECT_TRUE(student->IsPlaying());
+  wrap("mcEstudiante_1284", 2, true);
 }
 
 // "Ata1" ends on frame 45, which ends its segment twice: the second call repeats the end.

@@ -27,6 +27,34 @@ std::string Frame(int f) {
   return "frame " + std::to_string(f);
 }
 
+constexpr const char* kSegmentEnd = "a segment end";
+
+// What the rules forbid on a frame that a jump lands on, or "".
+std::string OnFrame(const rt::Symbol& s, int frame) {
+  if (SegmentEnds(s, frame) > 0) return kSegmentEnd;
+  if (StopsForGood(s, frame)) return "a stop";
+  if (HasAction(s, frame, ActionKind::WalkLoopEnd)) return "a walk-loop end";
+  return {};
+}
+
+// The first action that a linked clip playing on from `frame` meets after it.
+struct Meeting {
+  enum Kind { SegmentEnd, Stop, WalkLoopEnd, Wrap } What = Wrap;
+  int Frame = 0;
+  int Calls = 0;          // segment-end calls on that frame
+  std::string Direction;  // of a walk-loop end
+};
+
+Meeting FirstAfter(const rt::Symbol& s, int frame) {
+  for (int f = frame + 1; f <= s.TotalFrames; ++f) {
+    if (int n = SegmentEnds(s, f); n > 0) return {Meeting::SegmentEnd, f, n, {}};
+    if (StopsForGood(s, f)) return {Meeting::Stop, f, 0, {}};
+    for (const rt::FrameAction& a : ActionsOn(s, f))
+      if (a.Kind == ActionKind::WalkLoopEnd) return {Meeting::WalkLoopEnd, f, 0, a.Arg};
+  }
+  return {};
+}
+
 }  // namespace
 
 int CountActions(const rt::Symbol& symbol, int frame, rt::ActionKind kind) {
@@ -46,35 +74,22 @@ Segment SegmentFrom(const rt::Symbol& s, int frame) {
     out.Fault = "has no " + Frame(frame);
     return out;
   }
-  if (SegmentEnds(s, frame) > 0) {
-    out.Fault = "stands on a segment end (" + Frame(frame) +
-                "), which the play reaches before the task links itself";
+  if (const std::string on = OnFrame(s, frame); !on.empty()) {
+    out.Fault = "stands on " + on + " (" + Frame(frame) + ")" +
+                (on == kSegmentEnd ? ", which the play reaches before the task links itself" : "");
     return out;
   }
-  if (StopsForGood(s, frame)) {
-    out.Fault = "stands on a stop (" + Frame(frame) + ")";
-    return out;
+  const Meeting m = FirstAfter(s, frame);
+  if (m.What == Meeting::SegmentEnd) {
+    out.End = m.Frame;
+    out.EndCalls = m.Calls;
+  } else if (m.What == Meeting::Stop) {
+    out.Fault = "stops on " + Frame(m.Frame) + " before any segment end";
+  } else if (m.What == Meeting::WalkLoopEnd) {
+    out.Fault = "meets a walk-loop end on " + Frame(m.Frame) + " before any segment end";
+  } else {
+    out.Fault = "wraps to frame 1 after " + Frame(s.TotalFrames) + " before any segment end";
   }
-  if (HasAction(s, frame, ActionKind::WalkLoopEnd)) {
-    out.Fault = "stands on a walk-loop end (" + Frame(frame) + ")";
-    return out;
-  }
-  for (int f = frame + 1; f <= s.TotalFrames; ++f) {
-    if (int n = SegmentEnds(s, f); n > 0) {
-      out.End = f;
-      out.EndCalls = n;
-      return out;
-    }
-    if (StopsForGood(s, f)) {
-      out.Fault = "stops on " + Frame(f) + " before any segment end";
-      return out;
-    }
-    if (HasAction(s, f, ActionKind::WalkLoopEnd)) {
-      out.Fault = "meets a walk-loop end on " + Frame(f) + " before any segment end";
-      return out;
-    }
-  }
-  out.Fault = "wraps to frame 1 after " + Frame(s.TotalFrames) + " before any segment end";
   return out;
 }
 
@@ -106,41 +121,29 @@ WalkLoop WalkLoopFrom(const rt::Symbol& s, int frame) {
     out.Fault = "has no " + Frame(frame);
     return out;
   }
-  // Every replay lands on this frame again: a stop there ends the walk's animation.
-  if (StopsForGood(s, frame)) {
-    out.Fault = "starts on a stop (" + Frame(frame) + "), where every replay would stop";
+  // Every replay lands on this frame again: a stop there would end the walk's animation,
+  // a walk-loop end would replay it without end.
+  if (const std::string on = OnFrame(s, frame); !on.empty()) {
+    out.Fault = "starts on " + on + " (" + Frame(frame) + ")";
     return out;
   }
-  if (SegmentEnds(s, frame) > 0) {
-    out.Fault = "starts on a segment end (" + Frame(frame) + ")";
-    return out;
+  const Meeting m = FirstAfter(s, frame);
+  if (m.What == Meeting::WalkLoopEnd) {
+    out.End = {m.Frame, m.Direction};
+    const std::string replay =
+        "Walk_" + (m.Direction.empty() ? std::string("Lateral") : m.Direction);
+    const int again = s.FrameOfLabel(replay);
+    if (again != frame)
+      out.Fault = "ends on " + Frame(m.Frame) + ", which replays \"" + replay + "\"" +
+                  (again ? " on " + Frame(again) : std::string(", a label the clip lacks")) +
+                  " instead of the loop's " + Frame(frame);
+  } else if (m.What == Meeting::SegmentEnd) {
+    out.Fault = "meets a segment end on " + Frame(m.Frame) + " before its walk-loop end";
+  } else if (m.What == Meeting::Stop) {
+    out.Fault = "stops on " + Frame(m.Frame) + " before its walk-loop end";
+  } else {
+    out.Fault = "wraps to frame 1 before any walk-loop end";
   }
-  if (HasAction(s, frame, ActionKind::WalkLoopEnd)) {
-    out.Fault = "ends on its own first frame (" + Frame(frame) + ")";
-    return out;
-  }
-  for (int f = frame + 1; f <= s.TotalFrames; ++f) {
-    for (const rt::FrameAction& a : ActionsOn(s, f))
-      if (a.Kind == ActionKind::WalkLoopEnd) {
-        out.End = {f, a.Arg};
-        const std::string replay = "Walk_" + (a.Arg.empty() ? std::string("Lateral") : a.Arg);
-        const int again = s.FrameOfLabel(replay);
-        if (again != frame)
-          out.Fault = "ends on " + Frame(f) + ", which replays \"" + replay + "\"" +
-                      (again ? " on " + Frame(again) : std::string(", a label the clip lacks")) +
-                      " instead of the loop's " + Frame(frame);
-        return out;
-      }
-    if (SegmentEnds(s, f) > 0) {
-      out.Fault = "meets a segment end on " + Frame(f) + " before its walk-loop end";
-      return out;
-    }
-    if (StopsForGood(s, f)) {
-      out.Fault = "stops on " + Frame(f) + " before its walk-loop end";
-      return out;
-    }
-  }
-  out.Fault = "wraps to frame 1 before any walk-loop end";
   return out;
 }
 
