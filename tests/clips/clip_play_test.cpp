@@ -235,6 +235,28 @@ TEST_F(FixtureGame, TheProtagonistStopsWrappingToFrameOneTheStudentPlaysThroughW
   wrap("mcEstudiante_1284", 2, true);
 }
 
+// The fixture's start set-up: the gangster stands in its start pose "Poste", and the body
+// parts show by their conditions, none of whose actions is set at start.
+TEST_F(FixtureGame, StartPosesAndBodyPartsShowAsTheStartSetUpGivesThem) {
+  ASSERT_TRUE(game_.GoToRoom("CUARTO_KORVO"));
+  rt::Clip* gangster = ClipOf("mcGangster_679");
+  ASSERT_NE(gangster, nullptr);
+  EXPECT_EQ(gangster->JumpLabel(), "Poste");
+  EXPECT_EQ(gangster->CurrentFrame(), gangster->FrameOfLabel("Poste"));
+  rt::Node* korvo = game_.Player.Root()->FindPath("mcCuartoBarbero.mcKorvo");
+  ASSERT_NE(korvo, nullptr);
+  for (const auto& [path, shown] :
+       std::vector<std::pair<const char*, bool>>{{"mcCabeza.mcPeloNormal", true},
+                                                 {"mcCabeza.mcPeloTrinche", false},
+                                                 {"mcCabeza.mcMascara", false},
+                                                 {"mcCabeza.mcGorra", false},
+                                                 {"mcPlaca", false}}) {
+    rt::Node* part = korvo->FindPath(path);
+    ASSERT_NE(part, nullptr) << path;
+    EXPECT_EQ(part->Visible, shown) << path;
+  }
+}
+
 // "Ata1" ends on frame 45, which ends its segment twice: the second call repeats the end.
 TEST_F(FixtureGame, ADoubleEndEndsItsTaskAndTheSecondCallRepeatsTheEnd) {
   rt::Clip* chair = ClipOf("mcSillaBarbero_1155");
