@@ -23,6 +23,7 @@
 #include "runtime/sdl/window.h"
 #include "tools/export/standin_game.h"
 #include "tools/script/balloon_readers.h"
+#include "tools/script/clip_readers.h"
 #include "tools/script/dialogue_readers.h"
 #include "tools/script/engine_readers.h"
 #include "tools/script/inventory_readers.h"
@@ -115,6 +116,7 @@ class StandInRun {
   bool Launch(bool continueGame, std::string& error) {
     constexpr int kMaxLoadFrames = 3000;
     if (game_) {
+      clipTrace_.reset();
       game_.reset();
       host_.Relaunch();
       script_.WatchRuntimeLog();
@@ -130,6 +132,8 @@ class StandInRun {
     rt::TraceEngine(script_, game.Engine);
     rt::AddDialogueReaders(script_, game.Engine);
     rt::TraceDialogue(script_, game.Engine);
+    rt::AddClipReaders(script_, game.Engine);
+    clipTrace_ = rt::TraceClips(script_, game.Engine);
     game.Boot();
     game.Engine.ContinueGame = continueGame;
     game.Start();
@@ -148,6 +152,7 @@ class StandInRun {
   rt::HeadlessHost& host_;
   rt::ScriptPlayer& script_;
   std::unique_ptr<tools::StandInGame> game_;
+  std::unique_ptr<rt::ClipTrace> clipTrace_;  // goes before the game it stands in
 };
 
 int RunStandIn(const Args& a) {

@@ -42,6 +42,10 @@ class Clip : public Node {
 
   int FrameOfLabel(std::string_view label, std::string_view scene = {}) const;  // 0: none
   bool HasLabel(std::string_view label) const { return FrameOfLabel(label) > 0; }
+  // The label that the last jump by label went to. Several labels can share a frame, so
+  // the frame alone cannot tell which one the clip was sent to. A jump by number to
+  // another frame forgets it; playing on does not.
+  const std::string& JumpLabel() const { return jumpLabel_; }
   const std::vector<Label>& Labels() const;
 
   // An authored child by instance name, whether or not its frame range shows it now.
@@ -55,6 +59,7 @@ class Clip : public Node {
  private:
   friend class Player;
   void Jump(int frame, bool play);
+  void JumpToNumber(int frame, bool play);
   bool JumpToLabel(std::string_view label, std::string_view scene, bool play);
   void EnterFrame(int frame);
   void SyncChildren(int frame);
@@ -66,6 +71,7 @@ class Clip : public Node {
   const Symbol* symbol_;
   std::vector<NodePtr> timeline_;  // one per placement, in depth order
   int frame_ = 1;
+  std::string jumpLabel_;
   bool playing_ = true;
   bool constructed_ = false;
   int enterDepth_ = 0;
