@@ -30,7 +30,8 @@ int Symbol::FrameOfLabel(std::string_view name, std::string_view scene) const {
   return 0;
 }
 
-Clip::Clip(Player& player, const Symbol* symbol, NodeKind kind) : Node(player, kind), symbol_(symbol) {
+Clip::Clip(Player& player, const Symbol* symbol, NodeKind kind)
+    : Node(player, kind), symbol_(symbol) {
   if (kind == NodeKind::Button) ButtonMode = true;
   if (!symbol_) return;
   timeline_.reserve(symbol_->Children.size());
@@ -45,9 +46,13 @@ const std::string& Clip::ClassName() const {
   return symbol_ ? symbol_->ClassName : Node::ClassName();
 }
 
-int Clip::TotalFrames() const { return symbol_ ? std::max(1, symbol_->TotalFrames) : 1; }
+int Clip::TotalFrames() const {
+  return symbol_ ? std::max(1, symbol_->TotalFrames) : 1;
+}
 
-const std::vector<Label>& Clip::Labels() const { return symbol_ ? symbol_->Labels : kNoLabels; }
+const std::vector<Label>& Clip::Labels() const {
+  return symbol_ ? symbol_->Labels : kNoLabels;
+}
 
 int Clip::FrameOfLabel(std::string_view label, std::string_view scene) const {
   return symbol_ ? symbol_->FrameOfLabel(label, scene) : 0;
@@ -92,8 +97,12 @@ void Clip::ForEachAuthoredShape(const std::function<void(const Shape&)>& f) cons
 
 // ---------------------------------------------------------------- playhead
 
-void Clip::GotoAndStop(int frame) { Jump(frame, false); }
-void Clip::GotoAndPlay(int frame) { Jump(frame, true); }
+void Clip::GotoAndStop(int frame) {
+  Jump(frame, false);
+}
+void Clip::GotoAndPlay(int frame) {
+  Jump(frame, true);
+}
 
 bool Clip::GotoAndStop(std::string_view label, std::string_view scene) {
   return JumpToLabel(label, scene, false);
@@ -114,8 +123,12 @@ bool Clip::JumpToLabel(std::string_view label, std::string_view scene, bool play
   return true;
 }
 
-void Clip::NextFrame() { Jump(std::min(frame_ + 1, TotalFrames()), false); }
-void Clip::PrevFrame() { Jump(std::max(frame_ - 1, 1), false); }
+void Clip::NextFrame() {
+  Jump(std::min(frame_ + 1, TotalFrames()), false);
+}
+void Clip::PrevFrame() {
+  Jump(std::max(frame_ - 1, 1), false);
+}
 
 void Clip::Jump(int frame, bool play) {
   frame = std::clamp(frame, 1, TotalFrames());
@@ -241,13 +254,20 @@ void Clip::RunAction(const FrameAction& a) {
       StopOn(lang == "Spanish" || lang == "English" ? 1 : 2);
       break;
     }
-    case ActionKind::LanguageByLabel: {
-      int f = FrameOfLabel(c.Language());
-      if (f == 0) Owner().Log("WARNING label not found: " + c.Language() + " in " + Name);
-      StopOn(f == 0 ? frame_ : f);
+    case ActionKind::LanguageByLabel:
+      c.GotoLanguageFrame(*this);
       break;
-    }
   }
+}
+
+void ClipContract::GotoLanguageFrame(Clip& clip) {
+  const std::string language = Language();
+  int f = clip.FrameOfLabel(language);
+  if (f == 0) {
+    clip.Owner().Log("WARNING label not found: " + language + " in " + clip.Name);
+    f = clip.FrameOfLabel("English");
+  }
+  clip.StopOn(f == 0 ? clip.CurrentFrame() : f);
 }
 
 }  // namespace rt

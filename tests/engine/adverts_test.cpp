@@ -21,6 +21,9 @@ struct Ads : PlayGame {
   Ads() {
     w.root->AddChild(player.CreateClip("Blank", "mcAdBackground"));
     Root("mcAdBackground")->Visible = false;
+    w.main.SetRootVar("AdsLibrary", rt::AdExtension::kSelector);
+    w.main.SetRootVar("AdsApplicationId", "app");
+    w.main.SetRootVar("AdsInterstitialUnitId", "unit");
     app::CreateAdsManager(w.main, e);
   }
   Task* Waiting(const char* type) {
@@ -146,14 +149,33 @@ TEST(Adverts, ANearlyDueAutosaveIsPushedBackThirtySeconds) {
   }
 }
 
-TEST(Adverts, AGamePausedDuringTheAdvertResumesOnTheNextFrame) {
+TEST(Adverts, AGamePausedByTheAdvertOnScreenResumesOnTheNextFrame) {
   Ads g;
+  g.e.AdShowing = true;  // the advert sends the app to the background, which pauses it
   g.PauseFully();
-  g.e.AdShowing = true;
   AdsResumeGame(g.e);
   EXPECT_TRUE(g.e.BackPressed);
   g.Frame();
   EXPECT_EQ(g.e.GameState, Engine::GAME_PLAYING);
+  ASSERT_TRUE(g.e.SceneMusicChannel);
+}
+
+// A pause the player opens while an advert is only awaited is the player's: a request that
+// fails or times out finishes its task and leaves the pause, and its silence, alone.
+TEST(Adverts, AFailedRequestLeavesThePlayersPauseAlone) {
+  for (rt::AdFill fill : {rt::AdFill::NoFill, rt::AdFill::Never}) {
+    Ads g;
+    g.Extension().QueueOutcome({fill, 3000, 2000});
+    Task* request = g.Request();
+    g.PauseFully();
+    ASSERT_EQ(g.e.GameState, Engine::GAME_PAUSED);
+    g.Frames(20, 1000);  // failed at 3 s, or timed out at 15 s
+    EXPECT_EQ(request->State, 3);
+    EXPECT_FALSE(g.e.BackPressed);
+    EXPECT_EQ(g.e.GameState, Engine::GAME_PAUSED);
+    EXPECT_TRUE(g.Panel()->Visible);
+    EXPECT_FALSE(g.e.SceneMusicChannel);
+  }
 }
 
 TEST(Adverts, TheLaunchAdvertPlaysTheTimelineOnAndTouchesNothingElse) {

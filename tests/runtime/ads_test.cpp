@@ -17,7 +17,7 @@ struct AdRig {
 
   AdRig() : clock(static_cast<ManualClock&>(player.GetClock())), ads(player.Ads()) {
     player.SetLogSink([this](std::string_view m) { log.emplace_back(m); });
-    ads.SetListener([this](AdReport r, const std::string& reason) {
+    ads.SetListener([this](AdReport r, const std::string& reason, uint64_t) {
       std::string line = std::to_string(player.FrameCount()) + " " + AdReportName(r);
       if (!reason.empty()) line += ": " + reason;
       reports.push_back(line);
