@@ -107,6 +107,13 @@ struct AppRun {
   bool Playing() {
     return RunUntil([this] { return app->Engine.GameState == eng::Engine::GAME_PLAYING; });
   }
+  // The launch, the title, and straight to the game frame, until play has begun.
+  bool ToPlay() {
+    Launch();
+    if (!OnTitle()) return false;
+    app->Main.GotoBeginGame();
+    return Playing();
+  }
 
   rt::Clip* Root() { return app->Main.Root(); }
   std::string Label() { return Root() ? Root()->CurrentLabel() : ""; }

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/actions.h"
 #include "engine/languages.h"
 #include "engine/loader.h"
 #include "engine/pause_control.h"
 #include "engine/utils.h"
+#include "flow/friend.h"
+#include "flow/task.h"
 #include "scene/game_scene.h"
 #include "tests/app/app_fixture.h"
 
@@ -257,16 +260,36 @@ TEST(FrameSeven, MissingScreensAreSkippedOneByOne) {
 // game with one press.
 TEST(FrameSeven, TheSettingsButtonWiredTwicePausesOncePerPress) {
   AppRun run;
-  run.Launch();
-  ASSERT_TRUE(run.OnTitle());
-  run.app->Main.GotoBeginGame();
-  ASSERT_TRUE(run.Playing());
+  ASSERT_TRUE(run.ToPlay());
   eng::Engine& e = run.app->Engine;
   run.Press("mcSetupGame");
   EXPECT_TRUE(e.BackPressed);
   run.Frames(10);
   EXPECT_EQ(e.GameState, eng::Engine::GAME_PAUSED);
   EXPECT_TRUE(run.Node("mcExit")->Visible);
+}
+
+// The timer test buttons, hidden, act on the running timer task.
+TEST(FrameSeven, TheTimerTestButtonsActOnTheTimerTask) {
+  AppRun run;
+  ASSERT_TRUE(run.ToPlay());
+  eng::Engine& e = run.app->Engine;
+  for (const char* name : {"btnTimerAlcanzar", "btnTimerPausar", "btnTimerContinuar"})
+    EXPECT_FALSE(run.Node(name)->Visible) << name;
+  eng::Task* timer = e.Make<eng::Task>("T", "TIMER", "", rt::Value(), e.Make<eng::Friend>("RELOJ"));
+  timer->TimerCounter = 120;
+  timer->PauseAction = "PAUSA_RELOJ";
+  timer->EnableAction = "SIGUE_RELOJ";
+  e.TimerTask = timer;
+  run.Click("btnTimerAlcanzar");
+  EXPECT_EQ(timer->TimerState, "E");
+  EXPECT_EQ(timer->TimerCounter, 0);
+  run.Click("btnTimerPausar");
+  EXPECT_TRUE(eng::HasAction(e, "PAUSA_RELOJ"));
+  run.Click("btnTimerContinuar");
+  EXPECT_TRUE(eng::HasAction(e, "SIGUE_RELOJ"));
+  EXPECT_TRUE(run.Node("btnTimerPausar")->Visible);
+  EXPECT_FALSE(run.Node("btnTimerContinuar")->Visible);
 }
 
 TEST(FrameTwelve, TheEndFrameStopsTheRoot) {

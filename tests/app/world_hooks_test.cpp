@@ -54,10 +54,7 @@ TEST(WorldHooks, EverySceneHasItsOneFrameRoomAndItsScript) {
 
 TEST(WorldHooks, TheGameLoadsTheScenesInOrderAndStartsInTheBedroom) {
   AppRun run;
-  run.Launch();
-  ASSERT_TRUE(run.OnTitle());
-  run.app->Main.GotoBeginGame();
-  ASSERT_TRUE(run.Playing());
+  ASSERT_TRUE(run.ToPlay());
   eng::Engine& e = run.app->Engine;
   ASSERT_EQ(e.nScenes, 33);
   for (int k = 1; k <= e.nScenes; ++k) {
