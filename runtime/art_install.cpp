@@ -13,7 +13,9 @@
 namespace rt {
 namespace {
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quoted(std::string_view s) {
+  return "\"" + std::string(s) + "\"";
+}
 
 bool ReadFile(const std::filesystem::path& path, std::string& text, std::string& error) {
   std::error_code ec;
@@ -283,6 +285,19 @@ int InstallArt(Player& player, ArtBundle& bundle) {
         fail(s, "children[" + std::to_string(i) + "].symbol",
              "no symbol " + Quoted(p.Symbol) + " for the child " + Quoted(p.Name));
     }
+  // A walk-loop end replays "Walk_" + its direction while the character walks: without that
+  // label every replay is a logged no-op and the walker runs on into the frames after it.
+  for (const Symbol& s : work)
+    for (size_t f = 0; f < s.Actions.size(); ++f)
+      for (size_t i = 0; i < s.Actions[f].size(); ++i) {
+        const FrameAction& a = s.Actions[f][i];
+        if (a.Kind != ActionKind::WalkLoopEnd) continue;
+        const std::string label = "Walk_" + (a.Arg.empty() ? std::string("Lateral") : a.Arg);
+        if (s.FrameOfLabel(label) == 0)
+          fail(s, "actions." + std::to_string(f + 1) + "[" + std::to_string(i) + "].walk_loop_end",
+               "frame " + std::to_string(f + 1) + " replays the walk label " + Quoted(label) +
+                   ", which the symbol lacks");
+      }
   std::unordered_map<std::string, InstanceSize> memo;
   std::vector<bool> tooLarge(work.size());
   for (size_t i = 0; i < work.size(); ++i) {

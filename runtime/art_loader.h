@@ -48,10 +48,11 @@ ArtBundle LoadArtFolder(const std::string& folder);
 
 // Checks what only the whole library can tell (child symbols that do not exist, symbols
 // that contain themselves, instances too large or too deeply nested to build, classes the
-// player already has),
-// then adds the bundle's symbols to the player. A cycle's closing child is left out of its
-// symbol so that instantiation cannot recurse; a missing child symbol is reported and its
-// placement kept. Returns the number of errors found here (appended to bundle.Errors) and
+// player already has) and what only the whole symbol can (a walk-loop end whose "Walk_" +
+// direction label the symbol lacks), then adds the bundle's symbols to the player. A
+// cycle's closing child is left out of its symbol so that instantiation cannot recurse; a
+// missing child symbol and a walk-loop end without its label are reported and kept.
+// Returns the number of errors found here (appended to bundle.Errors) and
 // logs every error of the bundle as "ERROR art: ...".
 int InstallArt(Player& player, ArtBundle& bundle);
 

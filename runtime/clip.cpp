@@ -36,7 +36,7 @@ Clip::Clip(Player& player, const Symbol* symbol, NodeKind kind)
   if (!symbol_) return;
   timeline_.reserve(symbol_->Children.size());
   for (const Placement& p : symbol_->Children) {
-    NodePtr child = player.Instantiate(p, static_cast<int>(timeline_.size()) + 1);
+    NodePtr child = player.Instantiate(p);
     timeline_.push_back(child);
     if (child && p.Frames.Contains(frame_)) InsertChild(child, NumChildren());
   }
@@ -98,10 +98,10 @@ void Clip::ForEachAuthoredShape(const std::function<void(const Shape&)>& f) cons
 // ---------------------------------------------------------------- playhead
 
 void Clip::GotoAndStop(int frame) {
-  Jump(frame, false);
+  JumpToNumber(frame, false);
 }
 void Clip::GotoAndPlay(int frame) {
-  Jump(frame, true);
+  JumpToNumber(frame, true);
 }
 
 bool Clip::GotoAndStop(std::string_view label, std::string_view scene) {
@@ -119,15 +119,22 @@ bool Clip::JumpToLabel(std::string_view label, std::string_view scene, bool play
                 ClassName() + ")");
     return false;
   }
+  // Set before the jump: a label jump made by the landing frame's actions is the later one.
+  jumpLabel_ = label;
   Jump(f, play);
   return true;
 }
 
 void Clip::NextFrame() {
-  Jump(std::min(frame_ + 1, TotalFrames()), false);
+  JumpToNumber(std::min(frame_ + 1, TotalFrames()), false);
 }
 void Clip::PrevFrame() {
-  Jump(std::max(frame_ - 1, 1), false);
+  JumpToNumber(std::max(frame_ - 1, 1), false);
+}
+
+void Clip::JumpToNumber(int frame, bool play) {
+  if (std::clamp(frame, 1, TotalFrames()) != frame_) jumpLabel_.clear();
+  Jump(frame, play);
 }
 
 void Clip::Jump(int frame, bool play) {
@@ -254,13 +261,20 @@ void Clip::RunAction(const FrameAction& a) {
       StopOn(lang == "Spanish" || lang == "English" ? 1 : 2);
       break;
     }
-    case ActionKind::LanguageByLabel: {
-      int f = FrameOfLabel(c.Language());
-      if (f == 0) Owner().Log("WARNING label not found: " + c.Language() + " in " + Name);
-      StopOn(f == 0 ? frame_ : f);
+    case ActionKind::LanguageByLabel:
+      c.GotoLanguageFrame(*this);
       break;
-    }
   }
+}
+
+void ClipContract::GotoLanguageFrame(Clip& clip) {
+  const std::string language = Language();
+  int f = clip.FrameOfLabel(language);
+  if (f == 0) {
+    clip.Owner().Log("WARNING label not found: " + language + " in " + clip.Name);
+    f = clip.FrameOfLabel("English");
+  }
+  clip.StopOn(f == 0 ? clip.CurrentFrame() : f);
 }
 
 }  // namespace rt

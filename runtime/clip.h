@@ -39,9 +39,16 @@ class Clip : public Node {
   bool GotoAndPlay(std::string_view label, std::string_view scene = {});
   void NextFrame();
   void PrevFrame();
+  // Stops on the frame: a jump unless the playhead stands there already, so that a frame's
+  // own action can stop on it without entering it again.
+  void StopOn(int frame);
 
   int FrameOfLabel(std::string_view label, std::string_view scene = {}) const;  // 0: none
   bool HasLabel(std::string_view label) const { return FrameOfLabel(label) > 0; }
+  // The label that the last jump by label went to. Several labels can share a frame, so
+  // the frame alone cannot tell which one the clip was sent to. A jump by number to
+  // another frame forgets it; playing on does not.
+  const std::string& JumpLabel() const { return jumpLabel_; }
   const std::vector<Label>& Labels() const;
 
   // An authored child by instance name, whether or not its frame range shows it now.
@@ -55,17 +62,18 @@ class Clip : public Node {
  private:
   friend class Player;
   void Jump(int frame, bool play);
+  void JumpToNumber(int frame, bool play);
   bool JumpToLabel(std::string_view label, std::string_view scene, bool play);
   void EnterFrame(int frame);
   void SyncChildren(int frame);
   void RunActions(int frame);
   void RunAction(const FrameAction& a);
-  void StopOn(int frame);
   void Advance();
 
   const Symbol* symbol_;
   std::vector<NodePtr> timeline_;  // one per placement, in depth order
   int frame_ = 1;
+  std::string jumpLabel_;
   bool playing_ = true;
   bool constructed_ = false;
   int enterDepth_ = 0;
@@ -93,6 +101,9 @@ class ClipContract {
     (void)direction;
   }
   virtual std::string Language() const { return "Spanish"; }
+  // The `language_by_label` action: the frame labelled with the current language, or the
+  // "English" one when the clip has no such label; it stops there.
+  virtual void GotoLanguageFrame(Clip& clip);
 };
 
 }  // namespace rt

@@ -163,11 +163,13 @@ void Node::NotifyStage(bool added) {
   std::vector<NodePtr> snapshot = children_;
   for (auto& c : snapshot)
     if (c->parent_ == this) c->NotifyStage(added);
-  if (added) OnAddedToStage();
   Event e;
   e.Type = added ? EventType::AddedToStage : EventType::RemovedFromStage;
   e.Target = this;
+  // A node's listeners hear that it arrived before its first frame's actions run, so that
+  // set-up waiting for the stage comes before the frame scripts that rely on it.
   DeliverEvent(e);
+  if (added && onStage_) OnAddedToStage();
 }
 
 void Node::OnAddedToStage() {}

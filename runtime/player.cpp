@@ -60,6 +60,7 @@ Player::Player(PlayerServices s) {
   stage_->onStage_ = true;
   app_ = std::make_shared<Node>(*this, NodeKind::Container);
   app_->Name = "app";
+  loading_ = std::make_unique<LoadingInfo>(*this);
 }
 
 Player::~Player() {

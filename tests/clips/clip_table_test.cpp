@@ -1,0 +1,302 @@
+// The shipped character clips against the clip table, row by row: the frame-1 form, the
+// walk-loop ends and the segment ends exactly (no extra ones), the labels the rooms and
+// the engine play, placed by the rules, the children and body parts, and the heads. Over
+// the whole art folder: no loader error, named child clips beginning with "mc", and the
+// common six children in every character class.
+#include "tests/clips/fixture/clip_table.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <ostream>
+#include <set>
+#include <string>
+
+#include "runtime/art_loader.h"
+#include "tools/check/clip_rules.h"
+
+namespace clips {
+namespace {
+
+using rt::ActionKind;
+using rt::Symbol;
+
+const ClipTable& Table() {
+  static const ClipTable kTable = LoadClipTable();
+  return kTable;
+}
+
+// The shipped art, loaded and installed once for the whole file.
+struct ShippedArt {
+  rt::Player Player;
+  rt::ArtBundle Bundle = rt::LoadArtFolder(ART_DIR);
+  int InstallErrors = rt::InstallArt(Player, Bundle);
+};
+const ShippedArt& Art() {
+  static const ShippedArt kArt;
+  return kArt;
+}
+
+std::string AllErrors(const rt::ArtBundle& b) {
+  std::string out;
+  for (const rt::ArtError& e : b.Errors) out += "\n  " + e.Text();
+  return out;
+}
+
+const rt::Placement* PlacementOf(const Symbol& s, const std::string& name) {
+  for (const rt::Placement& p : s.Children)
+    if (p.Name == name) return &p;
+  return nullptr;
+}
+
+bool OnEveryFrame(const rt::Placement& p, const Symbol& parent) {
+  return p.Frames.First <= 1 && p.Frames.Last >= parent.TotalFrames;
+}
+
+// The symbol at a dotted path below `s`, and its parent's symbol.
+const Symbol* Below(const Symbol& s, const std::string& path, const Symbol** parent = nullptr,
+                    const rt::Placement** placement = nullptr) {
+  const Symbol* at = &s;
+  size_t start = 0;
+  while (at) {
+    const size_t dot = path.find('.', start);
+    const rt::Placement* p =
+        PlacementOf(*at, path.substr(start, dot == std::string::npos ? dot : dot - start));
+    if (!p) return nullptr;
+    if (parent) *parent = at;
+    if (placement) *placement = p;
+    at = Art().Player.FindSymbol(p->Symbol);
+    if (dot == std::string::npos) return at;
+    start = dot + 1;
+  }
+  return nullptr;
+}
+
+// The shapes a frame shows, by their index, and whether a text shape names the label.
+std::vector<size_t> ShapesOn(const Symbol& s, int frame) {
+  std::vector<size_t> on;
+  for (size_t k = 0; k < s.Shapes.size(); ++k)
+    if (s.Shapes[k].Frames.Contains(frame)) on.push_back(k);
+  return on;
+}
+
+bool Captioned(const Symbol& s, int frame, const std::string& label) {
+  for (size_t k : ShapesOn(s, frame))
+    if (s.Shapes[k].Kind == rt::ShapeKind::Text &&
+        s.Shapes[k].Text.find(label) != std::string::npos)
+      return true;
+  return false;
+}
+
+std::string Base(const std::string& direction) {
+  return direction.substr(0, direction.find('@'));
+}
+
+// ---------------------------------------------------------------- the whole art folder
+
+TEST(ClipTable, TheTableHasItsNineteenRows) {
+  ASSERT_TRUE(Table().Error.empty()) << Table().Error;
+  EXPECT_EQ(Table().Rows.size(), 19u);
+  std::set<std::string> classes;
+  for (const ClipRow& r : Table().Rows) EXPECT_TRUE(classes.insert(r.Class).second) << r.Class;
+}
+
+TEST(ClipTable, TheArtFolderLoadsWithoutAnyError) {
+  EXPECT_TRUE(Art().Bundle.Errors.empty()) << AllErrors(Art().Bundle);
+  EXPECT_EQ(Art().InstallErrors, 0);
+}
+
+TEST(ClipTable, EveryNamedChildClipOfTheArtBeginsWithMc) {
+  std::map<std::string, rt::NodeKind> kinds;
+  for (const Symbol& s : Art().Bundle.Symbols) kinds[s.ClassName] = s.Kind;
+  for (const Symbol& s : Art().Bundle.Symbols)
+    for (const rt::Placement& p : s.Children) {
+      if (p.Name.empty() || p.TextField || kinds[p.Symbol] == rt::NodeKind::Button) continue;
+      EXPECT_TRUE(p.Name.starts_with("mc"))
+          << s.SourceFile << ": " << s.ClassName << ": " << p.Name;
+    }
+}
+
+TEST(ClipTable, EveryCharacterClassOfTheArtHasTheCommonSix) {
+  int characters = 0;
+  for (const Symbol& s : Art().Bundle.Symbols) {
+    if (!PlacementOf(s, "mcBlock")) continue;
+    ++characters;
+    for (const std::string& child : Table().CommonChildren)
+      EXPECT_NE(PlacementOf(s, child), nullptr) << s.ClassName << " lacks " << child;
+  }
+  EXPECT_GE(characters, 19);
+}
+
+TEST(ClipTable, EachCharacterHasAFileOfItsOwn) {
+  std::map<std::string, std::string> fileOf;
+  for (const ClipRow& r : Table().Rows) {
+    const Symbol* s = Art().Player.FindSymbol(r.Class);
+    ASSERT_NE(s, nullptr) << r.Class;
+    EXPECT_TRUE(fileOf.emplace(s->SourceFile, r.Class).second)
+        << r.Class << " shares " << s->SourceFile << " with " << fileOf[s->SourceFile];
+  }
+}
+
+// ---------------------------------------------------------------- row by row
+
+class ClipRowTest : public testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    row_ = Table().Find(GetParam());
+    ASSERT_NE(row_, nullptr);
+    s_ = Art().Player.FindSymbol(GetParam());
+    ASSERT_NE(s_, nullptr) << "the shipped art has no class " << GetParam();
+  }
+  const ClipRow* row_ = nullptr;
+  const Symbol* s_ = nullptr;
+};
+
+TEST_P(ClipRowTest, FrameActionsAreExactlyTheRows) {
+  EXPECT_EQ(check::FrameOneForm(*s_), row_->Frame1);
+  EXPECT_GE(s_->TotalFrames, row_->LastListedFrame());
+  std::map<int, std::string> stops, loops;
+  std::map<int, int> ends;
+  for (int f = 1; f <= s_->TotalFrames; ++f) {
+    if (f > 1 && check::HasAction(*s_, f, ActionKind::Stop)) stops[f] = "always";
+    if (f > 1 && check::HasAction(*s_, f, ActionKind::StopUnlinked)) stops[f] = "unlinked";
+    const int n = check::CountActions(*s_, f, ActionKind::SegmentEnd) +
+                  check::CountActions(*s_, f, ActionKind::StopSegmentEnd);
+    if (n) ends[f] = n;
+  }
+  for (const check::LoopEnd& l : check::LoopEnds(*s_)) loops[l.Frame] = l.Direction;
+  EXPECT_EQ(stops, row_->Stops);
+  EXPECT_EQ(loops, row_->WalkLoopEnds);
+  EXPECT_EQ(ends, row_->SegmentEnds);
+}
+
+TEST_P(ClipRowTest, EveryPlayedLabelReachesASegmentEndAfterIt) {
+  for (const std::string& label : row_->PlayedLabels()) {
+    SCOPED_TRACE(label);
+    const int frame = s_->FrameOfLabel(label);
+    ASSERT_GT(frame, 0) << "no label";
+    const check::Segment seg = check::SegmentFrom(*s_, frame);
+    EXPECT_EQ(seg.Fault, "");
+    EXPECT_GT(seg.End, frame);
+    if (row_->EndDelays.count(label)) {
+      EXPECT_EQ(seg.EndCalls, 1) << "a delayed end on a double end";
+    }
+    // The stand-in shows the label's name over its segment, and something moves across it.
+    EXPECT_TRUE(Captioned(*s_, frame, label) && Captioned(*s_, seg.End, label));
+    EXPECT_NE(ShapesOn(*s_, frame), ShapesOn(*s_, seg.End));
+  }
+}
+
+TEST_P(ClipRowTest, StillsAndStandsRestOnFramesWithoutEnds) {
+  std::vector<std::string> rests = row_->StillLabels();
+  for (const std::string& l : row_->Stands) rests.push_back(l);
+  std::vector<std::string> aliases{""};
+  aliases.insert(aliases.end(), row_->Aliases.begin(), row_->Aliases.end());
+  for (const std::string& alias : aliases)
+    for (const std::string& l : check::PoseLabels(*s_, "Stand", alias)) rests.push_back(l);
+  for (const std::string& label : rests) {
+    SCOPED_TRACE(label);
+    const int frame = s_->FrameOfLabel(label);
+    ASSERT_GT(frame, 0) << "no label";
+    EXPECT_EQ(check::StillFault(*s_, frame), "");
+    // A frame that several stand labels share is captioned "Stand".
+    const std::string caption = label.starts_with("Stand_") ? "Stand" : label;
+    EXPECT_TRUE(Captioned(*s_, frame, caption)) << "the still does not show its name";
+  }
+}
+
+TEST_P(ClipRowTest, WalkLabelsLoopInTheirOwnLoops) {
+  std::vector<std::string> aliases{""};
+  aliases.insert(aliases.end(), row_->Aliases.begin(), row_->Aliases.end());
+  const bool oneLoop = row_->WalkLoopEnds.size() == aliases.size();
+  for (const std::string& alias : aliases) {
+    SCOPED_TRACE("alias \"" + alias + "\"");
+    std::set<int> walkFrames, standFrames;
+    for (const std::string& label : check::PoseLabels(*s_, "Walk", alias)) {
+      SCOPED_TRACE(label);
+      const int frame = s_->FrameOfLabel(label);
+      ASSERT_GT(frame, 0) << "no label";
+      if (row_->Frame1 == "always") {
+        EXPECT_NE(frame, 1) << "each replay would stop on frame 1";
+      }
+      const check::WalkLoop loop = check::WalkLoopFrom(*s_, frame);
+      EXPECT_EQ(loop.Fault, "");
+      const std::string at = alias.empty() ? "" : "@" + alias;
+      EXPECT_EQ(loop.End.Direction, (oneLoop ? "Front" : Base(label.substr(5))) + at);
+      walkFrames.insert(frame);
+    }
+    for (const std::string& label : check::PoseLabels(*s_, "Stand", alias))
+      standFrames.insert(s_->FrameOfLabel(label));
+    // One loop serves every direction from its first frame, and the shared frame keeps the
+    // side mirror on vertical steps; the stands share one frame.
+    if (oneLoop) {
+      EXPECT_EQ(walkFrames.size(), 1u);
+      EXPECT_EQ(standFrames.size(), 1u);
+    }
+  }
+}
+
+TEST_P(ClipRowTest, ChildrenAreThereOnTheirFrames) {
+  std::vector<std::string> children = Table().CommonChildren;
+  children.insert(children.end(), row_->Children.begin(), row_->Children.end());
+  for (const std::string& name : children) {
+    SCOPED_TRACE(name);
+    const rt::Placement* p = PlacementOf(*s_, name);
+    ASSERT_NE(p, nullptr) << "missing";
+    const Symbol* child = Art().Player.FindSymbol(p->Symbol);
+    ASSERT_NE(child, nullptr);
+    bool pose = false;
+    for (const auto& [label, shown] : row_->PoseChildren)
+      if (shown == name) {
+        pose = true;
+        EXPECT_TRUE(p->Frames.Contains(s_->FrameOfLabel(label))) << "not shown in " << label;
+      }
+    if (!pose) {
+      EXPECT_TRUE(OnEveryFrame(*p, *s_)) << "not on every frame";
+    }
+    const auto& one = Table().OneFrameChildren;
+    if (std::find(one.begin(), one.end(), name) != one.end()) {
+      EXPECT_EQ(child->TotalFrames, 1) << "the engine would move it with the poses";
+    }
+  }
+}
+
+TEST_P(ClipRowTest, BodyPartsAreOnEveryFrameOfTheirParent) {
+  for (const auto& [path, condition] : row_->Costume) {
+    SCOPED_TRACE(path);
+    const Symbol* parent = nullptr;
+    const rt::Placement* p = nullptr;
+    ASSERT_NE(Below(*s_, path, &parent, &p), nullptr) << "missing";
+    EXPECT_TRUE(OnEveryFrame(*p, *parent));
+  }
+}
+
+TEST_P(ClipRowTest, TheHeadCarriesItsExpressions) {
+  const bool hasHead =
+      std::find(row_->Children.begin(), row_->Children.end(), "mcCabeza") != row_->Children.end();
+  const Symbol* head = Below(*s_, "mcCabeza");
+  EXPECT_EQ(head != nullptr, hasHead);
+  if (!head) return;
+  std::vector<std::string> expressions{"Normal"};
+  expressions.insert(expressions.end(), row_->Expressions.begin(), row_->Expressions.end());
+  for (const std::string& x : expressions) {
+    const int frame = head->FrameOfLabel(x);
+    EXPECT_GT(frame, 0) << x;
+    EXPECT_TRUE(frame == 0 || check::HasAction(*head, frame, ActionKind::Stop)) << x;
+  }
+}
+
+std::vector<std::string> Classes() {
+  std::vector<std::string> out;
+  for (const ClipRow& r : Table().Rows) out.push_back(r.Class);
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Characters, ClipRowTest, testing::ValuesIn(Classes()),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                           return info.param;
+                         });
+
+}  // namespace
+}  // namespace clips
