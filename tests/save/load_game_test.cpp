@@ -24,7 +24,8 @@ TEST(LoadGame, ASavedGameComesBackAndSavesAgainByteForByte) {
     ASSERT_TRUE(g.Ready());
     const bool plays = g.Play();
     for (const std::string& l : g.log)
-      if (l.find("ERROR") != std::string::npos || l.find("WARNING") != std::string::npos) ADD_FAILURE() << l;
+      if (l.find("ERROR") != std::string::npos || l.find("WARNING") != std::string::npos)
+        ADD_FAILURE() << l;
     ASSERT_TRUE(plays);
     AddAction(g.e, "ARMA_RELOJ");
     g.Frames(3);

@@ -12,12 +12,14 @@
 #include "app/main_doc.h"
 #include "engine/engine.h"
 #include "engine/game_control.h"
+#include "engine/languages.h"
 #include "engine/loader.h"
 #include "engine/registry.h"
 #include "flow/room_api.h"
 #include "flow/task.h"
 #include "runtime/art_loader.h"
 #include "runtime/player.h"
+#include "runtime/sound.h"
 #include "save/load_game.h"
 #include "save/save_game.h"
 #include "save/storage.h"
@@ -47,12 +49,14 @@ class SaveRoomGame {
     }
     rt::InstallArt(player, art);
     errors = art.Errors.size();
+    player.Sound().Register(rt::MakeTone("detect_audio", 10, 440));
     auto rootClip = player.CreateClip("fxSaveRoot", "root");
     if (!rootClip) return;
     root = rootClip.get();
     player.SetRoot(rootClip);
     root->GotoAndStop(7);  // the game frame
     main.SetRootVar("Language", "Spanish");
+    InitLanguages(e);
     main.SetRootVar("PopUpLayout", true);
     tools::SetStorageOptions(main);
     Rooms();
