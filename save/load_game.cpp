@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/adverts.h"
 #include "engine/engine.h"
 #include "engine/load_restore.h"
 #include "engine/logger.h"
@@ -104,6 +105,8 @@ int LoadGame(Engine& e, std::string_view playerName) {
   if (rt::TextField* field = code ? code->AsText() : nullptr) field->SetText(e.TextoIngresoCodigo);
   if (e.DialogWindow && e.DialogManager)
     e.DialogWindow->Visible = e.DialogManager->DialogWindowVisible;
+  // No advert is coming for the advert tasks the game was saved waiting on.
+  SettleAdvertsAfterLoad(e);
   SceneTakesPointer(e, false);
   return 0;
 }

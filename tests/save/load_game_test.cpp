@@ -46,5 +46,30 @@ TEST(LoadGame, ASavedGameComesBackAndSavesAgainByteForByte) {
   }
 }
 
+// A game saved while an advert was asked for has nobody to answer it after the load: the
+// waiting advert task finishes as after a failed advert and its flow goes on.
+TEST(LoadGame, AnAdvertTaskSavedWaitingFinishesAfterTheLoad) {
+  rt::MemoryStorage storage;
+  {
+    SaveRoomGame g(&storage);
+    ASSERT_TRUE(g.Play());
+    g.main.IsMobileApp = true;
+    g.main.RequestMidRollInterstitial = [] {};  // asked, never answers
+    StartFlow(g.e, g.Flow("ANUNCIO"), {}, nullptr, true);
+    g.Frames(3);
+    ASSERT_EQ(g.Flow("ANUNCIO")->FindTask("PIDE")->State, 1);
+    PauseGame(g.e);
+    ASSERT_EQ(SaveGame(g.e, Engine::PlayerName), kSaved);
+  }
+  SaveRoomGame g(&storage);
+  g.PlayUntilLoaded();
+  ASSERT_FALSE(g.e.GameOver);
+  EXPECT_EQ(g.Flow("ANUNCIO")->FindTask("PIDE")->State, 3);
+  EXPECT_EQ(g.e.RequestAdTask, nullptr);
+  g.Frames(30);
+  EXPECT_EQ(g.e.GameState, Engine::GAME_PLAYING);
+  EXPECT_TRUE(HasAction(g.e, "ANUNCIO_VISTO"));
+}
+
 }  // namespace
 }  // namespace eng::test

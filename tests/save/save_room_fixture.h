@@ -15,6 +15,7 @@
 #include "engine/languages.h"
 #include "engine/loader.h"
 #include "engine/registry.h"
+#include "flow/friend.h"
 #include "flow/room_api.h"
 #include "flow/task.h"
 #include "runtime/art_loader.h"
@@ -102,6 +103,12 @@ class SaveRoomGame {
   }
   rt::Node* RootChild(const char* name) { return root->ChildByName(name); }
   Task* Timer() { return Scene(kSaveRoom)->EventTasks[1]; }
+  Friend* Flow(const char* trigger) {
+    SceneItem* delay = FindItem(e, "DELAY_CUARTO_GUARDADO");
+    for (Friend* f : delay ? delay->Friends : std::vector<Friend*>{})
+      if (f && f->Name == trigger) return f;
+    return nullptr;
+  }
   bool Logged(std::string_view line) const {
     for (const std::string& l : log)
       if (l == line) return true;
@@ -162,6 +169,10 @@ class SaveRoomGame {
       timer->AsFreeFlow = true;
       AddTask(e, AddFriend(e, delay, "RELOJ_FIN"), "FIN", "ACTION", "ADD", "RELOJ_TERMINO",
               "START");
+      // An advert between two actions, started by the tests.
+      Friend* advert = AddFriend(e, delay, "ANUNCIO");
+      AddTask(e, advert, "PIDE", "REQUEST_AD", "", "", "START");
+      AddTask(e, advert, "FIN", "ACTION", "ADD", "ANUNCIO_VISTO", "PIDE");
     });
     player.RegisterScriptClass(RoomScriptClassName(kNeighbourRoom), [this] {
       Bookkeeping(e, kNeighbourRoom);
