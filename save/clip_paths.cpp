@@ -97,7 +97,8 @@ rt::Node* ResolvePipePath(Engine& e, rt::Node* start, std::string_view path) {
   if (path.empty()) return nullptr;
   for (size_t from = 0; n;) {
     const size_t bar = path.find('|', from);
-    if (bar == std::string_view::npos) break;  // the empty text after the final "|"
+    // After the final "|" only the empty text; a part without its "|" is no path of ours.
+    if (bar == std::string_view::npos) return from == path.size() ? n : nullptr;
     const std::string_view part = path.substr(from, bar - from);
     if (part == kUniqueChild)
       n = n->NumChildren() > 0 ? n->ChildAt(0) : nullptr;

@@ -146,7 +146,9 @@ class StateReader {
       Log(e_, "La cantidad grabada de Movies de la escena :" + scene_.Name +
                   " no coincide con la cantidad de Movies de la escena en el juego "
                   "actual!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!");
-      return false;
+      return NotFit(e_, entry_, "",
+                    "the save counts " + std::to_string(saved) +
+                        " children of the room, the game " + std::to_string(room_.NumChildren()));
     }
     for (std::string_view line : Split(text.substr(3), Engine::LineSeparator)) {
       if (line.empty()) continue;
