@@ -10,8 +10,10 @@
 #include "engine/actions.h"
 #include "engine/dynamic_vars.h"
 #include "flow/scheduler.h"
+#include "save/engine_records.h"
 #include "save/slot.h"
 #include "tests/save/save_room_fixture.h"
+#include "tests/save/slot_edit.h"
 
 namespace eng::test {
 namespace {
@@ -44,6 +46,34 @@ TEST(LoadGame, ASavedGameComesBackAndSavesAgainByteForByte) {
     std::ofstream(std::string(dump) + ".1") << first;
     std::ofstream(std::string(dump) + ".2") << second;
   }
+}
+
+// An autosave runs inside the frame pass, so the Engine record holds the pass's own mark
+// set; the load restores it inside the loading pass, whose guard must still clear it, or
+// no pass would run again.
+TEST(LoadGame, ThePassGuardClearsTheRestoredPassMark) {
+  rt::MemoryStorage storage;
+  {
+    SaveRoomGame g(&storage);
+    ASSERT_TRUE(g.Play());
+    PauseGame(g.e);
+    g.e.ProcessingExitFrame = true;  // as inside the pass
+    ASSERT_EQ(SaveGame(g.e, Engine::PlayerName), kSaved);
+    g.e.ProcessingExitFrame = false;
+    const std::string engine = EntryOf(ReadSlotFile(g.e), "Engine.txt");
+    ASSERT_EQ(
+        SplitText(engine, kRecordLineEnd).at(FieldIndex(EngineFields(), "ProcessingExitFrame")),
+        "B%t");
+  }
+  SaveRoomGame g(&storage);
+  g.PlayUntilLoaded();
+  ASSERT_TRUE(g.Logged("Entra a LoadGame!!!!!!!!!"));
+  ASSERT_FALSE(g.e.GameOver);
+  EXPECT_FALSE(g.e.ProcessingExitFrame);
+  const int frames = g.e.NewVersion;
+  g.Frames(10);
+  EXPECT_GT(g.e.NewVersion, frames);  // the passes go on
+  EXPECT_EQ(g.e.GameState, Engine::GAME_PLAYING);
 }
 
 // A game saved while an advert was asked for has nobody to answer it after the load: the
