@@ -1,5 +1,6 @@
 #include "save/display_state.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -150,7 +151,9 @@ class StateReader {
                     "the save counts " + std::to_string(saved) +
                         " children of the room, the game " + std::to_string(room_.NumChildren()));
     }
-    for (std::string_view line : Split(text.substr(3), Engine::LineSeparator)) {
+    const std::vector<std::string_view> lines = Split(text.substr(3), Engine::LineSeparator);
+    if (!Arrange(lines)) return false;
+    for (std::string_view line : lines) {
       if (line.empty()) continue;
       if (sawRoom_) return NotFit(e_, entry_, "", "a line after the room's own line");
       if (!(line.starts_with("-1%") ? RoomLine(line) : ChildLine(line))) return false;
@@ -162,6 +165,44 @@ class StateReader {
   static bool IsDigits(std::string_view s) {
     for (char c : s)
       if (c < '0' || c > '9') return false;
+    return true;
+  }
+
+  // The room's children put in their saved order before any line is replayed: the named
+  // top-level clips at their saved indices, the others in their present order in the
+  // places left. Moving each named clip as its line comes would shift the children below
+  // it, and the lines that find an unnamed child by its index would find another one.
+  bool Arrange(const std::vector<std::string_view>& lines) {
+    const int count = room_.NumChildren();
+    std::vector<rt::Node*> order(static_cast<size_t>(count), nullptr);
+    std::vector<const rt::Node*> placed;
+    for (std::string_view line : lines) {
+      const std::vector<std::string_view> parts = Split(line, "%");
+      if (parts.size() < 4 || parts[0] != "0" || parts[3] != "M" || !parts[1].starts_with("mc") ||
+          parts[1].find(Engine::SignatureSeparator) != std::string_view::npos)
+        continue;
+      rt::Node* clip = room_.ChildByName(parts[1]);
+      const std::optional<int> index = WholeIn(parts[2], 0, std::numeric_limits<int>::max());
+      if (!clip || !index) continue;  // the line's own reading names the misfit
+      if (*index >= count)
+        return NotFit(e_, entry_, parts[1],
+                      "its saved index " + std::to_string(*index) + " is beyond the room's " +
+                          std::to_string(count) + " children");
+      rt::Node*& slot = order[static_cast<size_t>(*index)];
+      if (slot || std::find(placed.begin(), placed.end(), clip) != placed.end())
+        return NotFit(e_, entry_, parts[1],
+                      "two top-level clips share the saved index " + std::to_string(*index));
+      slot = clip;
+      placed.push_back(clip);
+    }
+    size_t next = 0;
+    for (int k = 0; k < count; ++k) {
+      rt::Node* child = room_.ChildAt(k);
+      if (std::find(placed.begin(), placed.end(), child) != placed.end()) continue;
+      while (order[next]) ++next;
+      order[next] = child;
+    }
+    for (int k = 0; k < count; ++k) room_.SetChildIndex(order[static_cast<size_t>(k)], k);
     return true;
   }
 

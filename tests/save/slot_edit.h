@@ -104,4 +104,26 @@ std::string WithSlotLine(std::string_view slot, std::string_view entry,
   return WithEntry(slot, entry, WithLine(EntryOf(slot, entry), table, field, line, record));
 }
 
+// Where two slot texts first differ: the entry and the line, with both lines; "" when they
+// are equal.
+inline std::string FirstDifference(std::string_view a, std::string_view b) {
+  if (a == b) return {};
+  const std::vector<SlotEntry> x = SplitSlot(a), y = SplitSlot(b);
+  for (size_t k = 0; k < std::max(x.size(), y.size()); ++k) {
+    if (k >= x.size() || k >= y.size()) return "one slot has more entries";
+    if (x[k].Name != y[k].Name) return "entry " + x[k].Name + " against " + y[k].Name;
+    if (x[k].Text == y[k].Text) continue;
+    const std::vector<std::string> lx = SplitText(x[k].Text, kRecordLineEnd),
+                                   ly = SplitText(y[k].Text, kRecordLineEnd);
+    for (size_t n = 0; n < std::max(lx.size(), ly.size()); ++n) {
+      const std::string l1 = n < lx.size() ? lx[n] : "(none)",
+                        l2 = n < ly.size() ? ly[n] : "(none)";
+      if (l1 != l2)
+        return x[k].Name + " line " + std::to_string(n + 1) + ": \"" + l1 + "\" against \"" + l2 +
+               "\"";
+    }
+  }
+  return "the texts after the last entry";
+}
+
 }  // namespace eng::test
