@@ -89,8 +89,12 @@ bool AppendFieldLine(Engine& e, std::string& out, const SavedValue& value, const
                         "a text in the list holds " + SeparatorName(sep));
     line = ValueToString(e, value, field);
   }
-  std::string_view sep = FindSeparator(line, kLineEnds);
-  if (sep.empty()) sep = FindSeparator(line, place.Framing);
+  // Numbers, flags and record references print no separator; texts, lists and clip paths
+  // may hold one.
+  const bool plain = value.IsUnset() || value.Get<double>() || value.Get<bool>() ||
+                     value.Get<SavedValue::Record>();
+  std::string_view sep = plain ? std::string_view() : FindSeparator(line, kLineEnds);
+  if (sep.empty() && !plain) sep = FindSeparator(line, place.Framing);
   if (!sep.empty())
     return CannotSave(e, PlaceName(place) + " " + field, "its text holds " + SeparatorName(sep));
   out += line;
