@@ -79,36 +79,30 @@ TEST_P(LoadAbort, TheSaveTakesTheAbortRoad) {
   EXPECT_NE(g.e.GameState, Engine::GAME_PLAYING);
 }
 
-// Edits of one line of a record.
-std::function<std::string(const std::string&)> EngineLine(const char* field, const char* line) {
-  return [=](const std::string& s) {
-    return WithSlotLine(s, "Engine.txt", EngineFields(), field, line);
-  };
+// An edit of one line of a record of an entry (`record` as `WithLine` takes it).
+template <class R>
+std::function<std::string(const std::string&)> RecordLine(
+    const char* entry, std::span<const RecordField<R>> (*table)(), const char* field,
+    const char* line, int record = 0) {
+  return [=](const std::string& s) { return WithSlotLine(s, entry, table(), field, line, record); };
 }
-std::function<std::string(const std::string&)> InventoryLine(const char* field, const char* line) {
-  return [=](const std::string& s) {
-    return WithSlotLine(s, "Inventario.txt", InventoryFields(), field, line);
-  };
+auto EngineLine(const char* field, const char* line) {
+  return RecordLine("Engine.txt", EngineFields, field, line);
 }
-std::function<std::string(const std::string&)> ItemLine(const char* field, const char* line) {
-  return [=](const std::string& s) {
-    return WithSlotLine(s, "Items.txt", ItemFields(), field, line, 1);
-  };
+auto InventoryLine(const char* field, const char* line) {
+  return RecordLine("Inventario.txt", InventoryFields, field, line);
 }
-std::function<std::string(const std::string&)> SceneLine(const char* field, const char* line) {
-  return [=](const std::string& s) {
-    return WithSlotLine(s, "Scenes.txt", SceneFields(), field, line, 1);
-  };
+auto ItemLine(const char* field, const char* line) {
+  return RecordLine("Items.txt", ItemFields, field, line, 1);
 }
-std::function<std::string(const std::string&)> CharacterLine(const char* field, const char* line) {
-  return [=](const std::string& s) {
-    return WithSlotLine(s, "MovieCharacters.txt", MovieCharacterFields(), field, line, 1);
-  };
+auto SceneLine(const char* field, const char* line) {
+  return RecordLine("Scenes.txt", SceneFields, field, line, 1);
 }
-std::function<std::string(const std::string&)> BlockAdminLine(const char* field, const char* line) {
-  return [=](const std::string& s) {
-    return WithSlotLine(s, "BlockAdmin.txt", BlockAdminFields(), field, line);
-  };
+auto CharacterLine(const char* field, const char* line) {
+  return RecordLine("MovieCharacters.txt", MovieCharacterFields, field, line, 1);
+}
+auto BlockAdminLine(const char* field, const char* line) {
+  return RecordLine("BlockAdmin.txt", BlockAdminFields, field, line);
 }
 std::function<std::string(const std::string&)> Entry(const char* name, const char* text) {
   return [=](const std::string& s) { return WithEntry(s, name, text); };

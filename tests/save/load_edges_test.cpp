@@ -16,6 +16,7 @@
 #include "save/flow_records.h"
 #include "save/stage_lists.h"
 #include "save/stored_text.h"
+#include "tests/save/golden.h"
 #include "tests/save/save_room_fixture.h"
 #include "tests/save/slot_edit.h"
 
@@ -23,11 +24,7 @@ namespace eng::test {
 namespace {
 
 std::string GoldenSlot() {
-  std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "golden" / "two_rooms.txt",
-                   std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
+  return ReadBytes(kGolden / "two_rooms.txt");
 }
 
 // The text of a slot's entry with one piece replaced.

@@ -15,20 +15,12 @@
 #include "save/engine_records.h"
 #include "save/slot.h"
 #include "save/stored_text.h"
+#include "tests/save/golden.h"
 #include "tests/save/save_room_fixture.h"
 #include "tests/save/slot_edit.h"
 
 namespace eng::test {
 namespace {
-
-const std::filesystem::path kGolden = std::filesystem::path(__FILE__).parent_path() / "golden";
-
-std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 rt::Clip* ClipAt(SaveRoomGame& g, const char* path) {
   rt::Node* n = g.Room()->FindPath(path);

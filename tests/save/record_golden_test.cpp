@@ -21,6 +21,7 @@
 #include "save/world_records.h"
 #include "scene/scene_groups.h"
 #include "scene/sort_rule.h"
+#include "tests/save/golden.h"
 #include "tests/save/save_room_fixture.h"
 #include "tests/save/slot_edit.h"
 #include "ui/block_admin.h"
@@ -29,15 +30,6 @@
 
 namespace eng::test {
 namespace {
-
-const std::filesystem::path kGolden = std::filesystem::path(__FILE__).parent_path() / "golden";
-
-std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // The two-room game with the golden slot loaded, made once.
 SaveRoomGame& Loaded() {
