@@ -126,6 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "CRITICAL ERROR: saved game does not fit: Engine.txt nFreeFlows"},
         AbortCase{"MoreWalkersThanListed", EngineLine("nWalkingMovieCharacters", "N%2"),
                   "CRITICAL ERROR: saved game does not fit: Engine.txt nWalkingMovieCharacters"},
+        AbortCase{"MoreActionsThanListed", EngineLine("nActions", "N%9"),
+                  "CRITICAL ERROR: saved game does not fit: Engine.txt nActions"},
         AbortCase{"MoreDynamicVarsThanListed", EngineLine("nDynamicVars", "N%5"),
                   "CRITICAL ERROR: saved game does not fit: Engine.txt nDynamicVars"},
         AbortCase{"AnotherBoxCount", InventoryLine("nBoxes", "N%9"),
