@@ -114,15 +114,6 @@ void SetBalloonsAlpha(Engine& e, double alpha, bool onlyVisible) {
     if (rt::Node* b = e.RootChild(name); b && (!onlyVisible || b->Visible)) b->Alpha = alpha;
 }
 
-void AppendPlaying(Engine& e, rt::Clip* clip, int frame) {
-  ++e.nPlayingMovies;
-  size_t n = static_cast<size_t>(e.nPlayingMovies) + 1;
-  if (e.PlayingMovies.size() < n) e.PlayingMovies.resize(n, nullptr);
-  if (e.PlayingMoviesFrame.size() < n) e.PlayingMoviesFrame.resize(n, 0);
-  e.PlayingMovies[e.nPlayingMovies] = clip;
-  e.PlayingMoviesFrame[e.nPlayingMovies] = frame;
-}
-
 // The second snapshot of one clip. A clip that was playing at the first snapshot goes back
 // to the frame it stood on then; one that started playing since stops where it is. A clip
 // that stood still, or that a script moved without playing it, is left alone.
@@ -176,6 +167,15 @@ void SelectStartGroup(Engine& e, GameScene& scene) {
 }
 
 }  // namespace
+
+void AppendPlaying(Engine& e, rt::Clip* clip, int frame) {
+  ++e.nPlayingMovies;
+  size_t n = static_cast<size_t>(e.nPlayingMovies) + 1;
+  if (e.PlayingMovies.size() < n) e.PlayingMovies.resize(n, nullptr);
+  if (e.PlayingMoviesFrame.size() < n) e.PlayingMoviesFrame.resize(n, 0);
+  e.PlayingMovies[e.nPlayingMovies] = clip;
+  e.PlayingMoviesFrame[e.nPlayingMovies] = frame;
+}
 
 int BeginPlay(Engine& e) {
   rt::SoundSystem& sound = e.Player.Sound();

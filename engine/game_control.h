@@ -7,6 +7,10 @@
 #include <string>
 #include <string_view>
 
+namespace rt {
+class Clip;
+}
+
 namespace eng {
 
 struct Engine;
@@ -46,6 +50,9 @@ void PauseAnimations(Engine& e, bool pause);
 // The frame snapshot of every scene's clips: mode 1 records them, mode 2 stops the ones
 // still playing or moved since, back on their first-snapshot frame, into `PlayingMovies`.
 void SnapshotFrames(Engine& e, int mode);
+
+// Lists a clip the pause stopped while it played, with the frame it plays on from.
+void AppendPlaying(Engine& e, rt::Clip* clip, int frame);
 
 // Click handler of the test build's pause buttons.
 void OnPauseGameClick(Engine& e);

@@ -587,7 +587,7 @@ bool ProcessWalkGridFill(Engine& e) {
       try {
         result = LoadGame(e, Engine::PlayerName);
       } catch (const std::exception& ex) {
-        Log(e, ex.what());
+        Log(e, std::string("CRITICAL ERROR: the saved game could not be loaded: ") + ex.what());
         result = 2;
       }
       if (result == 2) AbortLoadAndExit(e);

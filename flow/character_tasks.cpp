@@ -111,7 +111,8 @@ void Activate(Engine& e, const std::string& name, const std::vector<SceneItem*>&
 }
 
 void MoveToScene(Engine& e, Task& t, const std::string& name) {
-  ChangeCharacterScene(e, name, Expand(e, t.SceneName, t), t.RefreshTerrain(), t.CharacterMoveFlag);
+  ChangeCharacterScene(e, name, Expand(e, t.SceneName.value_or(""), t), t.RefreshTerrain(),
+                       t.CharacterMoveFlag);
   if (e.GameOver) return;
   MovieCharacter* mc = FindMovieCharacter(e, name);
   GameScene* scene = mc ? mc->CurrentScene : nullptr;

@@ -11,9 +11,11 @@
 namespace eng {
 namespace {
 
-std::string_view Caption(const std::vector<std::string>& messages, int n, int language) {
+std::string_view Caption(const std::vector<std::optional<std::string>>& messages, int n,
+                         int language) {
   int k = language >= 1 && n >= language ? language : 1;
-  return k < static_cast<int>(messages.size()) ? std::string_view(messages[k]) : std::string_view();
+  return k < static_cast<int>(messages.size()) && messages[k] ? std::string_view(*messages[k])
+                                                              : std::string_view();
 }
 
 bool PlaysSegment(const Task& t) {

@@ -45,11 +45,12 @@ struct Friend : rt::Object {
   int PassedFrames = 0;
   bool LastWalkTask = false;
   bool FreeFlow = false;
-  int State = 0;                               // 0 idle, 1 running
-  int conFinalizado = 2;                       // idle passes; the flow ends when it reaches 2
-  std::vector<Task*> Tasks;                    // 0-based, creation order
-  std::vector<std::string> Messages{"", ""};   // 1-based, by language index
-  std::vector<std::string> Messages2{"", ""};  // 1-based, parallel to `Messages`
+  int State = 0;             // 0 idle, 1 running
+  int conFinalizado = 2;     // idle passes; the flow ends when it reaches 2
+  std::vector<Task*> Tasks;  // 0-based, creation order
+  // 1-based by language index; a caption given as nothing stays unset, apart from empty.
+  std::vector<std::optional<std::string>> Messages{std::nullopt, ""};
+  std::vector<std::optional<std::string>> Messages2{std::nullopt, ""};  // parallel to `Messages`
 
   // True when a task has that type and, when a subtype is given, that subtype.
   bool HasTask(std::string_view type, std::optional<std::string_view> subType = {}) const;

@@ -16,6 +16,7 @@
 #include "flow/task.h"
 #include "flow/task_handlers.h"
 #include "flow/task_tools.h"
+#include "save/clip_paths.h"
 #include "scene/disguises.h"
 #include "scene/game_scene.h"
 #include "scene/item_base.h"
@@ -75,13 +76,6 @@ void ShowHeadLabel(rt::Node* head, std::string_view label) {
 
 rt::Node* FindClipNamed(Engine& e, const std::string& name) {
   return name.empty() ? nullptr : FindMovie(e, name);
-}
-
-// The first pair of the masked clip in the saved mask lists, or 0.
-int FindMaskIndex(const Engine& e, const rt::Node* masked) {
-  for (int k = 1; k <= e.nMaskedMovies; ++k)
-    if (k < static_cast<int>(e.MaskedMovies.size()) && e.MaskedMovies[k] == masked) return k;
-  return 0;
 }
 
 void RemoveMaskPair(Engine& e, int index) {
@@ -390,7 +384,7 @@ void PerformMask(Engine& e, Task& t) {
                  " !!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!");
     }
   } else if (t.SubType == kw::END && masked->Mask()) {
-    if (int k = FindMaskIndex(e, masked)) RemoveMaskPair(e, k);
+    if (int k = FindMaskIndex(e, masked); k > 0) RemoveMaskPair(e, k);
     masked->SetMask(nullptr);
   }
   t.Finish(e);

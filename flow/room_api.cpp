@@ -232,7 +232,8 @@ void AddMessage(Engine&, SceneItem* item, std::string text) {
   if (item) item->AddMessage(std::move(text));
 }
 
-void AddMessage(Engine&, Friend* flow, std::string message, std::string message2) {
+void AddMessage(Engine&, Friend* flow, std::optional<std::string> message,
+                std::optional<std::string> message2) {
   if (!flow) return;
   ++flow->nMessages;
   flow->Messages.resize(flow->nMessages + 1);

@@ -11,6 +11,7 @@
 // list, so that the rest of the script can go on writing into it harmlessly.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -57,7 +58,8 @@ void AddMessage(Engine& e, Task* task, std::string text);
 void AddMessage(Engine& e, MenuOption* option, std::string text);
 void AddMessage(Engine& e, SceneItem* item, std::string text);
 // A flow's caption pair (no room gives flows captions).
-void AddMessage(Engine& e, Friend* flow, std::string message, std::string message2);
+void AddMessage(Engine& e, Friend* flow, std::optional<std::string> message,
+                std::optional<std::string> message2);
 
 // The phrase pool of that name, made when there is none yet (ui/phrases; no room uses it).
 PhrasePool* GetPhrasePool(Engine& e, std::string_view name);

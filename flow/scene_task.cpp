@@ -43,7 +43,7 @@ SceneItem* OwnerOfClip(rt::Node* clip) {
 }
 
 void PerformChangeSound(Engine& e, Task& t) {
-  const std::string key = Expand(e, t.SceneName, t);
+  const std::string key = Expand(e, t.SceneName.value_or(""), t);
   GameScene* scene = key.empty() ? e.curScene : FindScene(e, key);
   // A sound for another room is only stored there.
   const bool here = t.RunSceneStart && scene && scene == e.curScene;
@@ -69,7 +69,7 @@ GameScene* Destination(Engine& e, Task& t) {
     t.SceneName = key;
   } else {
     // Kept apart from `SceneName`, so that a reference in it is expanded anew each time.
-    key = Expand(e, t.SceneName, t);
+    key = Expand(e, t.SceneName.value_or(""), t);
   }
   GameScene* scene = nullptr;
   if (t.SubType == kw::CHANGE_ACTIVATED) {

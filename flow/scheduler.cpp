@@ -451,14 +451,15 @@ bool IsFreeFlowRunning(const Engine& e, const Friend* flow) {
 
 void RemoveFreeFlow(Engine& e, const Friend* flow) {
   if (!flow) return;
+  const std::string name = flow->Name;  // the flow may be a listed entry itself
+  int kept = 0;
   for (int k = 1; k <= e.nFreeFlows; ++k) {
-    const Friend* f = At(e.FreeFlows, k);
-    if (!f || f->Name != flow->Name) continue;
-    for (int j = k; j < e.nFreeFlows; ++j) e.FreeFlows[j] = e.FreeFlows[j + 1];
-    e.FreeFlows[e.nFreeFlows] = nullptr;
-    --e.nFreeFlows;
-    return;
+    Friend* f = At(e.FreeFlows, k);
+    if (f && f->Name == name) continue;
+    e.FreeFlows[++kept] = f;
   }
+  for (int k = kept + 1; k <= e.nFreeFlows; ++k) e.FreeFlows[k] = nullptr;
+  e.nFreeFlows = kept;
 }
 
 GameScene* FindCharacterScene(Engine& e, std::string_view clipName) {

@@ -39,7 +39,9 @@ bool IsAnyCharacterWalking(const Engine& e, bool mouseWalkOnly = false);
 // Starts the pending delayed flow as the main flow once its frames have passed.
 void LaunchFriendToLunch(Engine& e);
 
-// The free-flow list: appended without a duplicate check, removed by name.
+// The free-flow list: appended without a duplicate check, so a flow started again while it
+// runs is listed (and stepped) twice; its end removes every entry of its name, or the one
+// left over would count its idle passes past the end for ever and the list never empty.
 void AddFreeFlow(Engine& e, Friend* flow);
 bool IsFreeFlowRunning(const Engine& e, const Friend* flow);
 void RemoveFreeFlow(Engine& e, const Friend* flow);

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "engine/document.h"
 #include "engine/actions.h"
+#include "engine/document.h"
 #include "engine/engine.h"
 #include "engine/game_control.h"
 #include "engine/logger.h"
@@ -62,11 +62,13 @@ void PerformZoom(Engine& e, Task& t) {
     if (kind == kw::TWEEN) kind = std::string(kw::DIRECT);
     if (kind == kTweenReset) kind = std::string(kReset);
   }
-  GameScene* scene = t.SceneName.empty() ? e.curScene : FindScene(e, Expand(e, t.SceneName, t));
+  GameScene* scene = t.SceneName.value_or("").empty()
+                         ? e.curScene
+                         : FindScene(e, Expand(e, t.SceneName.value_or(""), t));
   t.Scene = scene;
   rt::Node* clip = scene ? scene->Movie : nullptr;
   if (!clip) {
-    Log(e, "WARNING: the zoom task " + t.ID + " names the scene " + t.SceneName +
+    Log(e, "WARNING: the zoom task " + t.ID + " names the scene " + t.SceneName.value_or("") +
                ", which has no clip; nothing zooms");
     t.Finish(e);
     return;
@@ -261,12 +263,12 @@ void ProcessWaitForAction(Engine& e, Task& t) {
 }
 
 void PerformSortRule(Engine& e, Task& t) {
-  GameScene* scene = FindScene(e, Expand(e, t.SceneName, t));
+  GameScene* scene = FindScene(e, Expand(e, t.SceneName.value_or(""), t));
   std::string name = t.SubType == kw::PROCESS ? t.SortRuleName : Expand(e, t.SortRuleName, t);
   DepthSortRule* rule = scene ? FindSortRule(*scene, name) : nullptr;
   if (!rule) {
     Log(e, "WARNING: the sort rule task " + t.ID + " names the rule " + name + " of the scene " +
-               t.SceneName + ", which does not exist");
+               t.SceneName.value_or("") + ", which does not exist");
   } else if (t.SubType == kState) {
     if (t.Param() == kw::ENABLED) {
       rule->Enabled = true;

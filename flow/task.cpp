@@ -78,7 +78,7 @@ Task::Task(std::string id, std::string type, std::string subType, rt::Value para
   }
   if (Type == kw::REMOVE_EVENTS) ItemName = p;
   if (Type == kw::ORIENTATION) Position = p;
-  SceneName = p;
+  if (!val.IsEmpty()) SceneName = p;
   if (Type == kw::ITEM && SubType == kw::CHANGE_INFO) firstText();
   if (Type == kw::PANEL) {
     PanelText = p;

@@ -205,7 +205,7 @@ struct Task : rt::Object {
   bool SceneStartFlag = true;
   bool ShowCharacterOnArrival = true;
   bool CarryCharacter = true;
-  std::string SceneName;  // the param, or a dynamic variable's value ("*" + name)
+  OptText SceneName;  // the param (unset without one), or a dynamic variable's value ("*" + name)
   OptText SceneNameVar;
 
   // ---------------------------------------------------------------- character and inventory

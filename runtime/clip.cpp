@@ -36,7 +36,7 @@ Clip::Clip(Player& player, const Symbol* symbol, NodeKind kind)
   if (!symbol_) return;
   timeline_.reserve(symbol_->Children.size());
   for (const Placement& p : symbol_->Children) {
-    NodePtr child = player.Instantiate(p);
+    NodePtr child = player.Instantiate(p, static_cast<int>(timeline_.size()) + 1);
     timeline_.push_back(child);
     if (child && p.Frames.Contains(frame_)) InsertChild(child, NumChildren());
   }

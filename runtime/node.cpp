@@ -302,6 +302,15 @@ void Node::RemoveProp(std::string_view name) {
   if (props_) props_->erase(std::string(name));
 }
 
+std::vector<std::string> Node::PropNames() const {
+  std::vector<std::string> names;
+  if (!props_) return names;
+  names.reserve(props_->size());
+  for (const auto& [name, value] : *props_) names.push_back(name);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 bool Node::HasOperation(std::string_view name) const {
   if (ops_ && ops_->count(std::string(name))) return true;
   const ClassBehaviour* b = player_->FindBehaviour(ClassName());

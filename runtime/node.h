@@ -102,6 +102,8 @@ class Node : public std::enable_shared_from_this<Node> {
   void SetProp(std::string_view name, Value v);
   bool HasProp(std::string_view name) const;
   void RemoveProp(std::string_view name);
+  // The names of the properties set, in name order.
+  std::vector<std::string> PropNames() const;
   bool HasOperation(std::string_view name) const;
   Value Call(std::string_view name, std::span<const Value> args = {});
   void SetOperation(std::string_view name, Operation op);

@@ -105,9 +105,14 @@ const Player::ScriptClass* Player::FindScriptClass(std::string_view name) const 
 
 // ---------------------------------------------------------------- factories
 
+std::string Player::MadeName(std::string name) {
+  if (!name.empty()) return name;
+  return "instance" + std::to_string(kFirstMadeInstance + madeInstances_++);
+}
+
 NodePtr Player::CreateContainer(std::string name) {
   auto n = std::make_shared<Node>(*this, NodeKind::Container);
-  n->Name = std::move(name);
+  n->Name = MadeName(std::move(name));
   return n;
 }
 
@@ -125,25 +130,26 @@ std::shared_ptr<Clip> Player::CreateClip(std::string_view symbol, std::string na
   auto clip =
       std::make_shared<Clip>(*this, s, s->Kind == NodeKind::Text ? NodeKind::Clip : s->Kind);
   --instanceDepth_;
-  clip->Name = std::move(name);
+  clip->Name = MadeName(std::move(name));
   if (const ClassBehaviour* b = FindBehaviour(s->ClassName); b && b->OnCreate) b->OnCreate(*clip);
   return clip;
 }
 
 std::shared_ptr<TextField> Player::CreateTextField(std::string name) {
   auto t = std::make_shared<TextField>(*this);
-  t->Name = std::move(name);
+  t->Name = MadeName(std::move(name));
   return t;
 }
 
-NodePtr Player::Instantiate(const Placement& p) {
+NodePtr Player::Instantiate(const Placement& p, int number) {
+  std::string name = p.Name.empty() ? "instance" + std::to_string(number) : p.Name;
   NodePtr n;
   if (p.TextField) {
-    auto t = CreateTextField(p.Name);
+    auto t = CreateTextField(std::move(name));
     t->Apply(*p.TextField);
     n = t;
   } else {
-    n = CreateClip(p.Symbol, p.Name);
+    n = CreateClip(p.Symbol, std::move(name));
   }
   if (!n) return nullptr;
   n->X = p.X;

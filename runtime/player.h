@@ -54,11 +54,16 @@ class Player {
   void RegisterScriptClass(std::string_view name, ScriptClass fn);
   const ScriptClass* FindScriptClass(std::string_view name) const;
 
-  // Node factories. CreateClip logs and returns null for an unknown symbol.
+  // Node factories. CreateClip logs and returns null for an unknown symbol. A node made
+  // without a name is named "instance" + a number, as the save slot's paths expect of every
+  // node: code-made nodes count from kFirstMadeInstance, so they never take the name of an
+  // authored child; an authored child without a name takes its placement's number in its
+  // parent symbol (1 for the bottom one), the same in every run.
+  static constexpr uint64_t kFirstMadeInstance = 100000;
   NodePtr CreateContainer(std::string name = {});
   std::shared_ptr<Clip> CreateClip(std::string_view symbol, std::string name = {});
   std::shared_ptr<TextField> CreateTextField(std::string name = {});
-  NodePtr Instantiate(const Placement& p);
+  NodePtr Instantiate(const Placement& p, int number);
 
   // The stage holds one root: the main timeline.
   Node& Stage() { return *stage_; }
@@ -160,6 +165,8 @@ class Player {
   bool inAdvance_ = false;
   int instanceDepth_ = 0;    // guards against a symbol that contains itself
   uint64_t nodeSerial_ = 0;  // the last serial handed to a node
+  uint64_t madeInstances_ = 0;
+  std::string MadeName(std::string name);
 
   std::deque<std::function<void()>> queue_;
   Point pointer_;

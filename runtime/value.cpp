@@ -15,6 +15,9 @@ std::string NumberToText(double n) {
   if (std::isnan(n)) return "NaN";
   if (std::isinf(n)) return n > 0 ? "Infinity" : "-Infinity";
   if (n == 0) return "0";
+  // Whole numbers that a double holds exactly print as their digits (the common case).
+  if (n == std::trunc(n) && std::fabs(n) < 9007199254740992.0)
+    return std::to_string(static_cast<long long>(n));
   // The shortest digits that read back to the same number, as d.ddd e±x.
   char buf[40];
   int prec = 1;

@@ -3,17 +3,18 @@
 #include "engine/engine.h"
 #include "engine/logger.h"
 #include "runtime/text.h"
+#include "save/dialogue_records.h"
+#include "save/display_state.h"
+#include "save/engine_records.h"
+#include "save/flow_records.h"
 #include "save/settings.h"
 #include "save/slot.h"
+#include "save/stage_lists.h"
 #include "save/storage.h"
+#include "save/world_records.h"
 
 namespace eng {
 namespace {
-
-// The rows whose records come with the saved games write nothing yet.
-int NothingYet(Engine&) {
-  return kSaved;
-}
 
 // The keypad's code travels in the engine record.
 void TakeKeypadCode(Engine& e) {
@@ -24,28 +25,28 @@ void TakeKeypadCode(Engine& e) {
 
 const std::vector<SlotEntryRow>& Rows() {
   static const std::vector<SlotEntryRow> rows = {
-      {"NAME_mg.txt, per minigame that is not idle and whose clip can save", NothingYet},
-      {"NAME_cd.txt, per data slot", NothingYet},
-      {"scene_I.txt, per scene", NothingYet},
-      {"playing.txt", NothingYet},
-      {"mask.txt", NothingYet},
-      {"scene_I_dynvar.txt, per scene", NothingYet},
-      {"terrain.txt", NothingYet},
-      {"Engine.txt", NothingYet, TakeKeypadCode},
-      {"Inventario.txt", NothingYet},
-      {"SceneGroups.txt", NothingYet},
-      {"Items.txt", NothingYet},
-      {"MovieCharacters.txt", NothingYet},
-      {"WalkingMovieCharacters.txt", NothingYet},
-      {"Scenes.txt", NothingYet},
-      {"Friends.txt", NothingYet},
-      {"Voices.txt", NothingYet},
-      {"SortRules.txt", NothingYet},
-      {"Tasks.txt", NothingYet},
-      {"BlockAdmin.txt", NothingYet},
-      {"xFiles.txt", NothingYet},
-      {"Blocks.txt", NothingYet},
-      {"Minigames.txt", NothingYet},
+      {"NAME_mg.txt, per minigame that is not idle and whose clip can save", SaveMinigameData},
+      {"NAME_cd.txt, per data slot", SaveDataElements},
+      {"scene_I.txt, per scene", SaveSceneStates},
+      {"playing.txt", SavePlayingMovies},
+      {"mask.txt", SaveMaskedMovies},
+      {"scene_I_dynvar.txt, per scene", SaveSceneDynVars},
+      {"terrain.txt", SaveTerrain},
+      {"Engine.txt", SaveEngine, TakeKeypadCode},
+      {"Inventario.txt", SaveInventory},
+      {"SceneGroups.txt", SaveSceneGroups},
+      {"Items.txt", SaveItems},
+      {"MovieCharacters.txt", SaveMovieCharacters},
+      {"WalkingMovieCharacters.txt", SaveWalkingMovieCharacters},
+      {"Scenes.txt", SaveScenes},
+      {"Friends.txt", SaveFriends},
+      {"Voices.txt", SaveVoices},
+      {"SortRules.txt", SaveSortRules},
+      {"Tasks.txt", SaveTasks},
+      {"BlockAdmin.txt", SaveBlockAdmin},
+      {"xFiles.txt", SaveXFiles},
+      {"Blocks.txt", SaveBlocks},
+      {"Minigames.txt", SaveMinigames},
   };
   return rows;
 }

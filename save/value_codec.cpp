@@ -109,6 +109,7 @@ std::string NodeToString(const Engine& e, const rt::Node& node,
       letter = 'D';
       break;
     case rt::NodeKind::Clip:
+    case rt::NodeKind::Container:  // our one-frame containers stand for the art's plain clips
       letter = 'M';
       break;
     case rt::NodeKind::Button:
@@ -266,6 +267,14 @@ EN_INDEXED_REGISTRY(MovieCharacter, MovieCharacters)
 EN_SCANNED_REGISTRY(SceneGroup, SceneGroups, nSceneGroups)
 #undef EN_INDEXED_REGISTRY
 #undef EN_SCANNED_REGISTRY
+
+int RecordRegistry<Block>::PositionOf(const Engine&, const Block* record) {
+  return record ? record->Index : 0;
+}
+Block* RecordRegistry<Block>::At(const Engine& e, int position) {
+  const std::vector<Block*>* blocks = BlockList(e);
+  return blocks && position <= BlockCount(e) ? eng::At(*blocks, position) : nullptr;
+}
 
 namespace codec_detail {
 rt::Clip* AsClip(rt::Node* n) {

@@ -8,6 +8,7 @@
 //   G gesture  O walking character  Z scene group  K dialogue block   A list
 #pragma once
 
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -37,6 +38,7 @@ struct VoiceDialog;
 struct Gesture;
 struct MovieCharacter;
 struct SceneGroup;
+struct Block;
 
 inline constexpr const char* kDesignVerdict = "DESIGN";
 inline constexpr const char* kFunctionVerdict = "FUNCTION";
@@ -115,6 +117,7 @@ EN_RECORD_REGISTRY(VoiceDialog, 'D');
 EN_RECORD_REGISTRY(Gesture, 'G');
 EN_RECORD_REGISTRY(MovieCharacter, 'O');
 EN_RECORD_REGISTRY(SceneGroup, 'Z');
+EN_RECORD_REGISTRY(Block, 'K');
 #undef EN_RECORD_REGISTRY
 
 namespace codec_detail {
@@ -184,9 +187,11 @@ bool ReadField(const Engine& e, const SavedValue& v, T& field) {
     const double* n = v.Get<double>();
     if (!n) return false;
     if constexpr (std::is_integral_v<T>) {
-      // No integer stands for NaN, infinity or a number past the type's range.
+      // No integer stands for NaN, infinity, a number past the type's range or a fraction
+      // (an integer field was written whole).
       if (!(*n >= static_cast<double>(std::numeric_limits<T>::min()) &&
-            *n <= static_cast<double>(std::numeric_limits<T>::max())))
+            *n <= static_cast<double>(std::numeric_limits<T>::max())) ||
+          std::trunc(*n) != *n)
         return false;
     }
     field = static_cast<T>(*n);

@@ -31,9 +31,9 @@ void PlayFromFirst(rt::Node* n) {
 }
 
 // A target clip by its path from the root; an empty path names nothing.
-rt::Node* Target(Engine& e, const std::string& path) {
-  if (path.empty()) return nullptr;
-  return eval(e, e.Player.Root(), rt::Value(path)).Value.AsNode();
+rt::Node* Target(Engine& e, const OptText& path) {
+  if (!path || path->empty()) return nullptr;
+  return eval(e, e.Player.Root(), rt::Value(*path)).Value.AsNode();
 }
 
 // Finishes the task that waits for the voice, once.
@@ -172,8 +172,7 @@ void Voice::SetTargets(Engine& e, std::string eyes, std::string mouth, std::stri
   movBIzq_Target = std::move(leftArm);
   movAux_Target = std::move(aux);
   Target(e, movOjos_Target);  // looked up, left where it stands
-  for (const std::string* path :
-       {&movBoca_Target, &movBDer_Target, &movBIzq_Target, &movAux_Target})
+  for (const OptText* path : {&movBoca_Target, &movBDer_Target, &movBIzq_Target, &movAux_Target})
     StopOnFirst(Target(e, *path));
   if (AutoStart) Start(e);
 }
@@ -217,7 +216,7 @@ void Voice::ResolveTargets(Engine& e) {
   }
   const bool speaking = CurDialog != nullptr;
   if (movBoca && !speaking) StopOnFirst(movBoca);
-  auto find = [&](rt::Node*& clip, const std::string& path) {
+  auto find = [&](rt::Node*& clip, const OptText& path) {
     if (clip) return;
     clip = Target(e, path);
     if (clip && !speaking) StopOnFirst(clip);

@@ -95,7 +95,9 @@ struct Voice : rt::Object {
   rt::Node* movBIzq = nullptr;
   rt::Node* movAux = nullptr;
   bool AnimateArms = true;
-  std::string movOjos_Target, movBoca_Target, movBDer_Target, movBIzq_Target, movAux_Target;
+  // The targets' paths from the root; unset until they are given.
+  std::optional<std::string> movOjos_Target, movBoca_Target, movBDer_Target, movBIzq_Target,
+      movAux_Target;
   std::optional<double> SoundLastPosition;  // where the last sound stopped
   bool objSound_Ready = false;              // a sound is there for the mouth to follow
   std::string CurSound;                     // the ID being played

@@ -21,6 +21,8 @@ namespace app::test {
 
 inline constexpr const char* kGameFolder = "zandro_vexa_game";
 
+inline constexpr const char* kFakeSlot = "_$#|_Engine.txt_$|#_x_$#|_";
+
 enum class Advert { Off, Filled, NoFill, Never };
 
 struct AppRun {
@@ -30,7 +32,8 @@ struct AppRun {
     std::string DeviceLanguage = "es";
     std::string Version = kApplicationVersion;
     AppOptions App;
-    rt::System* System = nullptr;  // none: the player's own
+    rt::System* System = nullptr;    // none: the player's own
+    rt::Storage* Storage = nullptr;  // none: the player's own, in memory
   };
 
   AppRun() : AppRun(Options{}) {}
@@ -59,6 +62,7 @@ struct AppRun {
   static rt::PlayerServices Services(const Options& o) {
     rt::PlayerServices s;
     s.TheSystem = o.System;
+    s.TheStorage = o.Storage;
     return s;
   }
 
@@ -73,9 +77,10 @@ struct AppRun {
   void Store(const std::string& name, const std::string& text) {
     player.GetStorage().Write(std::string(kGameFolder) + "/" + name, eng::EncodeStoredText(text));
   }
-  // A saved game in the slot, and the version file beside it (none when `version` is null).
+  // A slot that the title takes for a saved game but that no game can load, and the version
+  // file beside it (none when `version` is null).
   void StoreSave(const char* version) {
-    Store("Player1/slot1.txt", "_$#|_Engine.txt_$|#_x_$#|_");
+    Store("Player1/slot1.txt", kFakeSlot);
     if (version) Store("game_version.txt", version);
   }
   std::optional<std::string> Stored(const std::string& name) {

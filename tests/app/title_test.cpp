@@ -3,7 +3,10 @@
 // after a failed load; the language page; the title music once per run.
 #include <gtest/gtest.h>
 
+#include "engine/game_control.h"
 #include "runtime/sound.h"
+#include "save/load_game.h"
+#include "save/save_game.h"
 #include "save/slot.h"
 #include "tests/app/app_fixture.h"
 
@@ -12,8 +15,15 @@ namespace {
 
 using test::AppRun;
 
+AppRun::Options OverStorage(rt::Storage* storage) {
+  AppRun::Options o;
+  o.Storage = storage;
+  return o;
+}
+
 struct Title : ::testing::Test {
-  AppRun run;
+  rt::MemoryStorage storage;
+  AppRun run{OverStorage(&storage)};
   // The title after the start-up, over the stored files the test wrote.
   void Open() {
     run.Launch();
@@ -26,6 +36,16 @@ struct Title : ::testing::Test {
   bool SaveKept() {
     std::optional<std::string> slot = run.Stored("Player1/slot1.txt");
     return slot && !slot->empty();
+  }
+  // A real saved game on the storage: a new game played in an app of its own and saved
+  // paused; the slot's text.
+  std::string SaveANewGame() {
+    AppRun first(OverStorage(&storage));
+    if (!first.ToPlay()) return {};
+    first.Frames(5);
+    eng::PauseGame(first.app->Engine);
+    if (eng::SaveGame(first.app->Engine, eng::Engine::PlayerName) != eng::kSaved) return {};
+    return first.Stored("Player1/slot1.txt").value_or("");
   }
 };
 
@@ -49,7 +69,8 @@ TEST_F(Title, WithoutASaveOnlyPlayLeadsThroughTheInstructionsToANewGame) {
 }
 
 TEST_F(Title, ASaveOfThisVersionIsContinued) {
-  run.StoreSave("7");
+  const std::string saved = SaveANewGame();
+  ASSERT_FALSE(saved.empty());
   Open();
   EXPECT_FALSE(Shows("mcTextoBotonJugar"));
   EXPECT_TRUE(Shows("mcTextoBotonContinuarJuego"));
@@ -61,7 +82,10 @@ TEST_F(Title, ASaveOfThisVersionIsContinued) {
   Click("btnMainContinuar");
   EXPECT_EQ(run.Label(), "BeginGame");
   ASSERT_TRUE(run.Playing());
-  EXPECT_TRUE(SaveKept());
+  EXPECT_TRUE(run.Logged("Entra a LoadGame!!!!!!!!!"));
+  EXPECT_FALSE(run.LoggedStart("CRITICAL ERROR"));
+  EXPECT_FALSE(run.app->Main.RootVar("LoadAborted").AsBool());
+  EXPECT_EQ(run.Stored("Player1/slot1.txt"), saved);
 }
 
 struct IncompatibleCase {
@@ -120,18 +144,21 @@ TEST_F(Title, ANewGameAsksFirstAndErasesTheSaveOnlyOnYes) {
   EXPECT_TRUE(Shows("mcTextoBotonJugar"));
 }
 
-// A load that failed on the game frame brings the title back on its incompatible page,
-// whose button then closes the app.
-TEST_F(Title, AfterAFailedLoadTheIncompatiblePageClosesTheApp) {
+// A slot this build cannot load takes the abort road on the game frame: the slot's bytes
+// are kept beside it and the slot emptied, and the title comes back on its incompatible
+// page, whose button then closes the app.
+TEST_F(Title, AFailedLoadKeepsTheSlotAsideAndTheIncompatiblePageClosesTheApp) {
   run.StoreSave("7");
   Open();
   Click("btnMainJugar");
   Click("btnMainContinuar");
-  ASSERT_EQ(run.Label(), "BeginGame");
-  // What the load's abort does.
-  run.app->Main.SetRootVar("LoadAborted", true);
-  run.Root()->GotoAndStop("BeginGame2");
-  run.Title()->GotoAndStop("Incompatible");
+  ASSERT_TRUE(run.RunUntil([this] { return run.Page() == "Incompatible"; }));
+  EXPECT_EQ(run.Label(), "BeginGame2");
+  EXPECT_TRUE(run.app->Main.RootVar("LoadAborted").AsBool());
+  EXPECT_TRUE(run.Logged("Entra a : AbortLoadAndExit!!!!!!"));
+  EXPECT_EQ(run.Stored(std::string("Player1/") + eng::kAbortedSlotFile), test::kFakeSlot);
+  EXPECT_FALSE(SaveKept());
+  EXPECT_NE(E().GameState, eng::Engine::GAME_PLAYING);
   Click("btnMainContinuar");
   EXPECT_TRUE(run.player.GetSystem().ExitRequested());
   EXPECT_EQ(run.player.GetSystem().ExitCode(), 0);

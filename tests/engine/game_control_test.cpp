@@ -112,6 +112,7 @@ TEST(GameControl, PlayStartsAtTheAuthoredRateWithoutAStartFlow) {
 
 TEST(GameControl, AContinuedGameTakesTheMouseDownOnlyWhenPlayBegins) {
   PlayGame::Options o;
+  o.StoredSlot = PlayGame::SavedSlot(o);
   o.Play = false;
   o.ContinueGame = true;
   PlayGame g(o);

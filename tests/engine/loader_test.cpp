@@ -3,6 +3,7 @@
 
 #include "engine/frame_driver.h"
 #include "flow/task.h"
+#include "save/save_game.h"
 #include "tests/engine/engine_fixture.h"
 #include "ui/inventario.h"
 
@@ -172,9 +173,22 @@ TEST(Loader, TenScenesMakeTwoPagesEndingAtTheTenth) {
 }
 
 TEST(Loader, AContinuedGameLoadsPausedThenResumesOnTheNextFrame) {
+  std::optional<std::string> slot;
+  {
+    rt::Player first;
+    World played(first);
+    played.StubGame(0);
+    played.Start();
+    played.RunUntilPlaying();
+    played.engine.LocalStorageEnabled = true;
+    ASSERT_EQ(SaveGame(played.engine, Engine::PlayerName), kSaved);
+    slot = first.GetStorage().Read("Player1/slot1.txt");
+  }
   rt::Player player;
   World w(player);
   w.StubGame(0);
+  ASSERT_TRUE(slot && player.GetStorage().Write("Player1/slot1.txt", *slot));
+  w.engine.LocalStorageEnabled = true;
   w.engine.ContinueGame = true;
   w.Start();
   while (w.engine.LoadStage <= Engine::nLoadStages) w.player.Step();

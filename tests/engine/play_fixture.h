@@ -13,6 +13,7 @@
 #include "engine/game_control.h"
 #include "engine/pause_control.h"
 #include "runtime/player.h"
+#include "save/save_game.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace eng::test {
@@ -26,6 +27,7 @@ class PlayGame {
     bool Play = true;           // run until play has begun
     bool ContinueGame = false;  // a saved game is continued
     bool TestVersion = false;   // the test build
+    std::string StoredSlot;     // the stored bytes of a saved game to continue
     std::vector<std::string> RootClips;           // more (blank) clips on the root
     std::vector<rt::Placement> RoomKids;          // more clips in the first room
     std::function<void(rt::Player&)> AddSymbols;  // the symbols of those clips
@@ -77,10 +79,25 @@ class PlayGame {
     root->AddChild(title);
     for (const std::string& name : o.RootClips) root->AddChild(player.CreateClip("Blank", name));
     w.main.TestVersion = o.TestVersion;
+    if (!o.StoredSlot.empty()) {
+      e.LocalStorageEnabled = true;
+      e.PlayerFolder = Engine::PlayerName;
+      player.GetStorage().Write("Player1/slot1.txt", o.StoredSlot);
+    }
     if (!o.Start) return;
     e.ContinueGame = o.ContinueGame;
     StartEngine(e);
     if (o.Play) RunUntilPlaying();
+  }
+
+  // The stored slot of a new game of these options saved as soon as it plays.
+  static std::string SavedSlot(Options o) {
+    o.ContinueGame = false;
+    o.Play = true;
+    PlayGame g(o);
+    g.e.LocalStorageEnabled = true;
+    SaveGame(g.e, Engine::PlayerName);
+    return g.Slot().value_or("");
   }
 
   rt::ManualClock& Clock() { return static_cast<rt::ManualClock&>(player.GetClock()); }

@@ -104,21 +104,44 @@ TEST(Scheduler, AFreeFlowStartedDuringAPassWaitsForTheNextPass) {
   EXPECT_TRUE(freeFlow->FreeFlow);
 }
 
-TEST(Scheduler, AFreeFlowStartedTwiceIsSteppedTwiceAndEndsOneEntryAtATime) {
+// A free flow started again while it runs is listed twice and stepped twice a pass; its idle
+// end takes every entry away, so "FREE_FLOW_RUNNING" and the autosave's hold end with it.
+TEST(Scheduler, AFreeFlowStartedTwiceEndsWhole) {
   FlowGame g([](Engine& e, GameScene& scene) {
     test::DeclareFlow(e, test::Declared(scene, test::kDelayItem), "DELAY_G",
-                      {{"R", "DATA", "", "START"}});
+                      {{"R", "DUMMY", "", "START"}});
+    test::DeclareFlow(e, test::Declared(scene, test::kDelayItem), "DELAY_H",
+                      {{"R", "DUMMY", "", "START"}});
   });
   ASSERT_TRUE(g.Load());
   Friend* flow = g.Flow(test::kDelayItem, "DELAY_G");
+  Friend* other = g.Flow(test::kDelayItem, "DELAY_H");
   StartFlow(g.e, flow, {}, nullptr, true);
+  StartFlow(g.e, other, {}, nullptr, true);
   StartFlow(g.e, flow, {}, nullptr, true);
-  EXPECT_EQ(g.e.nFreeFlows, 2);
-  g.Pass();
+  EXPECT_EQ(g.e.nFreeFlows, 3);
+  // Two entries count two idle passes in one frame: the flow ends whole in its first pass,
+  // the other a pass later.
+  g.Mark();
+  EXPECT_EQ(g.RunUntilEnded(flow), 1);
   EXPECT_EQ(flow->PassedFrames, 2);
+  EXPECT_EQ(g.e.nFreeFlows, 1);
+  EXPECT_EQ(g.RunUntilEnded(other), 2);
+  EXPECT_EQ(g.e.nFreeFlows, 0);
+  EXPECT_FALSE(IsFreeFlowRunning(g.e, flow));
+  EXPECT_EQ(flow->conFinalizado, 2);
+  EXPECT_TRUE(g.Logged("==========================Termino el Flujo Libre: DELAY_G"));
+
+  // Ended from outside while the other runs: both of its entries go, the other stays.
+  StartFlow(g.e, flow, {}, nullptr, true);
+  StartFlow(g.e, other, {}, nullptr, true);
+  StartFlow(g.e, flow, {}, nullptr, true);
   FinishFlow(g.e, flow);
   EXPECT_EQ(g.e.nFreeFlows, 1);
-  EXPECT_TRUE(IsFreeFlowRunning(g.e, flow));
+  EXPECT_EQ(At(g.e.FreeFlows, 1), other);
+  EXPECT_EQ(At(g.e.FreeFlows, 2), nullptr);
+  g.Passes(3);
+  EXPECT_EQ(g.e.nFreeFlows, 0);
 }
 
 TEST(Scheduler, ADecisionPerformsItsTargetInsideItsOwnPerform) {

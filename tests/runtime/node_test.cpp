@@ -97,7 +97,7 @@ TEST(Node, ShapeAccurateHitTests) {
   n->Draw().DrawPolygon({{0, 0}, {100, 0}, {0, 100}});
   Node* tri = s.root->AddChild(n);
   EXPECT_TRUE(tri->HitTestPoint(10, 10));
-  EXPECT_FALSE(tri->HitTestPoint(90, 90));       // inside the box, outside the shape
+  EXPECT_FALSE(tri->HitTestPoint(90, 90));        // inside the box, outside the shape
   EXPECT_TRUE(tri->HitTestPoint(90, 90, false));  // bounding-box test
   tri->Visible = false;
   tri->Alpha = 0;
@@ -146,6 +146,47 @@ TEST(Node, PropertiesAndOperations) {
   EXPECT_EQ(n->Call("Init", {&arg, 1}).AsText(), "Perdiste");
   EXPECT_TRUE(n->Call("Unknown").IsEmpty());  // logged, nothing called
   EXPECT_EQ(rec.hits, 1);
+  // The names of the properties set, in name order, for a writer that must list them.
+  EXPECT_EQ(n->PropNames(),
+            (std::vector<std::string>{"IsPlaying", "OriginalScaleX", "Parent", "Scene", "Task"}));
+}
+
+// The save slot names every node by its instance name, so none is left nameless: an authored
+// child by its placement's number in its parent symbol, the same in every run, a code-made
+// node by a count that authored numbers never reach.
+TEST(Node, UnnamedNodesAreNamedInstanceAndANumber) {
+  auto build = [](Player& player) {
+    Symbol leaf;
+    leaf.ClassName = "Leaf";
+    player.AddSymbol(leaf);
+    Symbol room;
+    room.ClassName = "Room";
+    Placement named;
+    named.Name = "mcMesa";
+    named.Symbol = "Leaf";
+    Placement unnamed;
+    unnamed.Symbol = "Leaf";
+    Placement text;
+    text.TextField = TextFieldDef{};
+    room.Children = {unnamed, named, unnamed, text};
+    player.AddSymbol(room);
+    return player.CreateClip("Room", "mcCuarto");
+  };
+  Player first, second;
+  auto a = build(first);
+  first.CreateContainer();  // code-made nodes between runs change nothing authored
+  auto b = build(second);
+  for (Clip* room : {a.get(), b.get()}) {
+    ASSERT_EQ(room->NumChildren(), 4);
+    EXPECT_EQ(room->ChildAt(0)->Name, "instance1");
+    EXPECT_EQ(room->ChildAt(1)->Name, "mcMesa");
+    EXPECT_EQ(room->ChildAt(2)->Name, "instance3");
+    EXPECT_EQ(room->ChildAt(3)->Name, "instance4");
+  }
+  EXPECT_EQ(first.CreateContainer()->Name, "instance100001");
+  EXPECT_EQ(first.CreateClip("Leaf")->Name, "instance100002");
+  EXPECT_EQ(second.CreateTextField()->Name, "instance100000");
+  EXPECT_EQ(second.CreateContainer("mcNamed")->Name, "mcNamed");
 }
 
 TEST(Node, ClassOperationsComeFromTheBehaviourRegistry) {
@@ -171,9 +212,8 @@ TEST(Events, PointerReachesTopmostNodeAndBubbles) {
   Node* over = s.Box(s.root, "over", 50, 50, 100, 100);
   std::vector<std::string> got;
   for (Node* n : {s.root, under, over})
-    n->AddEventListener(EventType::MouseDown, [&got, n](Event& e) {
-      got.push_back(n->Name + "<" + e.Target->Name);
-    });
+    n->AddEventListener(EventType::MouseDown,
+                        [&got, n](Event& e) { got.push_back(n->Name + "<" + e.Target->Name); });
   s.Tap(60, 60);
   s.Tap(10, 10);
   s.Tap(700, 400);  // nothing there: the stage is the target
@@ -199,10 +239,10 @@ TEST(Events, TransparentZonesHiddenNodesAndMouseFlags) {
 
   auto pick = [&](double x, double y) { return s.player.PickTarget(x, y)->Name; };
   EXPECT_EQ(pick(110, 110), "zone");
-  EXPECT_EQ(pick(310, 110), "ground");   // hidden nodes are not picked ...
+  EXPECT_EQ(pick(310, 110), "ground");          // hidden nodes are not picked ...
   EXPECT_TRUE(hidden->HitTestPoint(310, 110));  // ... but code can still hit-test them
-  EXPECT_EQ(pick(510, 110), "ground");   // a mouse-inert overlay lets the pointer through
-  EXPECT_EQ(pick(605, 105), "button");   // children of a closed button count as the button
+  EXPECT_EQ(pick(510, 110), "ground");          // a mouse-inert overlay lets the pointer through
+  EXPECT_EQ(pick(605, 105), "button");          // children of a closed button count as the button
   EXPECT_EQ(pick(705, 105), "knob");
   EXPECT_EQ(pick(740, 140), "ground");
   (void)ground, (void)label, (void)knob;
@@ -244,8 +284,10 @@ TEST(Events, KeyedListenersAttachOnce) {
   Node* n = s.Box(s.root, "btn", 0, 0, 10, 10);
   int calls = 0;
   int key;
-  n->AddEventListener(EventType::MouseDown, [&](Event&) { ++calls; }, &key);
-  n->AddEventListener(EventType::MouseDown, [&](Event&) { ++calls; }, &key);
+  n->AddEventListener(
+      EventType::MouseDown, [&](Event&) { ++calls; }, &key);
+  n->AddEventListener(
+      EventType::MouseDown, [&](Event&) { ++calls; }, &key);
   s.Tap(5, 5);
   EXPECT_EQ(calls, 1);
   n->RemoveEventListener(EventType::MouseDown, &key);
@@ -265,8 +307,8 @@ TEST(Events, ClickNeedsDownAndUpOnTheSameNode) {
   s.player.PostPointerDown(5, 5);
   s.player.PostPointerUp(105, 5);
   s.player.Step();
-  EXPECT_EQ(got, (std::vector<std::string>{"rollOver", "mouseDown", "mouseUp", "click",
-                                           "mouseDown", "rollOut"}));
+  EXPECT_EQ(got, (std::vector<std::string>{"rollOver", "mouseDown", "mouseUp", "click", "mouseDown",
+                                           "rollOut"}));
 }
 
 TEST(Events, EnterAndExitFrameBroadcastSurviveListenerChanges) {
@@ -292,10 +334,10 @@ TEST(Events, BackKeyAndLifecycleGoToTheAppObject) {
     got.push_back("back");
     e.PreventDefault();
   });
-  s.player.App().AddEventListener(EventType::Deactivate, [&](Event&) { got.push_back("deactivate"); });
-  s.player.Stage().AddEventListener(EventType::KeyDown, [&](Event& e) {
-    got.push_back("key " + std::to_string(e.KeyCode));
-  });
+  s.player.App().AddEventListener(EventType::Deactivate,
+                                  [&](Event&) { got.push_back("deactivate"); });
+  s.player.Stage().AddEventListener(
+      EventType::KeyDown, [&](Event& e) { got.push_back("key " + std::to_string(e.KeyCode)); });
   s.player.PostBackKey(true);
   s.player.PostKey(true, key::Escape);
   s.player.PostLifecycle(EventType::Deactivate);

@@ -10,17 +10,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/save/golden.h"
+
 namespace eng {
 namespace {
 
-const std::filesystem::path kGolden = std::filesystem::path(__FILE__).parent_path() / "golden";
-
-std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test::kGolden;
+using test::ReadBytes;
 
 std::string Inflated(const std::string& stored) {
   std::string out(1 << 20, '\0');

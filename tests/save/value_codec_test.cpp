@@ -196,7 +196,9 @@ TEST(ValueCodec, ClipsByTheirDotPath) {
   EXPECT_EQ(c.Write(SavedValue::Clip(c.w.root->ChildByName("btnGo")), "btnGo"), "DESIGN");
   rt::NodePtr container = c.player.CreateContainer("mcBox");
   c.room->AddChild(container);
-  EXPECT_EQ(c.Write(SavedValue::Clip(container.get())), "ERROR");
+  // Our one-frame containers stand where the art would have plain clips: front blocks, zones.
+  EXPECT_EQ(c.Write(SavedValue::Clip(container.get())), "M%mcA.mcBox");
+  EXPECT_EQ(*c.Read("M%mcA.mcBox").Get<rt::Node*>(), container.get());
   // Off the display tree, and the root itself, a clip is not below the root.
   rt::NodePtr taken = c.room->RemoveChild(clip);
   EXPECT_EQ(DotPathOf(clip, c.w.root), "U");

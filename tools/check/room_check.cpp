@@ -244,7 +244,7 @@ class Checker {
             backs.push_back(room);
           } else if (t->SubType == kw::CHANGE || t->SubType == kw::CHANGE_FAMILY) {
             for (const std::string& key :
-                 Texts(w, t->SceneNameVar ? *t->SceneNameVar : t->SceneName, *t))
+                 Texts(w, t->SceneNameVar ? *t->SceneNameVar : t->SceneName.value_or(""), *t))
               if (GameScene* to = eng::FindScene(e_, key)) changes.push_back({room, to});
           }
         }

@@ -216,6 +216,53 @@ void BalloonFlows(Engine& e) {
   }
 }
 
+// ------------------------------------------------------------ the saved game's clock
+// Leaving the window ("Dejarla" in its menu), the student turns to the clock on the wall:
+// a dynamic variable and an action are set, the clock starts (a timer of 90 seconds in the
+// timer panel "mcTimer", whose end only sets an action) and he muses in the free-flow
+// balloon for 40 seconds: a state worth saving mid-walk.
+
+void ClockFlows(Engine& e) {
+  SceneItem* window = DeclaredItem(e, "VENTANA");
+  SceneItem* student = DeclaredItem(e, "ESTUDIANTE_CUARTO_PRUEBA_A");
+  SceneItem* delay = DeclaredItem(e, "DELAY_CUARTO_PRUEBA_A");
+  eng::Friend* look = window && e.curScene && e.curScene->MouseItem
+                          ? eng::FindFriend(*window, e.curScene->MouseItem->ID)
+                          : nullptr;
+  if (!look || !student || !delay) return;
+  if (eng::Task* count =
+          eng::AddTask(e, look, "CUENTA", "VARIABLE", "SET", "VISITAS_RELOJ", "DEJAR"))
+    count->VarValue = "1";
+  eng::AddTask(e, look, "MIRO", "ACTION", "ADD", "MIRO_RELOJ", "CUENTA");
+  eng::AddTask(e, look, "ARMA", "ACTION", "ADD", "INICIA_RELOJ", "MIRO");
+  eng::Task* muse = eng::AddTask(e, look, "PIENSA", "FREE_FLOW", "START", "", "ARMA");
+  muse->ItemName = "ESTUDIANTE_CUARTO_PRUEBA_A";
+  muse->FriendToLunch = "RELOJ_PIENSA";
+  eng::Friend* musing = eng::AddFriend(e, student, "RELOJ_PIENSA");
+  eng::Task* line =
+      eng::AddTask(e, musing, "TIC", "PANEL", "1000", "¡Tic, tac! El reloj corre.", "START");
+  eng::AddMessage(e, line, "Tick, tock! The clock is running.");
+  line->ItemName = "ESTUDIANTE_CUARTO_PRUEBA_A";
+  line->NoClickClose = true;  // the walk's tap leaves it up
+
+  eng::Friend* clock = eng::AddFriend(e, delay, "RELOJ");
+  eng::Task* timer = eng::AddTask(e, clock, "RELOJ", "CHECKTASK", "TIMER", "", "");
+  timer->EnableAction = "INICIA_RELOJ";
+  timer->TimerSeconds = 90;
+  timer->mcTimer = e.RootChild("mcTimer");
+  timer->ItemName = "DELAY_CUARTO_PRUEBA_A";
+  timer->FriendToLunch = "RELOJ_FIN";
+  timer->AsFreeFlow = true;
+  eng::Friend* end = eng::AddFriend(e, delay, "RELOJ_FIN");
+  eng::AddTask(e, end, "FIN", "ACTION", "ADD", "RELOJ_TERMINO", "START");
+}
+
+// The ground of room A: a tap walks the student there.
+void GroundWalk(Engine& e) {
+  if (SceneItem* ground = DeclaredItem(e, "TERRENOCUARTOPRUEBAA"))
+    eng::AddTask(e, eng::AddFriend(e, ground, "MOUSE"), "CAMINAR", "WALK", "MOUSE", "", "START");
+}
+
 // ------------------------------------------------------------ the rooms
 
 void RoomA(Engine& e) {
@@ -235,6 +282,8 @@ void RoomA(Engine& e) {
   ExitToRoomB(e);
   InventoryFlowsA(e, key, coins, chest);
   BalloonFlows(e);
+  ClockFlows(e);
+  GroundWalk(e);
 }
 
 void RoomB(Engine& e) {

@@ -39,6 +39,12 @@ void AddSaveReaders(ScriptPlayer& script, eng::Engine& e) {
         return names;
       },
       false);
+  script.AddReader(
+      "loadaborted",
+      [&e](const std::string&) -> Reading {
+        return e.TheMain.RootVar("LoadAborted").AsBool() ? "true" : "false";
+      },
+      false);
   script.AddReader("slot", [&e](const std::string& name) -> Reading {
     const std::vector<eng::SlotEntry> entries = eng::SplitSlot(eng::ReadSlotFile(e));
     for (size_t k = 1; k < entries.size(); ++k)

@@ -8,6 +8,7 @@
 //   language       the root's `Language`
 //   slotentries    the stored slot's entry names, joined by ";"
 //   slot NAME      the text of the stored slot's entry NAME (fails when there is none)
+//   loadaborted    whether the root's `LoadAborted` is set (a continued game did not fit)
 //
 //   relaunch            the app started again over the same storage: a fresh player and
 //                       engine, played until the new game is in play

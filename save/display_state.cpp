@@ -1,0 +1,514 @@
+#include "save/display_state.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/game_control.h"
+#include "engine/logger.h"
+#include "runtime/clip.h"
+#include "save/clip_paths.h"
+#include "save/record_table.h"
+#include "save/save_game.h"
+#include "save/value_codec.h"
+#include "scene/game_scene.h"
+
+namespace eng {
+namespace {
+
+constexpr int kMaxDirectChildren = 999;  // the count is read as exactly three digits
+constexpr const char* kRoomKey = "SCENE";
+constexpr std::string_view kStateNameSeparators[] = {"%", "$", "\r", "\n"};
+constexpr std::string_view kPropertySeparators[] = {"%", "|", "@", "\r", "\n"};
+
+char KindLetter(rt::NodeKind kind) {
+  switch (kind) {
+    case rt::NodeKind::Clip:
+      return 'M';
+    case rt::NodeKind::Shape:
+      return 'S';
+    case rt::NodeKind::Button:
+      return 'B';
+    case rt::NodeKind::Text:
+      return 'T';
+    case rt::NodeKind::Container:
+      return 'P';
+  }
+  return 'P';
+}
+
+// The walk descends into clips and containers; a button's states are its own.
+bool IsContainer(const rt::Node& n) {
+  return n.Kind() == rt::NodeKind::Clip || n.Kind() == rt::NodeKind::Container;
+}
+
+std::string Num(double n) {
+  return rt::NumberToText(n);
+}
+
+std::vector<std::string_view> Split(std::string_view text, std::string_view sep) {
+  std::vector<std::string_view> parts;
+  for (size_t start = 0;;) {
+    const size_t at = text.find(sep, start);
+    parts.push_back(text.substr(start, at == std::string_view::npos ? at : at - start));
+    if (at == std::string_view::npos) return parts;
+    start = at + sep.size();
+  }
+}
+
+std::optional<double> Finite(std::string_view text) {
+  const double n = rt::TextToNumber(text);
+  return std::isfinite(n) ? std::optional<double>(n) : std::nullopt;
+}
+
+// ---------------------------------------------------------------- writing the display state
+
+class StateWriter {
+ public:
+  StateWriter(Engine& e, std::string& out) : e_(e), out_(out) {}
+
+  int Walk(rt::Node& container, int depth) {
+    for (int k = container.NumChildren() - 1; k >= 0; --k) {
+      rt::Node* child = container.ChildAt(k);
+      if (!child) continue;
+      if (int r = Line(*child, k, depth); r != kSaved) return r;
+      if (IsContainer(*child))
+        if (int r = Walk(*child, depth + 1); r != kSaved) return r;
+    }
+    return kSaved;
+  }
+
+ private:
+  int Line(rt::Node& child, int index, int depth) {
+    const std::string& name = child.Name;
+    if (std::string_view sep = FindSeparator(name, kStateNameSeparators); !sep.empty())
+      return CannotSave(e_, "the clip " + DotPathOf(&child, e_.Player.Root()),
+                        "its name holds " + SeparatorName(sep)),
+             kSaveWriteFailed;
+    const char kind = KindLetter(child.Kind());
+    const bool signature = depth == 0 && name == "mcGraph";
+    out_ += std::to_string(depth);
+    out_ += '%';
+    out_ += signature ? ClipSignature(child) : name;
+    out_ += '%';
+    out_ += std::to_string(index);
+    out_ += '%';
+    out_ += kind;
+    if (kind == 'M') {
+      if (name.starts_with("mc")) {
+        Values(*child.AsClip(), depth);
+      } else if (!name.starts_with("instance") && !name.starts_with("btn")) {
+        Log(e_, "FATAL ERROR ... HAY UN MOVIE QUE TIENE NOMBRE PERO NO COMIENZA CON MC " +
+                    DotPathOf(&child, e_.Player.Root()) + " CAMBIAR NOMBRE!!!!!!!!!!!!!!!");
+        StopEngine(e_);
+        return kSaveAuthoringError;
+      }
+    }
+    out_ += Engine::LineSeparator;
+    return kSaved;
+  }
+
+  void Values(const rt::Clip& clip, int depth) {
+    out_ += '%';
+    out_ += std::to_string(clip.CurrentFrame());
+    out_ += clip.Visible ? "$1$" : "$0$";
+    out_ += Num(clip.Alpha);
+    if (depth != 0) return;
+    // Our clips do not rotate.
+    for (double v : {clip.Height(), 0.0, clip.ScaleX, clip.ScaleY, clip.Width(), clip.X, clip.Y}) {
+      out_ += '$';
+      out_ += Num(v);
+    }
+  }
+
+  Engine& e_;
+  std::string& out_;
+};
+
+// ---------------------------------------------------------------- reading the display state
+
+class StateReader {
+ public:
+  StateReader(Engine& e, GameScene& scene, std::string_view entry)
+      : e_(e), room_(*scene.Movie), scene_(scene), entry_(entry) {
+    parents_.push_back(&room_);
+  }
+
+  bool Read(std::string_view text) {
+    if (text.size() < 3 || !IsDigits(text.substr(0, 3)))
+      return NotFit(e_, entry_, "", "it does not begin with the room's three-digit count");
+    const int saved = std::stoi(std::string(text.substr(0, 3)));
+    if (saved != room_.NumChildren()) {
+      Log(e_, "Cantidad grabado movies=" + std::string(text.substr(0, 3)));
+      Log(e_, "Cantidad actual numChildren=" + std::to_string(room_.NumChildren()));
+      Log(e_, "La cantidad grabada de Movies de la escena :" + scene_.Name +
+                  " no coincide con la cantidad de Movies de la escena en el juego "
+                  "actual!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!");
+      return NotFit(e_, entry_, "",
+                    "the save counts " + std::to_string(saved) +
+                        " children of the room, the game " + std::to_string(room_.NumChildren()));
+    }
+    const std::vector<std::string_view> lines = Split(text.substr(3), Engine::LineSeparator);
+    if (!Arrange(lines)) return false;
+    for (std::string_view line : lines) {
+      if (line.empty()) continue;
+      if (sawRoom_) return NotFit(e_, entry_, "", "a line after the room's own line");
+      if (!(line.starts_with("-1%") ? RoomLine(line) : ChildLine(line))) return false;
+    }
+    return sawRoom_ || NotFit(e_, entry_, "", "the room's own line is missing");
+  }
+
+ private:
+  static bool IsDigits(std::string_view s) {
+    for (char c : s)
+      if (c < '0' || c > '9') return false;
+    return true;
+  }
+
+  // The room's children put in their saved order before any line is replayed: the named
+  // top-level clips at their saved indices, the others in their present order in the
+  // places left. Moving each named clip as its line comes would shift the children below
+  // it, and the lines that find an unnamed child by its index would find another one.
+  bool Arrange(const std::vector<std::string_view>& lines) {
+    const int count = room_.NumChildren();
+    std::vector<rt::Node*> order(static_cast<size_t>(count), nullptr);
+    std::vector<const rt::Node*> placed;
+    for (std::string_view line : lines) {
+      const std::vector<std::string_view> parts = Split(line, "%");
+      if (parts.size() < 4 || parts[0] != "0" || parts[3] != "M" || !parts[1].starts_with("mc") ||
+          parts[1].find(Engine::SignatureSeparator) != std::string_view::npos)
+        continue;
+      rt::Node* clip = room_.ChildByName(parts[1]);
+      const std::optional<int> index = WholeIn(parts[2], 0, std::numeric_limits<int>::max());
+      if (!clip || !index) continue;  // the line's own reading names the misfit
+      if (*index >= count)
+        return NotFit(e_, entry_, parts[1],
+                      "its saved index " + std::to_string(*index) + " is beyond the room's " +
+                          std::to_string(count) + " children");
+      rt::Node*& slot = order[static_cast<size_t>(*index)];
+      if (slot || std::find(placed.begin(), placed.end(), clip) != placed.end())
+        return NotFit(e_, entry_, parts[1],
+                      "two top-level clips share the saved index " + std::to_string(*index));
+      slot = clip;
+      placed.push_back(clip);
+    }
+    size_t next = 0;
+    for (int k = 0; k < count; ++k) {
+      rt::Node* child = room_.ChildAt(k);
+      if (std::find(placed.begin(), placed.end(), child) != placed.end()) continue;
+      while (order[next]) ++next;
+      order[next] = child;
+    }
+    for (int k = 0; k < count; ++k) room_.SetChildIndex(order[static_cast<size_t>(k)], k);
+    return true;
+  }
+
+  bool WrongKind(std::string_view line) {
+    return NotFit(e_, entry_, "", "a line of the wrong kind: " + std::string(line));
+  }
+
+  void ApplyPending() {
+    if (!pending_) return;
+    pending_->ScaleX = pendingValues_[0];
+    pending_->ScaleY = pendingValues_[1];
+    pending_->X = pendingValues_[2];
+    pending_->Y = pendingValues_[3];
+    pending_ = nullptr;
+  }
+
+  // Numbers of a values part, the ones at `wanted` positions; nothing when one is missing
+  // or not a number.
+  static std::optional<std::vector<double>> Numbers(const std::vector<std::string_view>& parts,
+                                                    std::initializer_list<size_t> wanted) {
+    std::vector<double> out;
+    for (size_t k : wanted) {
+      if (k >= parts.size()) return std::nullopt;
+      std::optional<double> n = Finite(parts[k]);
+      if (!n) return std::nullopt;
+      out.push_back(*n);
+    }
+    return out;
+  }
+
+  bool RoomLine(std::string_view line) {
+    const std::vector<std::string_view> values = Split(line.substr(3), "$");
+    // visible $ alpha $ height $ scaleX $ scaleY $ width $ x $ y; height and width unapplied
+    const auto n = Numbers(values, {1, 3, 4, 6, 7});
+    if (!n) return WrongKind(line);
+    ApplyPending();
+    room_.Visible = values[0] == "1";
+    room_.Alpha = (*n)[0];
+    room_.ScaleX = (*n)[1];
+    room_.ScaleY = (*n)[2];
+    room_.X = (*n)[3];
+    room_.Y = (*n)[4];
+    sawRoom_ = true;
+    return true;
+  }
+
+  bool ChildLine(std::string_view line) {
+    const std::vector<std::string_view> parts = Split(line, "%");
+    if (parts.size() < 4) return WrongKind(line);
+    const std::optional<int> depth = WholeIn(parts[0], 0, static_cast<int>(parents_.size()) - 1);
+    const std::optional<int> index = WholeIn(parts[2], 0, std::numeric_limits<int>::max());
+    if (!depth || !index || parts[3].size() != 1) return WrongKind(line);
+    const std::string_view name = parts[1];
+    const bool bySignature = name.find(Engine::SignatureSeparator) != std::string_view::npos;
+    const bool named = parts[3] == "M" && name.starts_with("mc");
+    rt::Node* parent = parents_[*depth];
+    if (*depth == 0) ApplyPending();
+
+    rt::Node* found = nullptr;
+    if (bySignature) {
+      found = parent ? FindChildBySignature(e_, *parent, name) : nullptr;
+    } else if (named && *depth == 0) {
+      found = room_.ChildByName(name);
+      if (!found) return NotFit(e_, entry_, name, "the room has no such clip");
+      if (*index >= room_.NumChildren())
+        return NotFit(e_, entry_, name,
+                      "its saved index " + std::to_string(*index) + " is beyond the room's " +
+                          std::to_string(room_.NumChildren()) + " children");
+      room_.SetChildIndex(found, *index);
+    } else {
+      found = parent && *index < parent->NumChildren() ? parent->ChildAt(*index) : nullptr;
+      if (!found) Log(e_, "ChilNotFound=true");
+    }
+    // What lies below an object that was not found is not found either.
+    parents_.resize(static_cast<size_t>(*depth) + 2);
+    parents_[*depth + 1] = found && IsContainer(*found) ? found : nullptr;
+    if (!found || !named || bySignature) return true;
+
+    rt::Clip* clip = found->AsClip();
+    const std::vector<std::string_view> values =
+        parts.size() > 4 ? Split(parts[4], "$") : std::vector<std::string_view>{};
+    // frame $ visible $ alpha, and at depth 0 $ height $ rotation $ scaleX $ scaleY $
+    // width $ x $ y, of which height, rotation and width are not applied
+    const auto n = *depth == 0 ? Numbers(values, {0, 2, 5, 6, 8, 9}) : Numbers(values, {0, 2});
+    if (!clip || !n || (*n)[0] < 1 || (*n)[0] != std::floor((*n)[0])) return WrongKind(line);
+    // The frame's guarded actions do not run while the game is loading.
+    clip->GotoAndStop(static_cast<int>(std::min((*n)[0], 1e9)));
+    clip->Visible = values[1] == "1";
+    clip->Alpha = (*n)[1];
+    if (*depth == 0) {
+      pending_ = clip;
+      pendingValues_ = {(*n)[2], (*n)[3], (*n)[4], (*n)[5]};
+    }
+    return true;
+  }
+
+  Engine& e_;
+  rt::Node& room_;
+  GameScene& scene_;
+  std::string_view entry_;
+  std::vector<rt::Node*> parents_;  // by depth; null below an object not found
+  rt::Node* pending_ = nullptr;     // a top-level clip whose transform waits
+  std::vector<double> pendingValues_;
+  bool sawRoom_ = false;
+};
+
+// ---------------------------------------------------------------- run-time properties
+
+// The properties part of a clip's line ("" for none); false (logged) when one cannot be
+// written.
+bool PropertiesOf(Engine& e, const rt::Node& clip, const std::string& where, std::string& out) {
+  out.clear();
+  for (const std::string& name : clip.PropNames()) {
+    const SavedValue v = FromRtValue(e, clip.GetProp(name));
+    if (rt::Node* const* n = v.Get<rt::Node*>();
+        n && *n && ((*n)->Kind() == rt::NodeKind::Text || (*n)->Kind() == rt::NodeKind::Button) &&
+        (*n)->Name != name) {
+      Log(e, "WARNING: " + where + " " + name +
+                 " is not saved: a text field or button reads back as another kind");
+      continue;
+    }
+    const std::string text = ValueToString(e, v, name);
+    if (text == kDesignVerdict || text == kFunctionVerdict || text == kErrorVerdict) continue;
+    std::string_view sep = FindSeparator(name, kPropertySeparators);
+    if (sep.empty()) sep = FindSeparator(std::string_view(text).substr(2), kPropertySeparators);
+    if (!sep.empty())
+      return CannotSave(e, where + " " + name, "its text holds " + SeparatorName(sep));
+    out += name;
+    out += '%';
+    out += text;
+    out += '|';
+  }
+  return true;
+}
+
+class DynVarWriter {
+ public:
+  DynVarWriter(Engine& e, std::string_view entry, std::string& out)
+      : e_(e), entry_(entry), out_(out) {}
+
+  bool Walk(const rt::Node& container, const std::string& path) {
+    for (int k = container.NumChildren() - 1; k >= 0; --k) {
+      const rt::Node* child = container.ChildAt(k);
+      if (!child) continue;
+      const std::string childPath = path.empty() ? child->Name : path + "." + child->Name;
+      if (child->Kind() == rt::NodeKind::Clip && child->Name.starts_with("mc") &&
+          !Line(*child, childPath))
+        return false;
+      if (IsContainer(*child) && !Walk(*child, childPath)) return false;
+    }
+    return true;
+  }
+
+  bool Line(const rt::Node& clip, const std::string& key) {
+    std::string props;
+    if (std::string_view sep = FindSeparator(key, kPropertySeparators); !sep.empty())
+      return CannotSave(e_, std::string(entry_) + " " + key,
+                        "its path holds " + SeparatorName(sep));
+    if (!PropertiesOf(e_, clip, std::string(entry_) + " " + key, props)) return false;
+    if (props.empty()) return true;
+    out_ += key;
+    out_ += '@';
+    out_ += props;
+    out_ += Engine::LineSeparator;
+    return true;
+  }
+
+ private:
+  Engine& e_;
+  std::string_view entry_;
+  std::string& out_;
+};
+
+bool LoadProperties(Engine& e, std::string_view entry, std::string_view key, rt::Node& target,
+                    std::string_view props) {
+  for (std::string_view piece : Split(props, "|")) {
+    if (piece.empty()) continue;
+    const std::vector<std::string_view> parts = Split(piece, "%");
+    if (parts.size() < 2 || parts[0].empty())
+      return NotFit(e, entry, key, "a property of the wrong kind: " + std::string(piece));
+    const std::string value =
+        std::string(parts[1]) + "%" + std::string(parts.size() > 2 ? parts[2] : std::string_view());
+    const SavedValue v = StringToValue(e, value);
+    if (v.IsBadRef())
+      return NotFit(e, entry, std::string(key) + " " + std::string(parts[0]),
+                    "a reference to nothing: " + value);
+    if (v.Get<std::shared_ptr<SavedList>>()) {
+      Log(e, "WARNING: " + std::string(entry) + " " + std::string(key) + " " +
+                 std::string(parts[0]) + " holds a list, which no clip property can; skipped");
+      continue;
+    }
+    target.SetProp(parts[0], ToRtValue(e, v));
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string SceneStateEntry(int i) {
+  return "scene_" + std::to_string(i) + ".txt";
+}
+
+std::string SceneDynVarEntry(int i) {
+  return "scene_" + std::to_string(i) + "_dynvar.txt";
+}
+
+int SceneStateText(Engine& e, GameScene& scene, std::string& out) {
+  rt::Node* room = scene.Movie;
+  const std::string entry = SceneStateEntry(scene.Index);
+  if (!room) return CannotSave(e, entry, "the scene has no room clip"), kSaveWriteFailed;
+  const int n = room->NumChildren();
+  if (n > kMaxDirectChildren)
+    return CannotSave(e, entry,
+                      "the room " + room->Name + " has " + std::to_string(n) +
+                          " direct children; the count holds three digits"),
+           kSaveWriteFailed;
+  out += std::to_string(n / 100) + std::to_string(n / 10 % 10) + std::to_string(n % 10);
+  StateWriter writer(e, out);
+  if (int r = writer.Walk(*room, 0); r != kSaved) return r;
+  out += "-1%";
+  out += room->Visible ? "1" : "0";
+  for (double v :
+       {room->Alpha, room->Height(), room->ScaleX, room->ScaleY, room->Width(), room->X, room->Y}) {
+    out += '$';
+    out += Num(v);
+  }
+  return kSaved;
+}
+
+int SceneDynVarText(Engine& e, GameScene& scene, std::string& out) {
+  rt::Node* room = scene.Movie;
+  const std::string entry = SceneDynVarEntry(scene.Index);
+  if (!room) return CannotSave(e, entry, "the scene has no room clip"), kSaveWriteFailed;
+  DynVarWriter writer(e, entry, out);
+  return writer.Walk(*room, "") && writer.Line(*room, kRoomKey) ? kSaved : kSaveWriteFailed;
+}
+
+int SaveSceneStates(Engine& e) {
+  std::string text;
+  for (int i = 1; i <= e.nScenes; ++i) {
+    GameScene* scene = At(e.Scenes, i);
+    if (!scene) continue;
+    text.clear();
+    if (int r = SceneStateText(e, *scene, text); r != kSaved) return r;
+    if (int r = PutEntry(e, SceneStateEntry(i), text); r != kSaved) return r;
+  }
+  return kSaved;
+}
+
+int SaveSceneDynVars(Engine& e) {
+  std::string text;
+  for (int i = 1; i <= e.nScenes; ++i) {
+    GameScene* scene = At(e.Scenes, i);
+    if (!scene) continue;
+    text.clear();
+    if (int r = SceneDynVarText(e, *scene, text); r != kSaved) return r;
+    if (int r = PutEntry(e, SceneDynVarEntry(i), text); r != kSaved) return r;
+  }
+  return kSaved;
+}
+
+bool LoadSceneState(Engine& e, GameScene& scene, std::string_view entry, std::string_view text) {
+  if (!scene.Movie) return NotFit(e, entry, "", "the scene has no room clip");
+  StateReader reader(e, scene, entry);
+  return reader.Read(text);
+}
+
+bool LoadSceneDynVar(Engine& e, GameScene& scene, std::string_view entry, std::string_view text) {
+  rt::Node* room = scene.Movie;
+  if (!room) return NotFit(e, entry, "", "the scene has no room clip");
+  for (std::string_view line : Split(text, Engine::LineSeparator)) {
+    if (line.empty()) continue;
+    const std::vector<std::string_view> parts = Split(line, "@");
+    const std::string_view key = parts[0];
+    if (parts.size() < 2) return NotFit(e, entry, key, "no @ after the path");
+    rt::Node* target = room;
+    if (key != kRoomKey) {
+      const DotPathTarget found = ResolveDotPath(room, key);
+      if (!found.Found) return NotFit(e, entry, key, "the path leads to no clip");
+      target = found.Found;
+    }
+    if (!LoadProperties(e, entry, key, *target, parts[1])) return false;
+  }
+  return true;
+}
+
+bool LoadSceneStates(Engine& e) {
+  for (int i = 1; i <= e.nScenes; ++i) {
+    GameScene* scene = At(e.Scenes, i);
+    if (!scene) continue;
+    const std::string entry = SceneStateEntry(i);
+    const std::optional<std::string> text = RequiredEntry(e, entry);
+    if (!text || !LoadSceneState(e, *scene, entry, *text)) return false;
+  }
+  return true;
+}
+
+bool LoadSceneDynVars(Engine& e) {
+  for (int i = 1; i <= e.nScenes; ++i) {
+    GameScene* scene = At(e.Scenes, i);
+    if (!scene) continue;
+    const std::string entry = SceneDynVarEntry(i);
+    const std::optional<std::string> text = RequiredEntry(e, entry);
+    if (!text || !LoadSceneDynVar(e, *scene, entry, *text)) return false;
+  }
+  return true;
+}
+
+}  // namespace eng
