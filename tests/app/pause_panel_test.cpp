@@ -93,29 +93,28 @@ TEST_P(Rows, ShowWhatTheStateOffers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Panel, Rows,
-    ::testing::Values(
-        RowsCase{"title", [](Panel& p) { return p.OpenAtTitle(); }, false, false, true, false,
-                 true, 91},
-        RowsCase{"pausing", [](Panel& p) { return p.Pausing(); }, true, true, true, false, true,
-                 kAuthoredContinueY},
-        RowsCase{"paused", [](Panel& p) { return p.Paused(); }, true, true, true, false, true,
-                 kAuthoredContinueY},
-        RowsCase{"saving",
-                 [](Panel& p) {
-                   if (!p.Paused()) return false;
-                   p.Click("mcSave");
-                   return true;
-                 },
-                 false, false, false, true, false, 0},
-        RowsCase{"no storage",
-                 [](Panel& p) {
-                   if (!p.run.ToPlay()) return false;
-                   p.E().LocalStorageEnabled = false;
-                   p.run.Press("mcSetupGame");
-                   p.run.Frames(5);
-                   return true;
-                 },
-                 true, false, false, false, true, kAuthoredContinueY}),
+    ::testing::Values(RowsCase{"title", [](Panel& p) { return p.OpenAtTitle(); }, false, false,
+                               true, false, true, 91},
+                      RowsCase{"pausing", [](Panel& p) { return p.Pausing(); }, true, true, true,
+                               false, true, kAuthoredContinueY},
+                      RowsCase{"paused", [](Panel& p) { return p.Paused(); }, true, true, true,
+                               false, true, kAuthoredContinueY},
+                      RowsCase{"saving",
+                               [](Panel& p) {
+                                 if (!p.Paused()) return false;
+                                 p.Click("mcSave");
+                                 return true;
+                               },
+                               false, false, false, true, false, 0},
+                      RowsCase{"no storage",
+                               [](Panel& p) {
+                                 if (!p.run.ToPlay()) return false;
+                                 p.E().LocalStorageEnabled = false;
+                                 p.run.Press("mcSetupGame");
+                                 p.run.Frames(5);
+                                 return true;
+                               },
+                               true, false, false, false, true, kAuthoredContinueY}),
     [](const auto& info) {
       std::string name = info.param.Name;
       for (char& ch : name)
@@ -338,14 +337,26 @@ TEST(Panel, ChangeLanguageSendsEveryCaptionToTheLanguage) {
   EXPECT_FALSE(p.Kid("mcContinue.mcTexto")->MouseEnabled);
   p.run.app->Main.SetRootVar("Language", "Frances");
   p.run.Node("mcExit")->Call("ChangeLanguage");
-  for (const char* caption :
-       {"mcSaving", "mcSoundEffectsLabel", "mcAmbMusicLabel", "mcAutoSaveLabel",
-        "mcReadingTimeLabel", "mcShortReadingTimeLabel", "mcNormalReadingTimeLabel",
-        "mcLongReadingTimeLabel", "mcContinue.mcTexto", "mcSave.mcTexto", "mcExit.mcTexto",
-        "mcSaveExit.mcTexto", "mcTextoComoJugar", "mcTextoJuegoPausa",
-        "mcInstrucciones2.mcInstrucciones", "mcInstrucciones2.mcCerrar",
-        "mcMovieConfirmMusic.mcConfirmAmbSound", "mcMovieConfirmMusic.mcTituloBateria",
-        "mcMovieConfirmMusic.mcActivate.mcTexto", "mcMovieConfirmMusic.mcNoActivate.mcTexto"})
+  for (const char* caption : {"mcSaving",
+                              "mcSoundEffectsLabel",
+                              "mcAmbMusicLabel",
+                              "mcAutoSaveLabel",
+                              "mcReadingTimeLabel",
+                              "mcShortReadingTimeLabel",
+                              "mcNormalReadingTimeLabel",
+                              "mcLongReadingTimeLabel",
+                              "mcContinue.mcTexto",
+                              "mcSave.mcTexto",
+                              "mcExit.mcTexto",
+                              "mcSaveExit.mcTexto",
+                              "mcTextoComoJugar",
+                              "mcTextoJuegoPausa",
+                              "mcInstrucciones2.mcInstrucciones",
+                              "mcInstrucciones2.mcCerrar",
+                              "mcMovieConfirmMusic.mcConfirmAmbSound",
+                              "mcMovieConfirmMusic.mcTituloBateria",
+                              "mcMovieConfirmMusic.mcActivate.mcTexto",
+                              "mcMovieConfirmMusic.mcNoActivate.mcTexto"})
     EXPECT_EQ(p.run.Clip("mcExit." + std::string(caption))->CurrentLabel(), "Frances") << caption;
 }
 
