@@ -71,7 +71,7 @@ void HandOnHitArea(rt::Clip& b) {
 
 void AudioButton(eng::Engine& e, rt::Clip& b) {
   b.ButtonMode = b.UseHandCursor = true;
-  b.GotoAndStop(e.Player.Sound().MasterVolume() == 1 ? 1 : 2);
+  b.StopOn(e.Player.Sound().MasterVolume() == 1 ? 1 : 2);
   OnClick(
       b,
       [&e, &b] {
@@ -85,7 +85,7 @@ void AudioButton(eng::Engine& e, rt::Clip& b) {
 // Spanish and English options fit the first frame; the other languages take the second.
 void OptionRow(Main& main, rt::Clip& row) {
   const std::string language = CurrentLanguage(main);
-  row.GotoAndStop(language == "Spanish" || language == "English" ? 1 : 2);
+  row.StopOn(language == "Spanish" || language == "English" ? 1 : 2);
 }
 
 // Touch areas never show; with touch mode they still take the taps, transparent.

@@ -182,6 +182,7 @@ TEST(Buttons, TheAudioButtonShowsAndSetsTheMasterVolume) {
   // Made while the volume is off, it shows so.
   end.run.player.Sound().SetMasterVolume(0);
   EXPECT_EQ(end.Make("movBotonAudio_1483")->CurrentFrame(), 2);
+  EXPECT_FALSE(end.run.LoggedStart("CRITICAL"));
 }
 
 TEST(Buttons, TheStartCaptionAndTheOptionRowsFollowTheLanguage) {
@@ -202,6 +203,7 @@ TEST(Buttons, TheStartCaptionAndTheOptionRowsFollowTheLanguage) {
     }
     EXPECT_EQ(end.Make("mcKanolets_ComenzarOrvina_1427")->CurrentLabel(), c.Language);
   }
+  EXPECT_FALSE(end.run.LoggedStart("CRITICAL"));
 }
 
 TEST(Buttons, TouchAreasAndMarkersHideAsTheirStateSays) {
