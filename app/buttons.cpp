@@ -6,6 +6,7 @@
 
 #include "app/languages.h"
 #include "app/main_doc.h"
+#include "app/screen_parts.h"
 #include "engine/engine.h"
 #include "engine/sound.h"
 #include "engine/utils.h"
@@ -14,20 +15,6 @@
 
 namespace app {
 namespace {
-
-void GotoFrame(rt::Node* n, int frame) {
-  if (rt::Clip* c = n ? n->AsClip() : nullptr) c->GotoAndStop(frame);
-}
-
-void OnClick(rt::Node& n, std::function<void()> fn, const void* key) {
-  n.AddEventListener(
-      rt::EventType::Click,
-      [fn = std::move(fn)](rt::Event& ev) {
-        ev.StopPropagation();
-        fn();
-      },
-      key);
-}
 
 void CallRoot(Main& main, const char* op) {
   rt::Clip* root = main.Root();
@@ -38,7 +25,7 @@ void CallRoot(Main& main, const char* op) {
 void LinkButton(rt::Clip& b, std::function<void()> tap) {
   b.Stop();
   rt::Node* face = b.ChildByName("mcMovie");
-  if (face) face->MouseEnabled = face->MouseChildren = false;
+  Deafen(face);
   GotoFrame(face, 1);
   b.AddEventListener(
       rt::EventType::RollOver,
@@ -54,7 +41,8 @@ void LinkButton(rt::Clip& b, std::function<void()> tap) {
         GotoFrame(face, 1);
       },
       &b);
-  OnClick(b, std::move(tap), &b);
+  OnTap(&b, std::move(tap), &b);
+  b.ButtonMode = b.UseHandCursor = false;  // until the pointer is over it
 }
 
 // The button's own callback `OnRelease`, which nothing in the game supplies: unset, a tap
@@ -70,10 +58,9 @@ void HandOnHitArea(rt::Clip& b) {
 }
 
 void AudioButton(eng::Engine& e, rt::Clip& b) {
-  b.ButtonMode = b.UseHandCursor = true;
   b.StopOn(e.Player.Sound().MasterVolume() == 1 ? 1 : 2);
-  OnClick(
-      b,
+  OnTap(
+      &b,
       [&e, &b] {
         const bool on = e.Player.Sound().MasterVolume() == 1;
         eng::SetVolume(e, on ? 0 : 1);
@@ -108,13 +95,13 @@ void InstallButtons(Main& main, eng::Engine& e) {
     p.Behaviour(cls).FrameScripts[1] = [](rt::Clip& b) { LinkButton(b, [&b] { OwnRelease(b); }); };
   p.Behaviour("mcGooglePlayButton_1477").FrameScripts[1] = [&main](rt::Clip& b) {
     HandOnHitArea(b);
-    OnClick(
-        b, [&main] { CallRoot(main, "OpenStoreAndExit"); }, &b);
+    OnTap(
+        &b, [&main] { CallRoot(main, "OpenStoreAndExit"); }, &b);
   };
   p.Behaviour("mcSuscribeVarnelButton_36").FrameScripts[1] = [&main, &e](rt::Clip& b) {
     HandOnHitArea(b);
-    OnClick(
-        b, [&main, &e] { eng::getURL(e, main.Config.VideoChannel.value_or(""), "_blank"); }, &b);
+    OnTap(
+        &b, [&main, &e] { eng::getURL(e, main.Config.VideoChannel.value_or(""), "_blank"); }, &b);
   };
   p.Behaviour("movBotonAudio_1483").FrameScripts[1] = [&e](rt::Clip& b) { AudioButton(e, b); };
   // Whoever shows the start caption handles taps on it as a whole.

@@ -4,6 +4,7 @@
 
 #include "app/main_doc.h"
 #include "app/screen_clips.h"
+#include "app/screen_parts.h"
 #include "engine/dynamic_vars.h"
 #include "engine/engine.h"
 #include "flow/task.h"
@@ -37,22 +38,6 @@ int DigitLimit(const rt::Node& keypad) {
   return v.IsNumber() ? static_cast<int>(v.AsNumber()) : kDefaultDigitLimit;
 }
 
-void OnTap(rt::Node* button, std::function<void(rt::Node&)> fn, const void* key) {
-  if (!button) return;
-  button->ButtonMode = button->UseHandCursor = true;
-  button->AddEventListener(
-      rt::EventType::Click,
-      [button, fn = std::move(fn)](rt::Event& ev) {
-        ev.StopPropagation();
-        fn(*button);
-      },
-      key);
-}
-
-void Deaf(rt::Node* n) {
-  if (n) n->MouseEnabled = n->MouseChildren = false;
-}
-
 // The screen's close through its component: the screen sets the component's callback.
 void SetOnClose(rt::Node& screen, const char* op) {
   rt::Node* closer = screen.ChildByName("mcCloseScreen");
@@ -76,26 +61,26 @@ void KeypadFirstFrame(eng::Engine& e, rt::Clip& keypad) {
   SetCodeText(keypad, "");
   const void* key = &keypad;
   OnTap(
-      keypad.ChildByName("btnAceptarTablero"), [&e, &keypad](rt::Node&) { Accept(e, keypad); },
-      key);
+      keypad.ChildByName("btnAceptarTablero"), [&e, &keypad] { Accept(e, keypad); }, key);
   OnTap(
-      keypad.ChildByName("btnLimpiarTablero"), [&keypad](rt::Node&) { SetCodeText(keypad, ""); },
-      key);
+      keypad.ChildByName("btnLimpiarTablero"), [&keypad] { SetCodeText(keypad, ""); }, key);
   for (int d = 0; d <= 9; ++d) {
     const std::string digit = std::to_string(d);
     // The digit is the seventh character of the button's name: "btnNum7" types "7".
+    rt::Node* button = keypad.ChildByName("btnNum" + digit);
     OnTap(
-        keypad.ChildByName("btnNum" + digit),
-        [&keypad](rt::Node& button) {
+        button,
+        [&keypad, button] {
           const std::string text = CodeText(keypad);
-          if (button.Name.size() < 7 || static_cast<int>(text.size()) >= DigitLimit(keypad)) return;
-          SetCodeText(keypad, text + button.Name[6]);
+          if (button->Name.size() < 7 || static_cast<int>(text.size()) >= DigitLimit(keypad))
+            return;
+          SetCodeText(keypad, text + button->Name[6]);
         },
         key);
-    Deaf(keypad.ChildByName("mcNum" + digit));
+    Deafen(keypad.ChildByName("mcNum" + digit));
   }
-  Deaf(keypad.ChildByName("txtnum10"));
-  Deaf(keypad.ChildByName("txtnum11"));
+  Deafen(keypad.ChildByName("txtnum10"));
+  Deafen(keypad.ChildByName("txtnum11"));
   SetOnClose(keypad, "CloseScreen");
 }
 
@@ -123,7 +108,7 @@ void CloserFirstFrame(rt::Clip& closer) {
   rt::Node* button = closer.ChildByName("btnCerrarSpanish");
   if (!button || button->HasEventListener(rt::EventType::Click)) return;
   OnTap(
-      button, [&closer](rt::Node&) { closer.Call("Release"); }, &closer);
+      button, [&closer] { closer.Call("Release"); }, &closer);
 }
 
 }  // namespace

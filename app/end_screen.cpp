@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/main_doc.h"
+#include "app/screen_parts.h"
 #include "engine/engine.h"
 #include "engine/logger.h"
 #include "engine/sound.h"
@@ -17,10 +18,11 @@ namespace {
 constexpr const char* kStoreButton = "mcGooglePlay";
 constexpr int kWinMusicLoops = 99999;
 
-void Deafen(rt::Node& n) {
-  n.MouseEnabled = n.MouseChildren = false;
+// The caption and everything in it: a press anywhere on the button reaches the button.
+void DeafenAll(rt::Node& n) {
+  Deafen(&n);
   for (int k = 0; k < n.NumChildren(); ++k)
-    if (rt::Node* child = n.ChildAt(k)) Deafen(*child);
+    if (rt::Node* child = n.ChildAt(k)) DeafenAll(*child);
 }
 
 void ExitClick(eng::Engine& e) {
@@ -51,7 +53,7 @@ void ShowEndScreen(Main& main, eng::Engine& e) {
     return rt::Value();
   });
   if (exit) {
-    if (rt::Node* caption = exit->ChildByName("mcTexto")) Deafen(*caption);
+    if (rt::Node* caption = exit->ChildByName("mcTexto")) DeafenAll(*caption);
     exit->ButtonMode = true;
     exit->AddEventListener(
         rt::EventType::Click, [root](rt::Event&) { root->Call("ExitClick"); }, &main);

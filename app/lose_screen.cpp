@@ -5,6 +5,7 @@
 
 #include "app/main_doc.h"
 #include "app/screen_clips.h"
+#include "app/screen_parts.h"
 #include "engine/engine.h"
 #include "engine/sound.h"
 #include "runtime/clip.h"
@@ -46,13 +47,14 @@ rt::Value Close(eng::Engine& e, rt::Node& screen) {
 void ReturnButtonFirstFrame(rt::Clip& holder) {
   rt::Node* button = holder.ChildByName("btnCerrarSpanish");
   if (!button || button->HasEventListener(rt::EventType::Click)) return;
-  button->ButtonMode = button->UseHandCursor = true;
-  button->AddEventListener(rt::EventType::Click, [button](rt::Event& ev) {
-    ev.StopPropagation();
-    rt::Node* holderNode = button->Parent();
-    rt::Node* screen = holderNode ? holderNode->Parent() : nullptr;
-    if (screen && screen->HasOperation("Close")) screen->Call("Close");
-  });
+  OnTap(
+      button,
+      [button] {
+        rt::Node* holderNode = button->Parent();
+        rt::Node* screen = holderNode ? holderNode->Parent() : nullptr;
+        if (screen && screen->HasOperation("Close")) screen->Call("Close");
+      },
+      &holder);
 }
 
 }  // namespace

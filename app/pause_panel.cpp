@@ -4,6 +4,7 @@
 #include <span>
 
 #include "app/main_doc.h"
+#include "app/screen_parts.h"
 #include "app/title_screen.h"
 #include "engine/engine.h"
 #include "engine/pause_control.h"
@@ -26,19 +27,6 @@ rt::Node* Kid(rt::Node& panel, const char* name) {
   return panel.ChildByName(name);
 }
 
-int FrameOf(rt::Node* n) {
-  rt::Clip* c = n ? n->AsClip() : nullptr;
-  return c ? c->CurrentFrame() : 1;
-}
-
-void GotoFrame(rt::Node* n, int frame) {
-  if (rt::Clip* c = n ? n->AsClip() : nullptr) c->GotoAndStop(frame);
-}
-
-void Deaf(rt::Node* n) {
-  if (n) n->MouseEnabled = n->MouseChildren = false;
-}
-
 bool BeforePlay(const Engine& e) {
   rt::Node* start = e.RootChild("mcComenzar");
   return e.GameState == Engine::GAME_MENU || (start && start->Visible);
@@ -48,20 +36,15 @@ bool SaveRowsAvailable(const Engine& e) {
   return e.LocalStorageEnabled && e.AutoSaveAvailable;
 }
 
-// A click handler by child name under `key`; a second attachment under the same key keeps
-// the first, so a control never runs twice per tap. The click goes no further.
-void OnClick(rt::Node& owner, const char* name, const void* key, std::function<void()> fn,
-             bool button = true) {
-  rt::Node* n = Kid(owner, name);
-  if (!n) return;
-  if (button) n->ButtonMode = n->UseHandCursor = true;
-  n->AddEventListener(
-      rt::EventType::Click,
-      [fn = std::move(fn)](rt::Event& ev) {
-        ev.StopPropagation();
-        fn();
-      },
-      key);
+void OnClick(rt::Node& owner, const char* name, const void* key, std::function<void()> fn) {
+  OnTap(Kid(owner, name), std::move(fn), key);
+}
+
+// A backdrop: its taps reach nothing behind it.
+void Consume(rt::Node* n, const void* key) {
+  if (n)
+    n->AddEventListener(
+        rt::EventType::Click, [](rt::Event& ev) { ev.StopPropagation(); }, key);
 }
 
 void Detach(rt::Node& panel, const char* name, const void* key) {
@@ -196,8 +179,7 @@ void AttachMenuButtons(Engine& e, rt::Node& panel, bool withSave) {
   if (!withSave) return;
   OnClick(panel, "mcSave", key, [&e, &panel] { RequestSave(e, panel, false); });
   OnClick(panel, "mcSaveExit", key, [&e, &panel] { RequestSave(e, panel, true); });
-  OnClick(
-      panel, "mcExitMovieBackground", key, [] {}, false);  // nothing behind it reacts
+  Consume(Kid(panel, "mcExitMovieBackground"), key);
 }
 
 void ShowExitMenu(Engine& e, rt::Node& panel) {
@@ -221,14 +203,14 @@ void Init(Main& main, Engine& e, rt::Node& panel) {
   for (const char* name :
        {"mcInstrucciones2", "mcTextoJuegoPausa", "mcMovieConfirmMusic", "mcSaving"})
     SetVisible(Kid(panel, name), false);
-  Deaf(Kid(panel, "mcSaving"));
+  Deafen(Kid(panel, "mcSaving"));
   ChangeLanguage(main, panel);
   for (const char* name : {"mcContinue", "mcSave", "mcSaveExit", "mcExit"})
     if (rt::Node* button = Kid(panel, name)) {
       button->ButtonMode = button->UseHandCursor = true;
-      Deaf(button->ChildByName("mcTexto"));
+      Deafen(button->ChildByName("mcTexto"));
     }
-  Deaf(Kid(panel, "mcTextoComoJugar"));
+  Deafen(Kid(panel, "mcTextoComoJugar"));
   GotoFrame(Kid(panel, "mcSonidoAmbiental"), e.AmbientalSoundEnabled ? 2 : 1);
   ShowReadingTime(panel, e.TextTime);
   GotoFrame(Kid(panel, "mcEfectoSonido"), e.SoundEffectsEnabled ? 2 : 1);
@@ -242,7 +224,7 @@ void FirstFrame(Main& main, Engine& e, rt::Clip& panel) {
   rt::Node* resume = Kid(panel, "mcContinue");
   if (resume && !panel.HasProp(kContinueY)) panel.SetProp(kContinueY, resume->Y);
   if (rt::Node* exit = Kid(panel, "mcExit")) {
-    Deaf(exit->ChildByName("mcTexto"));
+    Deafen(exit->ChildByName("mcTexto"));
     exit->ButtonMode = exit->UseHandCursor = true;
   }
   Detach(panel, "mcExit", &panel);
@@ -268,23 +250,21 @@ void MusicDialogFirstFrame(rt::Clip& dialog) {
   rt::Node* owner = dialog.Parent();
   const void* key = &dialog;
   for (const char* name : {"mcActivate", "mcNoActivate"})
-    if (rt::Node* button = Kid(dialog, name)) Deaf(button->ChildByName("mcTexto"));
+    if (rt::Node* button = Kid(dialog, name)) Deafen(button->ChildByName("mcTexto"));
   OnClick(dialog, "mcActivate", key, [&dialog, owner] {
     dialog.Visible = false;
     if (owner && owner->HasOperation("MusicOn")) owner->Call("MusicOn");
   });
   OnClick(dialog, "mcNoActivate", key, [&dialog] { dialog.Visible = false; });
-  OnClick(
-      dialog, "mcBackground", key, [] {}, false);
+  Consume(Kid(dialog, "mcBackground"), key);
 }
 
 void HowToPlayFirstFrame(rt::Clip& page) {
   page.Stop();
-  Deaf(Kid(page, "mcCerrar"));
+  Deafen(Kid(page, "mcCerrar"));
   OnClick(page, "mcBotonCerrar", &page, [&page] { page.Visible = false; });
   // The page covers the panel: a tap beside its close button reaches nothing behind it.
-  page.AddEventListener(
-      rt::EventType::Click, [](rt::Event& ev) { ev.StopPropagation(); }, &page);
+  Consume(&page, &page);
 }
 
 }  // namespace

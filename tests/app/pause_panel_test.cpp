@@ -259,6 +259,7 @@ TEST_P(Exit, ClosesTheAppAtOnceOrAfterASave) {
 INSTANTIATE_TEST_SUITE_P(
     Panel, Exit,
     ::testing::Values(ExitCase{"title_with_autosave", false, true, true, true, false},
+                      ExitCase{"title_without_autosave", false, false, true, true, false},
                       ExitCase{"play_with_autosave", true, true, true, false, true},
                       ExitCase{"play_without_autosave", true, false, true, true, false},
                       ExitCase{"play_without_storage", true, true, false, true, false}),

@@ -1,0 +1,116 @@
+// The screens of play, headless over the game's art: an offscreen draw of the paused panel
+// with every row, and of the lose screen over a room; and a settings tap to the rewritten
+// settings file. Each one run, many repetitions, reported by its median.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "app/app.h"
+#include "flow/friend.h"
+#include "flow/task.h"
+#include "flow/text_tasks.h"
+#include "runtime/headless/headless.h"
+#include "runtime/sdl/canvas.h"
+#include "runtime/sdl/renderer.h"
+#include "runtime/sdl/ttf_font.h"
+
+namespace {
+
+struct Playing {
+  rt::HeadlessHost host;
+  std::unique_ptr<app::App> game;
+
+  Playing() {
+    host.GetSystem().SetVersion(app::kApplicationVersion);
+    host.GetPlayer().Ads().SetSupported(false);
+    game = std::make_unique<app::App>(host.GetPlayer());
+    game->Launch();
+    RunUntil([this] { return Label() == "BeginGame2"; });
+    game->Main.GotoBeginGame();
+    RunUntil([this] { return E().GameState == eng::Engine::GAME_PLAYING; });
+  }
+  eng::Engine& E() { return game->Engine; }
+  std::string Label() { return game->Main.Root() ? game->Main.Root()->CurrentLabel() : ""; }
+  rt::Node* Node(const std::string& path) { return game->Main.Root()->FindPath(path); }
+  bool RunUntil(const std::function<bool()>& done, int max = 10000) {
+    for (int k = 0; k < max && !done(); ++k) host.Frame();
+    return done();
+  }
+  void Click(rt::Node* n) {
+    rt::Event ev;
+    ev.Type = rt::EventType::Click;
+    ev.Target = n;
+    n->DispatchEvent(ev);
+  }
+  // The settings button, until the pause has settled with every row shown.
+  bool Pause() {
+    rt::Event ev;
+    ev.Type = rt::EventType::MouseDown;
+    ev.Target = Node("mcSetupGame");
+    Node("mcSetupGame")->DispatchEvent(ev);
+    if (!RunUntil([this] { return E().GameState == eng::Engine::GAME_PAUSED; }, 50)) return false;
+    host.Frames(3);
+    return Node("mcExit")->Visible && Node("mcExit.mcSave")->Visible;
+  }
+};
+
+void BM_DrawPausedPanel(benchmark::State& state) {
+  rt::TtfFont font(FONT_FILE);
+  rt::Canvas canvas(static_cast<int>(rt::Player::kStageWidth),
+                    static_cast<int>(rt::Player::kStageHeight));
+  Playing run;
+  if (!run.Pause()) state.SkipWithError("the panel did not show");
+  for (auto _ : state) {
+    rt::DrawStage(run.host.GetPlayer(), font, canvas);
+    benchmark::DoNotOptimize(canvas);
+  }
+}
+BENCHMARK(BM_DrawPausedPanel)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(100)
+    ->ReportAggregatesOnly(true);
+
+void BM_DrawLoseScreenOverARoom(benchmark::State& state) {
+  rt::TtfFont font(FONT_FILE);
+  rt::Canvas canvas(static_cast<int>(rt::Player::kStageWidth),
+                    static_cast<int>(rt::Player::kStageHeight));
+  Playing run;
+  eng::Engine& e = run.E();
+  eng::Task* t = e.Make<eng::Task>("S", "SCREEN", "", rt::Value(), e.Make<eng::Friend>("F"));
+  t->MovieName = "mcPerdiste";
+  t->Label = "Barbero2";
+  t->ShowBackground = true;
+  e.ScreenTask = t;
+  eng::ShowScreen(e, *t);
+  if (!run.Node("mcPerdiste")->Visible) state.SkipWithError("the lose screen did not show");
+  for (auto _ : state) {
+    rt::DrawStage(run.host.GetPlayer(), font, canvas);
+    benchmark::DoNotOptimize(canvas);
+  }
+}
+BENCHMARK(BM_DrawLoseScreenOverARoom)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(100)
+    ->ReportAggregatesOnly(true);
+
+// A tap on the effects toggle: the toggle, the setting and the whole settings file written
+// through the stored-file layer.
+void BM_SettingsTapToFile(benchmark::State& state) {
+  Playing run;
+  if (!run.Pause()) state.SkipWithError("the panel did not show");
+  rt::Node* toggle = run.Node("mcExit.mcEfectoSonido");
+  for (auto _ : state) {
+    run.Click(toggle);
+    benchmark::DoNotOptimize(run.host.GetStorage().Exists("zandro_vexa_game/settings.txt"));
+  }
+}
+BENCHMARK(BM_SettingsTapToFile)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(1)
+    ->Repetitions(100)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
