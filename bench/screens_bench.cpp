@@ -1,10 +1,14 @@
 // The screens of play, headless over the game's art: an offscreen draw of the paused panel
 // with every row, and of the lose screen over a room; and a settings tap to the rewritten
-// settings file. Each one run, many repetitions, reported by its median.
+// settings file. Each is timed 100 times in one run and reported by its median.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/app.h"
 #include "flow/friend.h"
@@ -16,6 +20,21 @@
 #include "runtime/sdl/ttf_font.h"
 
 namespace {
+
+constexpr int kSamples = 100;
+
+// The median of `kSamples` timed runs of `fn`, in milliseconds.
+double MedianMs(const std::function<void()>& fn) {
+  std::vector<double> ms;
+  for (int k = 0; k < kSamples; ++k) {
+    const auto start = std::chrono::steady_clock::now();
+    fn();
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                     .count());
+  }
+  std::nth_element(ms.begin(), ms.begin() + kSamples / 2, ms.end());
+  return ms[kSamples / 2];
+}
 
 struct Playing {
   rt::HeadlessHost host;
@@ -47,8 +66,12 @@ struct Playing {
   bool Pause() {
     rt::Event ev;
     ev.Type = rt::EventType::MouseDown;
-    ev.Target = Node("mcSetupGame");
-    Node("mcSetupGame")->DispatchEvent(ev);
+    rt::Node* setup = Node("mcSetupGame");
+    const rt::Rect b = setup->GetBounds(nullptr);
+    ev.Target = setup;
+    ev.StageX = b.X + b.Width / 2;
+    ev.StageY = b.Y + b.Height / 2;
+    setup->DispatchEvent(ev);
     if (!RunUntil([this] { return E().GameState == eng::Engine::GAME_PAUSED; }, 50)) return false;
     host.Frames(3);
     return Node("mcExit")->Visible && Node("mcExit.mcSave")->Visible;
@@ -61,16 +84,13 @@ void BM_DrawPausedPanel(benchmark::State& state) {
                     static_cast<int>(rt::Player::kStageHeight));
   Playing run;
   if (!run.Pause()) state.SkipWithError("the panel did not show");
-  for (auto _ : state) {
-    rt::DrawStage(run.host.GetPlayer(), font, canvas);
-    benchmark::DoNotOptimize(canvas);
-  }
+  for (auto _ : state)
+    state.counters["median_ms"] = MedianMs([&] {
+      rt::DrawStage(run.host.GetPlayer(), font, canvas);
+      benchmark::DoNotOptimize(canvas);
+    });
 }
-BENCHMARK(BM_DrawPausedPanel)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(100)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_DrawPausedPanel)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_DrawLoseScreenOverARoom(benchmark::State& state) {
   rt::TtfFont font(FONT_FILE);
@@ -85,16 +105,13 @@ void BM_DrawLoseScreenOverARoom(benchmark::State& state) {
   e.ScreenTask = t;
   eng::ShowScreen(e, *t);
   if (!run.Node("mcPerdiste")->Visible) state.SkipWithError("the lose screen did not show");
-  for (auto _ : state) {
-    rt::DrawStage(run.host.GetPlayer(), font, canvas);
-    benchmark::DoNotOptimize(canvas);
-  }
+  for (auto _ : state)
+    state.counters["median_ms"] = MedianMs([&] {
+      rt::DrawStage(run.host.GetPlayer(), font, canvas);
+      benchmark::DoNotOptimize(canvas);
+    });
 }
-BENCHMARK(BM_DrawLoseScreenOverARoom)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(100)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_DrawLoseScreenOverARoom)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A tap on the effects toggle: the toggle, the setting and the whole settings file written
 // through the stored-file layer.
@@ -102,15 +119,12 @@ void BM_SettingsTapToFile(benchmark::State& state) {
   Playing run;
   if (!run.Pause()) state.SkipWithError("the panel did not show");
   rt::Node* toggle = run.Node("mcExit.mcEfectoSonido");
-  for (auto _ : state) {
-    run.Click(toggle);
-    benchmark::DoNotOptimize(run.host.GetStorage().Exists("zandro_vexa_game/settings.txt"));
-  }
+  for (auto _ : state)
+    state.counters["median_ms"] = MedianMs([&] {
+      run.Click(toggle);
+      benchmark::DoNotOptimize(run.host.GetStorage().Exists("zandro_vexa_game/settings.txt"));
+    });
 }
-BENCHMARK(BM_SettingsTapToFile)
-    ->Unit(benchmark::kMicrosecond)
-    ->Iterations(1)
-    ->Repetitions(100)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SettingsTapToFile)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
