@@ -86,8 +86,9 @@ void KeypadFirstFrame(eng::Engine& e, rt::Clip& keypad) {
 
 rt::Value KeypadInit(eng::Engine& e, rt::Node& keypad) {
   SetCodeText(keypad, "");
-  if (eng::Task* task = keypad.GetProp("Task").As<eng::Task>(); task && task->CodeLength)
-    keypad.SetProp(kDigitLimit, *task->CodeLength);
+  // A keypad shown by a task without a code length takes 4 again, not the last task's.
+  eng::Task* task = keypad.GetProp("Task").As<eng::Task>();
+  keypad.SetProp(kDigitLimit, task && task->CodeLength ? *task->CodeLength : kDefaultDigitLimit);
   eng::SetDynamicVar(e, kCodeVar, kUndefined);
   return {};
 }

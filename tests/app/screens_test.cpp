@@ -265,6 +265,11 @@ TEST(KeypadScreen, TypesUpToItsLimitAndAcceptsOrCloses) {
   EXPECT_EQ(k.Var(), "UNDEFINED");
   EXPECT_EQ(e.CodigoIngresado, "3");
   EXPECT_TRUE(k.run.Node("mcIngresoCodigo.mcCloseScreen")->GetProp("KeepMouseEnabled").AsBool());
+
+  // A third task without a code length has the default limit again.
+  k.Show("mcIngresoCodigo", "");
+  for (int d = 1; d <= 6; ++d) k.Tap("btnNum" + std::to_string(d));
+  EXPECT_EQ(k.Text(), "1234");
 }
 
 TEST(KeypadScreen, ARestoredTextKeepsOnlyItsDigitsUpToTheLimit) {
