@@ -1,6 +1,7 @@
 // The screens of play, headless over the game's art: an offscreen draw of the paused panel
 // with every row, and of the lose screen over a room; and a settings tap to the rewritten
-// settings file. Each is timed 100 times in one run and reported by its median.
+// settings file; beside them the room alone. Each is timed 100 times in one run and reported
+// by its median.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -77,6 +78,20 @@ struct Playing {
     return Node("mcExit")->Visible && Node("mcExit.mcSave")->Visible;
   }
 };
+
+// The reference: the same room in play with no screen over it.
+void BM_DrawRoomInPlay(benchmark::State& state) {
+  rt::TtfFont font(FONT_FILE);
+  rt::Canvas canvas(static_cast<int>(rt::Player::kStageWidth),
+                    static_cast<int>(rt::Player::kStageHeight));
+  Playing run;
+  for (auto _ : state)
+    state.counters["median_ms"] = MedianMs([&] {
+      rt::DrawStage(run.host.GetPlayer(), font, canvas);
+      benchmark::DoNotOptimize(canvas);
+    });
+}
+BENCHMARK(BM_DrawRoomInPlay)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_DrawPausedPanel(benchmark::State& state) {
   rt::TtfFont font(FONT_FILE);
