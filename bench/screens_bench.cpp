@@ -79,38 +79,33 @@ struct Playing {
   }
 };
 
-// The reference: the same room in play with no screen over it.
-void BM_DrawRoomInPlay(benchmark::State& state) {
+// The stage as it stands, drawn offscreen: the median of 100 draws.
+void TimeDraws(benchmark::State& state, Playing& run) {
   rt::TtfFont font(FONT_FILE);
   rt::Canvas canvas(static_cast<int>(rt::Player::kStageWidth),
                     static_cast<int>(rt::Player::kStageHeight));
-  Playing run;
   for (auto _ : state)
     state.counters["median_ms"] = MedianMs([&] {
       rt::DrawStage(run.host.GetPlayer(), font, canvas);
       benchmark::DoNotOptimize(canvas);
     });
+}
+
+// The reference: the same room in play with no screen over it.
+void BM_DrawRoomInPlay(benchmark::State& state) {
+  Playing run;
+  TimeDraws(state, run);
 }
 BENCHMARK(BM_DrawRoomInPlay)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_DrawPausedPanel(benchmark::State& state) {
-  rt::TtfFont font(FONT_FILE);
-  rt::Canvas canvas(static_cast<int>(rt::Player::kStageWidth),
-                    static_cast<int>(rt::Player::kStageHeight));
   Playing run;
   if (!run.Pause()) state.SkipWithError("the panel did not show");
-  for (auto _ : state)
-    state.counters["median_ms"] = MedianMs([&] {
-      rt::DrawStage(run.host.GetPlayer(), font, canvas);
-      benchmark::DoNotOptimize(canvas);
-    });
+  TimeDraws(state, run);
 }
 BENCHMARK(BM_DrawPausedPanel)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_DrawLoseScreenOverARoom(benchmark::State& state) {
-  rt::TtfFont font(FONT_FILE);
-  rt::Canvas canvas(static_cast<int>(rt::Player::kStageWidth),
-                    static_cast<int>(rt::Player::kStageHeight));
   Playing run;
   eng::Engine& e = run.E();
   eng::Task* t = e.Make<eng::Task>("S", "SCREEN", "", rt::Value(), e.Make<eng::Friend>("F"));
@@ -120,11 +115,7 @@ void BM_DrawLoseScreenOverARoom(benchmark::State& state) {
   e.ScreenTask = t;
   eng::ShowScreen(e, *t);
   if (!run.Node("mcPerdiste")->Visible) state.SkipWithError("the lose screen did not show");
-  for (auto _ : state)
-    state.counters["median_ms"] = MedianMs([&] {
-      rt::DrawStage(run.host.GetPlayer(), font, canvas);
-      benchmark::DoNotOptimize(canvas);
-    });
+  TimeDraws(state, run);
 }
 BENCHMARK(BM_DrawLoseScreenOverARoom)->Unit(benchmark::kMillisecond)->Iterations(1);
 
