@@ -1,9 +1,14 @@
 #include "app/app.h"
 
 #include "app/baked_tables.h"
+#include "app/buttons.h"
+#include "app/code_screens.h"
 #include "app/languages.h"
 #include "app/launch_clips.h"
+#include "app/lose_screen.h"
 #include "app/main_timeline.h"
+#include "app/map_screen.h"
+#include "app/pause_panel.h"
 #include "app/placeholder_rooms.h"
 #include "app/scene_tables.h"
 #include "app/title_screen.h"
@@ -36,6 +41,11 @@ App::App(rt::Player& player, AppOptions options)
   RegisterPlaceholderRooms(player, Engine);
   InstallLaunchClips(Main);
   InstallTitleScreen(Main, Engine);
+  InstallPausePanel(Main, Engine);
+  InstallLoseScreen(Main, Engine);
+  InstallMapScreen(Main, Engine);
+  InstallCodeScreens(Main, Engine);
+  InstallButtons(Main, Engine);
   InstallMainTimeline(*this);
 }
 

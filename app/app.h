@@ -1,9 +1,9 @@
 // The app: what the runtime starts. It loads the game's art and the app shell's
 // configuration, gives the classes their behaviour (the main timeline, the launch clips,
-// the title), registers the room scripts and the world's data hooks, and makes the
-// engine of the run. `Launch` then makes the document object, the root clip of class
-// "Main", and puts it on the stage: stage entry and frame 1 run at once, and the frames
-// after it as the stage plays.
+// the title and the screens), registers the room scripts and the world's data hooks, and
+// makes the engine of the run. `Launch` then makes the document object, the root clip of
+// class "Main", and puts it on the stage: stage entry and frame 1 run at once, and the
+// frames after it as the stage plays.
 #pragma once
 
 #include <string>

@@ -96,7 +96,8 @@ struct Reader {
 
 constexpr const char* kKeys[] = {
     "AdsLibrary",         "AdsApplicationId",   "AdsInterstitialUnitId", "MakerSite",
-    "SpanishGamesFolder", "EnglishGamesFolder", "SpanishSiteFragments"};
+    "SpanishGamesFolder", "EnglishGamesFolder", "SpanishSiteFragments",  "StorePage",
+    "VideoChannel"};
 
 }  // namespace
 
@@ -117,6 +118,8 @@ AppConfig ParseAppConfig(std::string_view text, std::string_view fileName) {
   config.SpanishGamesFolder = r.Text("SpanishGamesFolder", ValidFolder, "a folder such as \"/a/\"");
   config.EnglishGamesFolder = r.Text("EnglishGamesFolder", ValidFolder, "a folder such as \"/a/\"");
   config.SpanishSiteFragments = r.Texts("SpanishSiteFragments");
+  config.StorePage = r.Text("StorePage", ValidText, "a text");
+  config.VideoChannel = r.Text("VideoChannel", ValidText, "a text");
   for (auto it = root.begin(); it != root.end(); ++it)
     if (std::find(std::begin(kKeys), std::end(kKeys), it.key()) == std::end(kKeys))
       config.Warnings.push_back("WARNING: " + file + ": unknown key " +

@@ -31,6 +31,7 @@
 #include "tools/script/engine_readers.h"
 #include "tools/script/inventory_readers.h"
 #include "tools/script/save_readers.h"
+#include "tools/script/screen_readers.h"
 #include "tools/script/script_player.h"
 
 namespace {
@@ -112,6 +113,7 @@ void AddGameReadings(rt::ScriptPlayer& script, eng::Engine& engine) {
   rt::AddDialogueReaders(script, engine);
   rt::TraceDialogue(script, engine);
   rt::AddClipReaders(script, engine);
+  rt::AddScreenReaders(script, engine);
 }
 
 int RunHeadless(const Args& a) {

@@ -5,9 +5,9 @@
 
 #include "app/ads_manager.h"
 #include "app/app.h"
+#include "app/end_screen.h"
 #include "app/languages.h"
 #include "app/launch_clips.h"
-#include "app/pause_panel.h"
 #include "app/screen_clips.h"
 #include "engine/actions.h"
 #include "engine/input.h"
@@ -32,7 +32,6 @@ constexpr const char* kOtherLanguages = "Portugues;Frances;Aleman;Italiano;Ruso"
 constexpr const char* kGameFolder = "zandro_vexa_game";
 constexpr const char* kTitleMusic = "mordag_music";
 constexpr const char* kWinMusic = "gana2";
-constexpr const char* kPanelInstalled = "PanelInstalled";
 
 rt::Node* Child(const App& app, const char* name) {
   rt::Clip* root = app.Main.Root();
@@ -57,15 +56,6 @@ void WireSetupButton(App& app) {
   setup->ButtonMode = true;
   setup->UseHandCursor = true;
   eng::AttachSetupGameButton(app.Engine, setup);
-}
-
-// The pause and settings panel gets its code once, on the first frame that shows it, when
-// the settings it starts from have been read.
-void InstallPanelOnce(App& app) {
-  rt::Node* panel = Child(app, "mcExit");
-  if (!panel || panel->GetProp(kPanelInstalled).AsBool()) return;
-  InstallPausePanel(app.Engine, panel);
-  panel->SetProp(kPanelInstalled, true);
 }
 
 // The timer test buttons act on the running timer task.
@@ -174,7 +164,6 @@ void Frame5Title(App& app) {
   eng::SetVisible(Child(app, "mcSetupGame"), false);
   app.Main.PrepareFrame();
   app.Main.Root()->Stop();
-  InstallPanelOnce(app);
   WireSetupButton(app);
 }
 
@@ -182,7 +171,6 @@ void Frame7Game(App& app) {
   app::Main& m = app.Main;
   eng::Engine& e = app.Engine;
   m.PrepareFrame();
-  InstallPanelOnce(app);
   WireSetupButton(app);
   if (e.Started) {
     m.Log("The game frame is entered again; the engine runs already");
@@ -204,7 +192,6 @@ void Frame7Game(App& app) {
     cross->MouseEnabled = cross->MouseChildren = false;
   for (const char* screen : {"mcIngresoCodigo", "mcPerdiste", "mcScreen"})
     eng::SetVisible(Child(app, screen), false);
-  InstallLoseScreen(e, Child(app, "mcPerdiste"));
   eng::StartEngine(e);
 }
 
@@ -217,8 +204,10 @@ void InstallMainTimeline(App& app) {
   b.FrameScripts[5] = [&app](rt::Clip&) { Frame5Title(app); };
   b.FrameScripts[6] = [](rt::Clip&) {};
   b.FrameScripts[7] = [&app](rt::Clip&) { Frame7Game(app); };
-  // The end screen's own steps come with its screen; the root waits there.
-  b.FrameScripts[12] = [](rt::Clip& root) { root.Stop(); };
+  b.FrameScripts[12] = [&app](rt::Clip& root) {
+    root.Stop();
+    ShowEndScreen(app.Main, app.Engine);
+  };
 }
 
 }  // namespace app

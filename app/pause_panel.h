@@ -1,24 +1,30 @@
-// The pause and settings panel "mcExit": the pause menu during play and the settings menu
-// on the title. The engine opens and closes it; the panel offers continue, save, save and
-// exit, exit and the sound settings, and carries the saving sign. A save is only asked for
-// here: the engine's pause control runs it on a later frame.
+// The pause and settings panel "mcExitMovie_72" (the root's "mcExit"): the pause menu during
+// play and the settings menu on the title. The engine opens and closes it; the panel offers
+// continue, save, save and exit, exit, the four settings and a how-to-play page, and carries
+// the saving sign. Every change of a setting rewrites the settings file at once. A save is
+// only asked for here: the engine's pause control runs it two frames later.
 #pragma once
 
-namespace rt {
-class Node;
-}
+#include <string_view>
+
 namespace eng {
 struct Engine;
 }
 
 namespace app {
 
-// Gives the panel clip its operations (`ShowExitMenu`, `AddMenuListeners`,
-// `RemoveMenuListeners`, `ShowMenuRows`, `ShowSettingsRows`, `MusicOn`), sets its
-// controls from the settings and wires the controls that are always live. Its buttons:
-// "mcContinue", "mcSave", "mcSaveExit", "mcExit", the backdrop "mcExitMovieBackground",
-// the toggles "mcEfectoSonido" and "mcSonidoAmbiental" (frame 1 off, 2 on), the music
-// dialog "mcMovieConfirmMusic" and the saving sign "mcSaving"; missing ones are skipped.
-void InstallPausePanel(eng::Engine& e, rt::Node* panel);
+struct Main;
+
+inline constexpr const char* kPausePanelClass = "mcExitMovie_72";
+inline constexpr const char* kMusicDialogClass = "mcMovieConfirmMusic_95";
+inline constexpr const char* kHowToPlayClass = "mcInstrucciones2_92";
+
+// Gives the panel's symbol its first frame (`ContinueY` recorded once, `Init`) and its
+// operations (`Init`, `ShowExitMenu`, `AddMenuListeners`, `RemoveMenuListeners`,
+// `ShowMenuRows`, `ShowSettingsRows`, `MusicOn`, `ChangeLanguage`), and the music dialog and
+// the how-to-play page their first frames. Missing children are skipped. Another class may
+// take the panel's behaviour (a test's small panel).
+void InstallPausePanel(Main& main, eng::Engine& engine,
+                       std::string_view className = kPausePanelClass);
 
 }  // namespace app

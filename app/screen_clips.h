@@ -1,5 +1,5 @@
-// The app shell's screen clips that the flows show: the lose screen "mcPerdiste" and the
-// skip-intro button "mcSkipIntroText".
+// What the app shell's screen clips share: the close of a screen shown by a `SCREEN` task,
+// and the skip-intro button of the game frame.
 #pragma once
 
 namespace rt {
@@ -8,15 +8,18 @@ class Node;
 
 namespace eng {
 struct Engine;
-}
+struct Task;
+}  // namespace eng
 
 namespace app {
 
-// Gives the lose screen its operations: `Init` (label) goes to the picture of that death
-// and, during play, plays the lose sound "Pierde" after stopping every sound; `Close`
-// finishes the task that showed the screen and stops the lose sound. A tap on its return
-// button "btnCerrarSpanish" closes it.
-void InstallLoseScreen(eng::Engine& e, rt::Node* screen);
+// The `SCREEN` task that showed the screen and still runs, or null.
+eng::Task* RunningScreenTask(const rt::Node& screen);
+
+// The screen's close: `Finish` of the task it keeps, then its `Task` link emptied. It acts
+// only while the screen shows and that task runs, so two taps between frames cannot end
+// the task twice. Whether it closed.
+bool FinishScreenTask(eng::Engine& e, rt::Node& screen);
 
 // The game frame's wiring of the skip-intro button: hidden, and a tap skips the intro.
 void SetUpSkipIntroButton(eng::Engine& e, rt::Node* button);

@@ -1,6 +1,7 @@
 // Delay, free-flow, map and flow-change tasks: control handed from one flow to another,
 // an item's captions or graph changed, rooms marked on the map.
 #include <cmath>
+#include <span>
 #include <string>
 
 #include "engine/dynamic_vars.h"
@@ -180,7 +181,12 @@ void PerformMap(Engine& e, Task& t) {
       if (map->HasOperation("HideRoomMarkers")) map->Call("HideRoomMarkers");
       if (e.PrevScene) {
         std::string previous = ToCamelCase(ReplaceAll(e.PrevScene->Name, "CUARTO_", ""));
-        if (rt::Node* marker = child("mc" + previous)) {
+        // The map clip knows which of its children are markers; a room without one shows
+        // none.
+        if (map->HasOperation("ShowRoomMarker")) {
+          rt::Value name("mc" + previous);
+          map->Call("ShowRoomMarker", std::span<const rt::Value>(&name, 1));
+        } else if (rt::Node* marker = child("mc" + previous)) {
           marker->Visible = true;
           if (rt::Clip* c = marker->AsClip()) c->GotoAndPlay(1);
         }

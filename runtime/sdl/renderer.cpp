@@ -81,6 +81,27 @@ class StageRenderer {
     contours_[0].assign(points_.begin(), points_.end());
   }
 
+  // A rectangle whose placed corners fall on whole pixels covers its pixels fully, so it is
+  // filled directly, pixel for pixel as the scan conversion would fill it. Rooms and screens
+  // are mostly such rectangles, several of them the stage's whole size.
+  bool PixelAlignedRect(const Shape& s, PixelRect clip) {
+    if (s.Kind != ShapeKind::Rect || points_.size() != 4) return false;
+    double x0 = points_[0].X, x1 = x0, y0 = points_[0].Y, y1 = y0;
+    for (const Point& p : points_) {
+      if (p.X != std::floor(p.X) || p.Y != std::floor(p.Y) || std::abs(p.X) > 1e7 ||
+          std::abs(p.Y) > 1e7)
+        return false;
+      x0 = std::min(x0, p.X), x1 = std::max(x1, p.X), y0 = std::min(y0, p.Y),
+      y1 = std::max(y1, p.Y);
+    }
+    for (const Point& p : points_)
+      if ((p.X != x0 && p.X != x1) || (p.Y != y0 && p.Y != y1)) return false;
+    alignedRect_ = PixelRect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1),
+                             static_cast<int>(y1)}
+                       .Intersect(clip);
+    return true;
+  }
+
   // The shape's outline on the canvas, or false when it lies outside clip.
   bool Place(const Shape& s, const Transform& t, PixelRect clip) {
     double pad = (s.Stroke.On ? StrokePixels(s, t) / 2 : 0) + 1;
@@ -99,7 +120,9 @@ class StageRenderer {
     bool fill = s.Fill.On && s.Closed && Visible(alpha * s.Fill.Alpha);
     bool stroke = s.Stroke.On && Visible(alpha * s.Stroke.Alpha);
     if (!(fill || stroke) || !Place(s, t, clip)) return;
-    if (fill && points_.size() >= 3) {
+    if (fill && !mask && PixelAlignedRect(s, clip)) {
+      FillRect(canvas_, alignedRect_, s.Fill.Rgb, alpha * s.Fill.Alpha);
+    } else if (fill && points_.size() >= 3) {
       SetSingleContour();
       CanvasSink sink(canvas_, s.Fill.Rgb, alpha * s.Fill.Alpha, mask);
       raster_.Fill(contours_, FillRule::EvenOdd, clip, sink);
@@ -212,6 +235,7 @@ class StageRenderer {
   Rasterizer raster_;
   std::unordered_set<const Node*> masks_;
   std::vector<Point> points_;
+  PixelRect alignedRect_;
   std::vector<Contour> contours_;
 };
 

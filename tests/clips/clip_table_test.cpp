@@ -113,6 +113,9 @@ TEST(ClipTable, EveryNamedChildClipOfTheArtBeginsWithMc) {
   for (const Symbol& s : Art().Bundle.Symbols)
     for (const rt::Placement& p : s.Children) {
       if (p.Name.empty() || p.TextField || kinds[p.Symbol] == rt::NodeKind::Button) continue;
+      // The stage instances are no room's art, and the game frame's audio button clip is
+      // named "btnAudio2".
+      if (s.ClassName == "Main" && p.Name == "btnAudio2") continue;
       EXPECT_TRUE(p.Name.starts_with("mc"))
           << s.SourceFile << ": " << s.ClassName << ": " << p.Name;
     }

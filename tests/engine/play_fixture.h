@@ -39,22 +39,22 @@ class PlayGame {
     player.Sound().Register(rt::MakeTone("detect_audio", 10, 440));
     player.Sound().Register(rt::MakeTone("fondo_celda", 5000, 220));
     AddSymbol(player, "Toggle", 2);
-    AddSymbol(player, "ConfirmMusic", 1,
+    AddSymbol(player, app::kMusicDialogClass, 1,
               {Kid("mcActivate", "Blank"), Kid("mcNoActivate", "Blank")});
     AddSymbol(
         player, "PausePanel", 2,
         {Kid("mcExitMovieBackground", "Blank"), Kid("mcContinue", "Blank"), Kid("mcSave", "Blank"),
          Kid("mcSaveExit", "Blank"), Kid("mcExit", "Blank"), Kid("mcTextoJuegoPausa", "Blank"),
          Kid("mcEfectoSonido", "Toggle"), Kid("mcSonidoAmbiental", "Toggle"),
-         Kid("mcMovieConfirmMusic", "ConfirmMusic"), Kid("mcSaving", "Blank")});
+         Kid("mcMovieConfirmMusic", app::kMusicDialogClass), Kid("mcSaving", "Blank")});
     rt::Node* root = w.root;
     root->RemoveChild(root->ChildByName("mcExit"));
+    app::InstallPausePanel(w.main, e, "PausePanel");
     auto panelClip = player.CreateClip("PausePanel", "mcExit");
     panelClip->Visible = false;
     panel = panelClip.get();
     root->AddChild(panelClip);
     panel->ChildByName("mcContinue")->Y = 140;
-    app::InstallPausePanel(e, panel);
     if (o.GameLoader) root->AddChild(player.CreateClip("Blank", "mcGameLoader"));
     auto setup = player.CreateClip("Blank", "mcSetupGame");
     setup->X = 700;

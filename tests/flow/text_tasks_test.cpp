@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/lose_screen.h"
 #include "app/screen_clips.h"
 #include "engine/actions.h"
 #include "engine/input.h"
@@ -269,10 +270,12 @@ struct LoseRoom {
            {"S2", "SCREEN", "START", ""},
            {"R", "DUMMY", "", "S"}}) {
     FlowGame& g = r.g;
-    test::AddSymbol(g.player, "ReturnButton", 1, {test::Kid("btnCerrarSpanish", "Blank")});
-    test::AddSymbol(g.player, "LoseScreen", 3, {test::Kid("mcVolverJuego", "ReturnButton")}, 10,
+    test::AddSymbol(g.player, app::kLoseReturnClass, 1, {test::Kid("btnCerrarSpanish", "Blank")});
+    test::AddSymbol(g.player, app::kLoseScreenClass, 3,
+                    {test::Kid("mcVolverJuego", app::kLoseReturnClass)}, 10,
                     {{"Barbero1", 2}, {"Barbero2", 3}});
-    auto clip = g.player.CreateClip("LoseScreen", "mcPerdiste");
+    app::InstallLoseScreen(g.w.main, g.e);
+    auto clip = g.player.CreateClip(app::kLoseScreenClass, "mcPerdiste");
     clip->Visible = false;
     screen = clip.get();
     g.w.root->AddChild(clip);
@@ -282,7 +285,6 @@ struct LoseRoom {
     g.player.Sound().Register(rt::MakeTone("Pierde", 2000, 220));
     EXPECT_TRUE(g.Load());
     g.e.AudioDetected = true;
-    app::InstallLoseScreen(g.e, screen);
     for (const char* id : {"S", "S2"}) {
       r.T(id)->MovieName = "mcPerdiste";
       r.T(id)->Label = id == std::string("S") ? label : "Barbero1";

@@ -348,5 +348,30 @@ TEST(SdlDraw, AdvertPlaceholderCoversTheGame) {
   EXPECT_EQ(f.At(5, 5), kRed);
 }
 
+// A rectangle on whole pixels is filled directly; the pixels are those of the same outline
+// scan-converted as a polygon, whatever the alpha, the clip's offset or a mirror.
+TEST(SdlDraw, APixelAlignedRectDrawsAsItsPolygonDoes) {
+  struct Case {
+    double X, Y, W, H, Alpha, ScaleX;
+  } cases[] = {{10, 20, 300, 200, 1, 1},
+               {0, 0, 800, 480, 0.55, 1},
+               {-30, 400, 100, 200, 0.9, 1},
+               {200, 50, 120, 60, 0.3, -1},
+               {10.5, 20, 30, 40, 0.7, 1}};
+  for (const Case& c : cases) {
+    DrawFixture rect, polygon;
+    for (DrawFixture* f : {&rect, &polygon}) f->Add({Filled(MakeRect(0, 0, 800, 480), kBlue)});
+    Shape r = Filled(MakeRect(c.X, c.Y, c.W, c.H), kRed, c.Alpha);
+    Shape p = Filled(
+        MakePolygon({{c.X, c.Y}, {c.X + c.W, c.Y}, {c.X + c.W, c.Y + c.H}, {c.X, c.Y + c.H}}), kRed,
+        c.Alpha);
+    rect.Add({r}, nullptr, 300, 0)->ScaleX = c.ScaleX;
+    polygon.Add({p}, nullptr, 300, 0)->ScaleX = c.ScaleX;
+    rect.Draw();
+    polygon.Draw();
+    EXPECT_EQ(rect.canvas.Pixels(), polygon.canvas.Pixels()) << c.X << "," << c.Y;
+  }
+}
+
 }  // namespace
 }  // namespace rt

@@ -350,6 +350,7 @@ void StandInGame::Load(const std::string& artFolder) {
   }
   for (const rt::SoundDef& s : art.Sounds)
     Player.Sound().Register(rt::MakeTone(s.ClassName, s.LengthMs, s.Frequency));
+  app::InstallPausePanel(Main, Engine);
   auto root = Player.CreateClip(kRootSymbol, "root");
   if (!root) {
     error_ = "the art of " + artFolder + " has no main timeline " + kRootSymbol;
@@ -390,7 +391,8 @@ void StandInGame::InstallRooms() {
 void StandInGame::Boot() {
   eng::InitStorage(Engine);
   eng::SetupNativeApplication(Engine);
-  app::InstallPausePanel(Engine, eng::PausePanel(Engine));
+  // The stand-in stage makes the panel before the settings are read: it takes them now.
+  if (rt::Node* panel = eng::PausePanel(Engine)) panel->Call("Init");
 }
 
 void StandInGame::Start() {
