@@ -101,8 +101,13 @@ int LoadGame(Engine& e, std::string_view playerName) {
   if (!LoadXFiles(e)) return 2;
   if (e.ScreenTask) ShowScreen(e, *e.ScreenTask);
   rt::Node* keypad = e.RootChild("mcIngresoCodigo");
-  rt::Node* code = keypad ? keypad->ChildByName("txtCodigo") : nullptr;
-  if (rt::TextField* field = code ? code->AsText() : nullptr) field->SetText(e.TextoIngresoCodigo);
+  // A keypad with code of its own writes the text back as it keeps a typed one.
+  if (keypad && keypad->HasOperation("RestoreText")) {
+    const rt::Value text(e.TextoIngresoCodigo);
+    keypad->Call("RestoreText", std::span<const rt::Value>(&text, 1));
+  } else if (rt::Node* code = keypad ? keypad->ChildByName("txtCodigo") : nullptr) {
+    if (rt::TextField* field = code->AsText()) field->SetText(e.TextoIngresoCodigo);
+  }
   if (e.DialogWindow && e.DialogManager)
     e.DialogWindow->Visible = e.DialogManager->DialogWindowVisible;
   // No advert is coming for the advert tasks the game was saved waiting on.

@@ -3,6 +3,8 @@
 // after a failed load; the language page; the title music once per run.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/game_control.h"
 #include "runtime/sound.h"
 #include "save/load_game.h"
@@ -38,11 +40,12 @@ struct Title : ::testing::Test {
     return slot && !slot->empty();
   }
   // A real saved game on the storage: a new game played in an app of its own and saved
-  // paused; the slot's text.
-  std::string SaveANewGame() {
+  // paused, after `before` changed what it liked; the slot's text.
+  std::string SaveANewGame(const std::function<void(AppRun&)>& before = {}) {
     AppRun first(OverStorage(&storage));
     if (!first.ToPlay()) return {};
     first.Frames(5);
+    if (before) before(first);
     eng::PauseGame(first.app->Engine);
     if (eng::SaveGame(first.app->Engine, eng::Engine::PlayerName) != eng::kSaved) return {};
     return first.Stored("Player1/slot1.txt").value_or("");
@@ -86,6 +89,19 @@ TEST_F(Title, ASaveOfThisVersionIsContinued) {
   EXPECT_FALSE(run.LoggedStart("CRITICAL ERROR"));
   EXPECT_FALSE(run.app->Main.RootVar("LoadAborted").AsBool());
   EXPECT_EQ(run.Stored("Player1/slot1.txt"), saved);
+}
+
+// The keypad's text comes back through the keypad itself, which keeps only its digits up to
+// its limit, whatever the slot says.
+TEST_F(Title, AContinuedGameGetsTheKeypadTextBackAsTheKeypadKeepsIt) {
+  ASSERT_FALSE(SaveANewGame([](AppRun& first) {
+                 first.Node("mcIngresoCodigo.txtCodigo")->AsText()->SetText("12a34567");
+               }).empty());
+  Open();
+  Click("btnMainJugar");
+  Click("btnMainContinuar");
+  ASSERT_TRUE(run.Playing());
+  EXPECT_EQ(run.Node("mcIngresoCodigo.txtCodigo")->AsText()->Text(), "1234");
 }
 
 struct IncompatibleCase {
