@@ -1,7 +1,8 @@
 // The app shell's configuration file: the settings that the game leaves to whoever ships
 // it (the advertising extension's selector word and identifiers, the maker's site and its
-// two games folders, and the host fragments by which the web-page mode tells a Spanish
-// portal). Frame 1 puts them on the root beside the options the game fixes in code.
+// two games folders, the protagonist's channel page, and the host fragments by which the web-page
+// mode tells a Spanish portal). Frame 1 puts them on the root beside the options the game fixes in
+// code.
 //
 // The file is the art's JSON dialect (comments allowed): one object of text keys and the
 // one list of texts. A missing or malformed file or key is a WARNING naming it, and leaves
@@ -24,6 +25,8 @@ struct AppConfig {
   std::optional<std::string> SpanishGamesFolder;  // a path from the site's root, "/.../"
   std::optional<std::string> EnglishGamesFolder;
   std::optional<std::vector<std::string>> SpanishSiteFragments;
+  // The protagonist's video channel page, which the rooms' link buttons open ("https://...").
+  std::optional<std::string> ChannelPage;
   // What was wrong with the file, one WARNING line each, for the log.
   std::vector<std::string> Warnings;
 };
