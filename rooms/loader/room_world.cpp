@@ -64,8 +64,14 @@ RoomWorld LoadRoomFolder(const std::string& folder, const std::vector<std::strin
       base.filename().empty() ? base.parent_path().filename().string() : base.filename().string();
   for (const fs::path& p : paths) {
     const std::string name = (fs::path(shown) / fs::relative(p, base, ec)).generic_string();
+    // Read up to one byte past the limit, so that the reader can refuse a larger file.
+    const uintmax_t size = fs::file_size(p, ec);
     std::ifstream in(p, std::ios::binary);
-    std::string text(kRoomMaxFileBytes + 1, '\0');
+    if (ec || !in) {
+      unreadable.push_back({name, "", "", "", "", "cannot be read"});
+      continue;
+    }
+    std::string text(static_cast<size_t>(std::min<uintmax_t>(size, kRoomMaxFileBytes + 1)), '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (in.bad()) {
       unreadable.push_back({name, "", "", "", "", "cannot be read"});
