@@ -333,6 +333,7 @@ const std::vector<Row<eng::Task>>& TaskRows() {
       F(R, AsFreeFlow),
       // orientation, expression, finish of the game
       F(R, PositionType),
+      F(R, Expresion),
       F(R, EndSceneName),
   };
   return rows;

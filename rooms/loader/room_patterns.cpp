@@ -124,11 +124,7 @@ void Reader::ReadPickUp(const Json& v, const std::string& field) {
   Allow(v, field, {"PickUp", "Clip", "Facing", "Pose", "Info", "Turn", "AddDisfraz", "Friends"},
         Record::Item);
   std::optional<std::string> id = Name(*Find(v, "PickUp"), Sub(field, "PickUp"));
-  auto need = [&](const char* key) -> const Json* {
-    const Json* x = Find(v, key);
-    if (!x) Fail(Sub(field, key), "missing");
-    return x;
-  };
+  auto need = [&](const char* key) { return Need(v, field, key); };
   const Json* clipV = need("Clip");
   const Json* facingV = need("Facing");
   const Json* poseV = need("Pose");
@@ -215,18 +211,13 @@ void Reader::ReadLoseFlow(const Json& v, const std::string& field) {
   std::vector<Ending> endings;
   const Json* list = Find(v, "Endings");
   if (!list) Fail(Sub(field, "Endings"), "missing");
-  if (list && Array(*list, Sub(field, "Endings")))
-    for (size_t i = 0; i < list->size(); ++i) {
-      const Json& e = (*list)[i];
-      std::string f = At(Sub(field, "Endings"), i);
-      if (!e.is_array() || e.size() != 2) {
-        Fail(f, "must be [ending, lose screen label], not " + Brief(e));
-        continue;
-      }
-      std::optional<std::string> w = Name(e[0], At(f, 0));
-      std::optional<std::string> label = Name(e[1], At(f, 1));
-      if (w && label) endings.push_back({*w, *label});
-    }
+  if (list)
+    Pairs(*list, Sub(field, "Endings"), "[ending, lose screen label]",
+          [&](const Json& a, const Json& b, const std::string& f) {
+            std::optional<std::string> w = Name(a, At(f, 0));
+            std::optional<std::string> label = Name(b, At(f, 1));
+            if (w && label) endings.push_back({*w, *label});
+          });
 
   BeginFlow(name);
   FlowTasks tasks;

@@ -354,11 +354,7 @@ void Reader::ReadTask(FlowTasks& tasks, const Json& v, const std::string& field)
                        "Conditions", "MenuOptions", "ValidateFunction"},
         Record::Task);
   TaskSpec s;
-  auto need = [&](const char* key) -> const Json* {
-    const Json* x = Find(v, key);
-    if (!x) Fail(Sub(field, key), "missing");
-    return x;
-  };
+  auto need = [&](const char* key) { return Need(v, field, key); };
   const Json* idv = need("ID");
   const Json* parent = need("Parent");
   if (idv) s.ID = Name(*idv, Sub(field, "ID")).value_or("");
@@ -393,31 +389,21 @@ void Reader::ReadTask(FlowTasks& tasks, const Json& v, const std::string& field)
 }
 
 void Reader::ReadConditions(TaskSpec& s, const Json& v, const std::string& field) {
-  if (!Array(v, field)) return;
-  for (size_t i = 0; i < v.size(); ++i) {
-    const Json& c = v[i];
-    if (!c.is_array() || c.size() != 2) {
-      Fail(At(field, i), "must be [condition, target task], not " + Brief(c));
-      continue;
-    }
-    std::optional<std::string> cond = Name(c[0], At(At(field, i), 0));
-    std::optional<std::string> target = Name(c[1], At(At(field, i), 1));
-    if (cond && target) s.Conditions.emplace_back(*cond, *target);
-  }
+  Pairs(v, field, "[condition, target task]",
+        [&](const Json& a, const Json& b, const std::string& f) {
+          std::optional<std::string> cond = Name(a, At(f, 0));
+          std::optional<std::string> target = Name(b, At(f, 1));
+          if (cond && target) s.Conditions.emplace_back(*cond, *target);
+        });
 }
 
 void Reader::ReadMenuOptions(TaskSpec& s, const Json& v, const std::string& field) {
-  if (!Array(v, field)) return;
-  for (size_t i = 0; i < v.size(); ++i) {
-    const Json& c = v[i];
-    if (!c.is_array() || c.size() != 2) {
-      Fail(At(field, i), "must be [caption, target task], not " + Brief(c));
-      continue;
-    }
-    std::optional<Text> caption = ReadText(c[0], At(At(field, i), 0));
-    std::optional<std::string> target = Name(c[1], At(At(field, i), 1));
-    if (caption && target) s.MenuOptions.emplace_back(*caption, *target);
-  }
+  Pairs(v, field, "[caption, target task]",
+        [&](const Json& a, const Json& b, const std::string& f) {
+          std::optional<Text> caption = ReadText(a, At(f, 0));
+          std::optional<std::string> target = Name(b, At(f, 1));
+          if (caption && target) s.MenuOptions.emplace_back(*caption, *target);
+        });
 }
 
 void Reader::EndFlow(FlowTasks& tasks) {

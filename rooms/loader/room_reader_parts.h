@@ -183,21 +183,37 @@ class Reader {
   void ReadItem(const Json& v, const std::string& field);
 
   // The item's own settings and flows after a pattern's; `patternFlows` come between them.
+  // A key the object must have; a missing one is an error.
+  const Json* Need(const Json& v, const std::string& field, const char* key) {
+    const Json* x = Find(v, key);
+    if (!x) Fail(Sub(field, key), "missing");
+    return x;
+  }
+
+  // A list of pairs [a, b], each given to `each` with its own field name.
+  template <class F>
+  void Pairs(const Json& v, const std::string& field, const char* shape, F each) {
+    if (!Array(v, field)) return;
+    for (size_t i = 0; i < v.size(); ++i) {
+      const Json& pair = v[i];
+      if (!pair.is_array() || pair.size() != 2) {
+        Fail(At(field, i), std::string("must be ") + shape + ", not " + Brief(pair));
+        continue;
+      }
+      each(pair[0], pair[1], At(field, i));
+    }
+  }
+
   template <class F>
   void ItemExtras(const Json& v, const std::string& field, F patternFlows) {
     SetFields(Record::Item, Fields(v, field, Record::Item));
-    if (const Json* d = Find(v, "AddDisfraz"); d && Array(*d, Sub(field, "AddDisfraz")))
-      for (size_t i = 0; i < d->size(); ++i) {
-        const Json& pair = (*d)[i];
-        std::string f = At(Sub(field, "AddDisfraz"), i);
-        if (!pair.is_array() || pair.size() != 2) {
-          Fail(f, "must be [child path, condition], not " + Brief(pair));
-          continue;
-        }
-        std::optional<std::string> path = Name(pair[0], At(f, 0));
-        std::optional<std::string> cond = Name(pair[1], At(f, 1), true);
-        if (path && cond) Emit(Op::AddDisfraz, {*path, *cond});
-      }
+    if (const Json* d = Find(v, "AddDisfraz"))
+      Pairs(*d, Sub(field, "AddDisfraz"), "[child path, condition]",
+            [&](const Json& a, const Json& b, const std::string& f) {
+              std::optional<std::string> path = Name(a, At(f, 0));
+              std::optional<std::string> cond = Name(b, At(f, 1), true);
+              if (path && cond) Emit(Op::AddDisfraz, {*path, *cond});
+            });
     if constexpr (!std::is_same_v<F, std::nullptr_t>) patternFlows();
     if (const Json* f = Find(v, "Friends"); f && Array(*f, Sub(field, "Friends")))
       for (size_t i = 0; i < f->size(); ++i) {

@@ -94,6 +94,11 @@ const std::vector<BadRoom>& Cases() {
                          "Conditions": [["HAVE@F", "Z"], ["ELSE", "NADA"]]})"))},
        kTask + std::string("D: field ") + kAt +
            "0].Conditions: the branch target \"Z\" names no task of the flow"},
+      {"BranchNotAPair",
+       {X(ObjectRoom(R"({"ID": "D", "Type": "CONDITIONAL", "Parent": "START",
+                         "Conditions": [["ELSE"]]})"))},
+       kTask + std::string("D: field ") + kAt +
+           "0].Conditions[0]: must be [condition, target task], not [\"ELSE\"]"},
       {"OptionTargetNoTaskBears",
        {X(ObjectRoom(R"({"ID": "M", "Type": "MENUINV", "Parent": "START",
                          "MenuOptions": [["usar", "Z"], ["agarrar", "DRAG"]]})"))},
