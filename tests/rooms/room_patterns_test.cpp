@@ -17,6 +17,11 @@ const char* kSeven =
     R"({"es": "hola", "en": "hello", "pt": "ola", "fr": "salut", "de": "hallo", "it": "ciao",
         "ru": "privet"})";
 
+// The six translations of `kSeven` as declared after its Spanish text.
+const std::string kTranslations =
+    "AddMessage \"hello\"\nAddMessage \"ola\"\nAddMessage \"salut\"\nAddMessage \"hallo\"\n"
+    "AddMessage \"ciao\"\nAddMessage \"privet\"\n";
+
 std::string Room(const std::string& body) {
   return R"({"Room": "CUARTO_X")" + body + "}";
 }
@@ -120,15 +125,10 @@ TEST(RoomPatterns, APickUpWalksReachesTakesNamesAndTurns) {
             "Set Task.EndDelay 10\n"
             "AddTask \"GANA_BALDE\" \"INVENTORY\" \"ITEM\" \"ADD\" \"AGACHA_PERFIL\"\n"
             "Set Task.ItemName \"BALDE\"\n"
-            "AddTask \"CAMBIA_INFO\" \"ITEM\" \"CHANGE_INFO\" \"hola\" \"AGACHA_PERFIL\"\n"
-            "AddMessage \"hello\"\n"
-            "AddMessage \"ola\"\n"
-            "AddMessage \"salut\"\n"
-            "AddMessage \"hallo\"\n"
-            "AddMessage \"ciao\"\n"
-            "AddMessage \"privet\"\n"
-            "Set Task.ItemName \"BALDE\"\n"
-            "AddTask \"CHAR_FRONT\" \"ORIENTATION\" \"\" \"FRONT\" \"AGACHA_PERFIL\"\n");
+            "AddTask \"CAMBIA_INFO\" \"ITEM\" \"CHANGE_INFO\" \"hola\" \"AGACHA_PERFIL\"\n" +
+                kTranslations +
+                "Set Task.ItemName \"BALDE\"\n"
+                "AddTask \"CHAR_FRONT\" \"ORIENTATION\" \"\" \"FRONT\" \"AGACHA_PERFIL\"\n");
 }
 
 TEST(RoomPatterns, TheLinkButtonOpensTheConfiguredPage) {
@@ -230,16 +230,11 @@ TEST(RoomPatterns, HiddenClipsSortRulesAndBlocksCloseTheRoom) {
             "Set Option.ShowCondition \"DONTHAVE@F\"\n"
             "AddBlock\n"
             "Block \"RESPUESTA\" \"PLAYER\" \"LAST_OPTION\" \"B\" \"Asustado\" \"Normal\" - -\n"
-            "Texto \"hola\"\n"
-            "AddMessage \"hello\"\n"
-            "AddMessage \"ola\"\n"
-            "AddMessage \"salut\"\n"
-            "AddMessage \"hallo\"\n"
-            "AddMessage \"ciao\"\n"
-            "AddMessage \"privet\"\n"
-            "Set Block.EndDialog true\n"
-            "AddBlock\n"
-            "CallHook \"RECETAS\"\n");
+            "Texto \"hola\"\n" +
+                kTranslations +
+                "Set Block.EndDialog true\n"
+                "AddBlock\n"
+                "CallHook \"RECETAS\"\n");
 }
 
 // A plain string is one text for every language: no translations follow it. An object
@@ -251,13 +246,8 @@ TEST(RoomTexts, APlainStringOrAllSevenLanguages) {
                                     std::string(kSeven) + "}]"))),
             "AddItem \"mcObj\" \"OBJ\" \"W\" \"Obj\"\n"
             "AddItem \"mcObj2\" \"OBJ2\" \"W\" \"\"\n"
-            "AddItem \"mcObj3\" \"OBJ3\" \"W\" \"hola\"\n"
-            "AddMessage \"hello\"\n"
-            "AddMessage \"ola\"\n"
-            "AddMessage \"salut\"\n"
-            "AddMessage \"hallo\"\n"
-            "AddMessage \"ciao\"\n"
-            "AddMessage \"privet\"\n");
+            "AddItem \"mcObj3\" \"OBJ3\" \"W\" \"hola\"\n" +
+                kTranslations);
 }
 
 }  // namespace
