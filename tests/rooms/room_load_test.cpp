@@ -157,5 +157,24 @@ TEST(RoomFiles, ADeclarationTheEngineCannotMakeStopsTheLoad) {
   }
 }
 
+// Hooks are found by name and kind; a second registration of a name replaces the first.
+TEST(RoomHooks, ANameFindsItsHookOfItsKindAndASecondOneReplacesIt) {
+  eng::test::FlowGame game;
+  RoomHooks hooks;
+  int called = 0;
+  hooks.AddDeclare("RECETAS", [&called](eng::Engine&) { called = 1; });
+  hooks.AddDeclare("RECETAS", [&called](eng::Engine&) { called = 2; });
+  hooks.AddValidate("DENTRO", [](double x, double) { return x > 0; });
+  EXPECT_EQ(hooks.FindValidate("RECETAS"), nullptr);
+  EXPECT_EQ(hooks.FindDeclare("DENTRO"), nullptr);
+  EXPECT_EQ(hooks.FindDeclare("recetas"), nullptr);
+  ASSERT_NE(hooks.FindDeclare("RECETAS"), nullptr);
+  (*hooks.FindDeclare("RECETAS"))(game.e);
+  EXPECT_EQ(called, 2);
+  ASSERT_NE(hooks.FindValidate("DENTRO"), nullptr);
+  EXPECT_TRUE((*hooks.FindValidate("DENTRO"))(1, 0));
+  EXPECT_FALSE((*hooks.FindValidate("DENTRO"))(-1, 0));
+}
+
 }  // namespace
 }  // namespace rooms
