@@ -1,5 +1,6 @@
 #include "rooms/loader/room_reader.h"
 
+#include "flow/dispatch.h"
 #include "rooms/loader/room_reader_parts.h"
 
 namespace rooms::reading {
@@ -368,6 +369,10 @@ void Reader::ReadTask(FlowTasks& tasks, const Json& v, const std::string& field)
     if (const Json* type = need("Type")) s.Type = Name(*type, Sub(field, "Type")).value_or("");
     if (const Json* sub = Find(v, "SubType"))
       s.SubType = Name(*sub, Sub(field, "SubType"), true).value_or("");
+    if (!s.Type.empty() && !eng::HasTaskHandler(eng::RewriteTaskType(s.Type, s.SubType).Type)) {
+      Fail(Sub(field, "Type"), Quoted(s.Type) + " is no task type of the engine");
+      s.Type.clear();
+    }
     if (const Json* param = Find(v, "Param"))
       s.Param = ReadText(*param, Sub(field, "Param")).value_or(Text{});
   }

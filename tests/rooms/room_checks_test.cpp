@@ -54,6 +54,10 @@ const std::vector<BadRoom>& Cases() {
       {"WrongFieldType",
        {X(ObjectRoom(R"({"ID": "A", "Type": "DUMMY", "Parent": "START", "EndDelay": "3"})"))},
        kTask + std::string("A: field ") + kAt + "0].EndDelay: must be a whole number, not \"3\""},
+      {"UnknownTaskType",
+       {X(ObjectRoom(R"({"ID": "A", "Type": "CAMINA", "Parent": "START"})"))},
+       kTask + std::string("A: field ") + kAt +
+           "0].Type: \"CAMINA\" is no task type of the engine"},
       {"WrongFieldWord",
        {X(ObjectRoom(R"({"ID": "A", "Type": "WALK", "SubType": "TARGET", "Parent": "START",
                          "Position": "UP"})"))},
