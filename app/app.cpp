@@ -9,7 +9,6 @@
 #include "app/main_timeline.h"
 #include "app/map_screen.h"
 #include "app/pause_panel.h"
-#include "app/placeholder_rooms.h"
 #include "app/scene_tables.h"
 #include "app/title_screen.h"
 #include "engine/logger.h"
@@ -38,7 +37,12 @@ App::App(rt::Player& player, AppOptions options)
     app::GotoLanguageFrame(Main, clip, source);
   };
   Main.RefreshTestPanel = [this] { RefreshTestPanel(Main); };
-  RegisterPlaceholderRooms(player, Engine);
+  std::vector<std::string> scenes;
+  for (const SceneRow& row : SceneTable()) scenes.push_back(row.Key);
+  rooms::RoomSettings settings;
+  settings.ChannelPage = Main.Config.VideoChannel.value_or("");
+  Rooms = rooms::LoadRoomFolder(options.RoomsFolder, scenes, RoomHooks, settings);
+  rooms::RegisterRooms(Engine, Rooms, RoomHooks, scenes);
   InstallLaunchClips(Main);
   InstallTitleScreen(Main, Engine);
   InstallPausePanel(Main, Engine);

@@ -1,6 +1,6 @@
 // The app: what the runtime starts. It loads the game's art and the app shell's
 // configuration, gives the classes their behaviour (the main timeline, the launch clips,
-// the title and the screens), registers the room scripts and the world's data hooks, and
+// the title and the screens), reads the room files and registers their room scripts and the world's data hooks, and
 // makes the engine of the run. `Launch` then makes the document object, the root clip of
 // class "Main", and puts it on the stage: stage entry and frame 1 run at once, and the
 // frames after it as the stage plays.
@@ -11,6 +11,8 @@
 
 #include "app/main_doc.h"
 #include "engine/engine.h"
+#include "rooms/loader/room_hooks.h"
+#include "rooms/loader/room_world.h"
 #include "runtime/player.h"
 
 namespace app {
@@ -23,6 +25,8 @@ struct AppOptions {
   std::string ArtFolder = ART_DIR;
   std::string ConfigFile = APP_CONFIG_FILE;
   std::string TablesFolder = TABLES_DIR;
+  // The room files, one folder per wing.
+  std::string RoomsFolder = ROOMS_DIR;
 };
 
 class App {
@@ -44,6 +48,10 @@ class App {
   rt::Player& Player;
   app::Main Main;
   eng::Engine Engine;
+  // The code the rooms name, registered before the room files are read.
+  rooms::RoomHooks RoomHooks;
+  // Every room file, read and checked at start-up; the engine's loader declares them.
+  rooms::RoomWorld Rooms;
 
  private:
   std::string error_;

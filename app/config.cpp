@@ -49,6 +49,19 @@ bool ValidText(const std::string& s) {
   return true;
 }
 
+// A web page the browser may open: https, a host, and a plain path.
+bool ValidPage(const std::string& s) {
+  const std::string scheme = "https://";
+  if (s.rfind(scheme, 0) != 0 || s.size() > 300) return false;
+  const std::string rest = s.substr(scheme.size());
+  const size_t slash = rest.find('/');
+  if (!ValidHost(rest.substr(0, slash))) return false;
+  if (slash == std::string::npos) return true;
+  for (char c : rest.substr(slash))
+    if (!IsPathChar(c) && c != '-' && c != '@') return false;
+  return true;
+}
+
 struct Reader {
   const Json& root;
   std::string file;
@@ -119,7 +132,8 @@ AppConfig ParseAppConfig(std::string_view text, std::string_view fileName) {
   config.EnglishGamesFolder = r.Text("EnglishGamesFolder", ValidFolder, "a folder such as \"/a/\"");
   config.SpanishSiteFragments = r.Texts("SpanishSiteFragments");
   config.StorePage = r.Text("StorePage", ValidText, "a text");
-  config.VideoChannel = r.Text("VideoChannel", ValidText, "a text");
+  config.VideoChannel =
+      r.Text("VideoChannel", ValidPage, "a web page such as \"https://www.site.example/channel\"");
   for (auto it = root.begin(); it != root.end(); ++it)
     if (std::find(std::begin(kKeys), std::end(kKeys), it.key()) == std::end(kKeys))
       config.Warnings.push_back("WARNING: " + file + ": unknown key " +

@@ -26,7 +26,9 @@ struct AppConfig {
   std::optional<std::string> EnglishGamesFolder;
   std::optional<std::vector<std::string>> SpanishSiteFragments;
   std::optional<std::string> StorePage;     // the maker's developer page of the app store
-  std::optional<std::string> VideoChannel;  // the video channel's page
+  // The video channel's page ("https://..."), which the subscribe button and the rooms'
+  // link buttons open.
+  std::optional<std::string> VideoChannel;
   // What was wrong with the file, one WARNING line each, for the log.
   std::vector<std::string> Warnings;
 };

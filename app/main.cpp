@@ -122,9 +122,11 @@ int RunHeadless(const Args& a) {
   rt::ScriptPlayer script(host);
   std::unique_ptr<app::App> game;
   std::unique_ptr<rt::ClipTrace> clipTrace;  // goes before the game it stands in
+  std::optional<uint64_t> seed;
   auto start = [&](std::string& error) {
     game = std::make_unique<app::App>(host.GetPlayer(), Options(a));
     if (!game->Ready()) return error = game->Error(), false;
+    if (seed) game->Engine.Random.Seed(*seed);
     AddGameReadings(script, game->Engine);
     clipTrace = rt::TraceClips(script, game->Engine);
     rt::AddAppReaders(script, *game);
@@ -141,6 +143,7 @@ int RunHeadless(const Args& a) {
     return 0;
   }
   rt::AddAppSetupCommands(script, host);
+  rt::AddSeedCommand(script, seed);
   script.SetStart(start);
   return PlayScript(script, a);
 }

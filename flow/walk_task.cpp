@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/document.h"
 #include "engine/actions.h"
+#include "engine/document.h"
 #include "engine/dynamic_vars.h"
 #include "engine/engine.h"
 #include "engine/game_control.h"
@@ -90,9 +90,13 @@ bool IsOriginBlocked(Engine& e, const SceneItem& item) {
 }
 
 // The walker's own base must not wall it in: it is released for the path search and
-// scanned again when it is blocked next.
+// scanned again when it is blocked next. A walker other than the current character is
+// released by its base's own state too: its base need not cover its feet, and a base left
+// blocked would stay behind as an obstacle while the arrival's re-block, seeing it blocked,
+// blocked nothing where it stands.
 void ReleaseOwnBase(Engine& e, const Task& t, SceneItem& item) {
-  if (!IsOriginBlocked(e, item)) return;
+  const bool other = e.curScene && e.curScene->CurCharacterItem != &item;
+  if (!IsOriginBlocked(e, item) && !(other && item.BaseBlocked)) return;
   item.BaseBlocked = true;
   BlockItemBase(e, *e.curScene, item, false, !t.ReleaseNearBases.value_or(false));
   item.ReScanBase = true;

@@ -7,21 +7,18 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
+
+#include "runtime/json_dialect.h"
 
 namespace rt {
 namespace {
 
 // Ordered, so that labels sharing a frame keep the order the author wrote them in.
-using Json = nlohmann::ordered_json;
+using Json = OrderedJson;
 
-// The format nests about seven levels; anything far deeper is not art.
-constexpr size_t kMaxDepth = 24;
-// Object keys are looked up linearly in an ordered object, so huge objects would be slow.
-constexpr size_t kMaxKeysPerObject = 10000;
 // A file with this many errors is not worth reading on; the rest are counted.
 constexpr size_t kMaxErrorsPerFile = 100;
 // Actions are stored per frame up to the last frame with actions; this bounds the slots.
@@ -51,88 +48,6 @@ std::string At(const std::string& field, size_t i) {
 std::string Quoted(std::string_view s) {
   return "\"" + std::string(s) + "\"";
 }
-
-// ---------------------------------------------------------------- syntax
-
-// Builds the tree through the library's own tree builder, watching the events on the way:
-// a tree keeps only the last of two equal keys (a typo that would pass unseen), and a
-// hostile nesting depth or object size is refused before it costs anything. One linear
-// pass; the library's parser callback would rescan arrays on every object.
-class CheckedTreeBuilder {
- public:
-  explicit CheckedTreeBuilder(Json& root) : dom_(root, false) {}
-
-  struct Duplicate {
-    std::vector<std::pair<bool, std::string>> Path;  // (is an index, text)
-  };
-  std::vector<Duplicate> Duplicates;
-  std::string Failure;
-
-  bool null() { return Element() && dom_.null(); }
-  bool boolean(bool b) { return Element() && dom_.boolean(b); }
-  bool number_integer(Json::number_integer_t n) { return Element() && dom_.number_integer(n); }
-  bool number_unsigned(Json::number_unsigned_t n) { return Element() && dom_.number_unsigned(n); }
-  bool number_float(Json::number_float_t n, const std::string& s) {
-    return Element() && dom_.number_float(n, s);
-  }
-  bool string(std::string& s) { return Element() && dom_.string(s); }
-  bool binary(Json::binary_t& b) { return Element() && dom_.binary(b); }
-  bool start_object(size_t n) { return Open(false) && dom_.start_object(n); }
-  bool start_array(size_t n) { return Open(true) && dom_.start_array(n); }
-  bool end_object() { return Close() && dom_.end_object(); }
-  bool end_array() { return Close() && dom_.end_array(); }
-  bool key(std::string& k) {
-    Level& l = stack_.back();
-    l.Key = k;
-    if (l.Keys.size() >= kMaxKeysPerObject) {
-      Failure = "an object has more than " + std::to_string(kMaxKeysPerObject) + " keys";
-      return false;
-    }
-    if (!l.Keys.insert(k).second && Duplicates.size() < kMaxErrorsPerFile) {
-      Duplicate d;
-      for (const Level& x : stack_)
-        d.Path.emplace_back(x.Array, x.Array ? std::to_string(x.Index - 1) : x.Key);
-      Duplicates.push_back(std::move(d));
-    }
-    return dom_.key(k);
-  }
-  bool parse_error(size_t, const std::string&, const nlohmann::detail::exception& e) {
-    std::string what = e.what();
-    size_t close = what.find("] ");
-    // The parser quotes the bytes it last read as they were: a file that is not UTF-8
-    // would put those raw bytes in the log line.
-    Failure =
-        "not JSON: " + PrintableText(close == std::string::npos ? what : what.substr(close + 2));
-    return false;
-  }
-
- private:
-  struct Level {
-    bool Array = false;
-    size_t Index = 0;  // elements seen so far (arrays)
-    std::string Key;   // the current key (objects)
-    std::unordered_set<std::string> Keys;
-  };
-  bool Element() {
-    if (!stack_.empty() && stack_.back().Array) ++stack_.back().Index;
-    return true;
-  }
-  bool Open(bool array) {
-    Element();
-    if (stack_.size() >= kMaxDepth) {
-      Failure = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
-      return false;
-    }
-    stack_.push_back({array, 0, {}, {}});
-    return true;
-  }
-  bool Close() {
-    stack_.pop_back();
-    return true;
-  }
-  nlohmann::detail::json_sax_dom_parser<Json> dom_;
-  std::vector<Level> stack_;
-};
 
 // ---------------------------------------------------------------- reports
 
@@ -807,38 +722,28 @@ void ReadSounds(const Json& v, Checker& c, Budget& budget, ArtBundle& out) {
   }
 }
 
-std::string JoinPath(const std::vector<std::pair<bool, std::string>>& path, size_t from) {
-  std::string s;
-  for (size_t i = from; i < path.size(); ++i)
-    s += path[i].first ? "[" + path[i].second + "]" : (s.empty() ? "" : ".") + path[i].second;
-  return s;
-}
-
 void ParseInto(std::string_view text, FileReport& report, ArtBundle& out) {
   Checker top(report, "");
   if (text.size() > kArtMaxFileBytes) {
     top.Fail("", "larger than " + std::to_string(kArtMaxFileBytes) + " bytes");
     return;
   }
-  Json doc;
-  CheckedTreeBuilder pre(doc);
-  bool syntaxOk = Json::sax_parse(text.begin(), text.end(), &pre, Json::input_format_t::json, true,
-                                  /*ignore_comments=*/true);
-  if (!syntaxOk || !pre.Failure.empty()) {
-    top.Fail("", pre.Failure.empty() ? "not JSON" : pre.Failure);
+  JsonDocument pre = ParseJsonDialect(text);
+  if (!pre.Failure.empty()) {
+    top.Fail("", pre.Failure);
     return;
   }
+  const Json& doc = pre.Doc;
   if (!top.Object(doc, "")) return;
   top.Keys(doc, "", {"symbols", "sounds"});
 
   // Duplicate keys inside a symbol make that symbol bad; elsewhere they are reported.
   std::unordered_map<size_t, std::vector<std::string>> symbolDuplicates;
-  for (const CheckedTreeBuilder::Duplicate& d : pre.Duplicates) {
-    const auto& p = d.Path;
+  for (const JsonPath& p : pre.Duplicates) {
     if (p.size() >= 3 && !p[0].first && p[0].second == "symbols" && p[1].first)
-      symbolDuplicates[std::stoul(p[1].second)].push_back(JoinPath(p, 2));
+      symbolDuplicates[std::stoul(p[1].second)].push_back(JoinJsonPath(p, 2));
     else
-      top.Fail(JoinPath(p, 0), "duplicate key; only the last is read");
+      top.Fail(JoinJsonPath(p, 0), "duplicate key; only the last is read");
   }
 
   Budget budget;
@@ -863,7 +768,6 @@ void ParseInto(std::string_view text, FileReport& report, ArtBundle& out) {
   }
   if (auto it = doc.find("sounds"); it != doc.end()) ReadSounds(*it, top, budget, out);
 }
-
 
 }  // namespace
 

@@ -264,8 +264,24 @@ TEST(Configuration, EachBadKeyIsNamed) {
   EXPECT_TRUE(warned("WARNING: c.json: EnglishGamesFolder must be a folder"));
   EXPECT_TRUE(warned("WARNING: c.json: SpanishSiteFragments must be a list of texts"));
   EXPECT_TRUE(warned("WARNING: c.json: unknown key Extra is ignored"));
+  EXPECT_TRUE(warned("WARNING: c.json: VideoChannel is missing"));
   // The shipped file has no fault.
   EXPECT_TRUE(ReadAppConfig(APP_CONFIG_FILE).Warnings.empty());
+  EXPECT_EQ(ReadAppConfig(APP_CONFIG_FILE).VideoChannel,
+            "https://video.example/channel/tolmecgames");
+}
+
+// The channel page opens in the browser: https to a host, and a plain path.
+TEST(Configuration, TheVideoChannelIsAnHttpsPage) {
+  for (const char* page : {"http://videos.example/zandro", "https://", "https://a b.example/",
+                           "https://videos.example/zandro?x=1", "videos.example/zandro"}) {
+    AppConfig c = ParseAppConfig(std::string("{\"VideoChannel\": \"") + page + "\"}", "c.json");
+    EXPECT_FALSE(c.VideoChannel) << page;
+  }
+  for (const char* page : {"https://videos.example", "https://videos.example/c/zandro-vexa"}) {
+    AppConfig c = ParseAppConfig(std::string("{\"VideoChannel\": \"") + page + "\"}", "c.json");
+    EXPECT_EQ(c.VideoChannel, page);
+  }
 }
 
 }  // namespace

@@ -1,9 +1,8 @@
 // The world's data hooks: the 33 scenes in their order with their room clips and ambient
-// sounds, the placeholder room scripts, and the characters' start set-up by its table,
+// sounds, the room scripts of the room files, and the characters' start set-up by its table,
 // on the shipped art and on tiny rooms.
 #include <gtest/gtest.h>
 
-#include "app/placeholder_rooms.h"
 #include "app/scene_tables.h"
 #include "engine/actions.h"
 #include "engine/loader.h"

@@ -476,3 +476,49 @@ TEST(WalkEndDelay, TheNextTaskStartsTheEndFramesAfterTheRefresh) {
 
 }  // namespace
 }  // namespace eng
+
+namespace eng {
+namespace {
+
+// A second walker whose own cell lies outside its base outline (its base drawn above its
+// feet): the walk opens the base where it stood and blocks it where it arrives, as for a
+// walker standing on its base.
+TEST(WalkSecondWalker, ABaseAwayFromTheFeetIsReleasedAndBlockedAgain) {
+  rt::Player player;
+  const std::string walker = test::WalkerSymbol(player, Art::Single);
+  rt::Symbol high = *player.FindSymbol(walker);
+  high.ClassName = "HighBased";
+  test::Shaped(player, "HighBase", {test::Box(-4, -14, 8, 4, 0)});
+  for (rt::Placement& kid : high.Children)
+    if (kid.Name == "mcBase") kid.Symbol = "HighBase";
+  player.AddSymbol(std::move(high));
+  test::TaskRoom r(player,
+                   {At(Kid("mcHero", walker), 20, 50), At(Kid("mcGuard", "HighBased"), 70, 40),
+                    At(Kid("mcPunto", "Blank"), 110, 40)});
+  r.Item(r.scene, "mcHero", "HERO");
+  SceneItem* guard = r.Item(r.scene, "mcGuard", "GUARD");
+  SceneItem* spot = r.Item(r.scene, "mcPunto", "PUNTO");
+  Friend* flow = r.Flow(spot, {{"W", "WALK", "MOVIE", "START"}});
+  Task* walk = flow->FindTask("W");
+  walk->MovieName = "mcPunto";
+  walk->CharacterMovieName = "mcGuard";
+  r.Ready("HERO");
+  r.Wire();
+  auto blocked = [&](double x, double y) {
+    const Cell c = PointToCell(*r.scene, x, y);
+    return !r.scene->WalkMap.Walkable(c.Row, c.Col);
+  };
+  ASSERT_TRUE(guard->BaseBlocked);
+  ASSERT_TRUE(blocked(70, 28));   // its base, above its feet
+  ASSERT_FALSE(blocked(70, 40));  // its feet
+  ASSERT_FALSE(blocked(110, 28));
+  r.Tap(flow);
+  EXPECT_GE(r.RunUntilEnded(flow), 0);
+  EXPECT_NEAR(guard->mc->X, 110, 4);
+  EXPECT_FALSE(blocked(70, 28));
+  EXPECT_TRUE(blocked(guard->mc->X, guard->mc->Y - 12));
+  EXPECT_TRUE(guard->BaseBlocked);
+}
+
+}  // namespace
+}  // namespace eng

@@ -12,6 +12,9 @@
 #include <sstream>
 #include <tuple>
 
+#include "engine/utils.h"
+#include "tools/script/app_readers.h"
+
 namespace rt {
 namespace {
 namespace fs = std::filesystem;
@@ -273,6 +276,35 @@ TEST(ScriptPlayer, TheDotIsTheMainTimeline) {
   std::string error;
   EXPECT_EQ(p.script.Resolve(".", error), p.host.GetPlayer().Root());
   EXPECT_EQ(p.RunText("expect exists .\nexpect x . == 0\n").first, 0);
+}
+
+}  // namespace
+}  // namespace rt
+
+namespace rt {
+namespace {
+
+// The seed line gives the engine's generator its start, so two runs draw alike; it takes
+// one whole number.
+TEST(ScriptPlayer, TheSeedLineRepeatsTheDraws) {
+  auto draws = [](const std::string& text) {
+    Played p;
+    std::optional<uint64_t> seed;
+    AddSeedCommand(p.script, seed);
+    std::vector<double> out;
+    p.script.SetStart([&](std::string&) {
+      eng::RandomSource random;
+      if (seed) random.Seed(*seed);
+      for (int k = 0; k < 3; ++k) out.push_back(random.NextUnit());
+      return true;
+    });
+    const int code = p.RunText(text).first;
+    return std::make_pair(code, out);
+  };
+  EXPECT_EQ(draws("seed 42\nwait 1\n"), draws("seed 42\nwait 1\n"));
+  EXPECT_NE(draws("seed 42\nwait 1\n").second, draws("seed 43\nwait 1\n").second);
+  EXPECT_EQ(draws("seed -1\nwait 1\n").first, 1);
+  EXPECT_EQ(draws("seed\nwait 1\n").first, 1);
 }
 
 }  // namespace

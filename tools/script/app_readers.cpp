@@ -54,6 +54,19 @@ void AddAppSetupCommands(ScriptPlayer& script, HeadlessHost& host) {
       When::SetUp);
 }
 
+void AddSeedCommand(ScriptPlayer& script, std::optional<uint64_t>& seed) {
+  script.AddCommand(
+      "seed",
+      [&seed](const std::vector<std::string>& args, std::string& error) {
+        int n = 0;
+        if (args.size() != 1) return error = "seed: one whole number", false;
+        if (!ReadScriptCount(args[0], "seed", n, error)) return false;
+        seed = static_cast<uint64_t>(n);
+        return true;
+      },
+      ScriptPlayer::When::SetUp);
+}
+
 void AddAppReaders(ScriptPlayer& script, app::App& app) {
   using Reading = std::optional<std::string>;
   script.AddReader("rootvar", [&app](const std::string& name) -> Reading {

@@ -8,6 +8,8 @@
 //   advert never          the next load never answers (the app's time-out ends it)
 //   device lang CODE      the device's language code ("es", "de", "zh", ...)
 //   device version X.Y.Z  the application's version
+//   seed N                the engine's one random generator starts from N (a whole
+//                         number), so that every draw of the play-through repeats
 // Command:
 //   advert dismiss        the advert on screen is closed, as by the player
 // Readings:
@@ -17,6 +19,9 @@
 //   exitcode              the app's exit code, "" while it runs
 //   sound NAME            whether a sound of that class plays
 #pragma once
+
+#include <cstdint>
+#include <optional>
 
 #include "tools/script/script_player.h"
 
@@ -29,6 +34,8 @@ namespace rt {
 // The set-up lines and the advert command; they act on the host's player and system,
 // which exist before the app.
 void AddAppSetupCommands(ScriptPlayer& script, HeadlessHost& host);
+// The `seed` line; the game applies `seed` to its engine once it made one.
+void AddSeedCommand(ScriptPlayer& script, std::optional<uint64_t>& seed);
 void AddAppReaders(ScriptPlayer& script, app::App& app);
 
 }  // namespace rt

@@ -1,0 +1,481 @@
+#include "rooms/loader/room_fields.h"
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "engine/engine.h"
+#include "flow/friend.h"
+#include "flow/task.h"
+#include "runtime/json_dialect.h"
+#include "scene/game_scene.h"
+#include "scene/item_mouse.h"
+#include "scene/scene_item.h"
+#include "scene/sort_rule.h"
+#include "ui/block_admin.h"
+
+namespace rooms {
+namespace {
+
+using OptText = std::optional<std::string>;
+
+template <class R>
+using Setter = void (*)(eng::Engine&, R&, const FieldValue&);
+
+template <class R>
+using Member = std::variant<bool R::*, std::optional<bool> R::*, int R::*, std::optional<int> R::*,
+                            double R::*, std::optional<double> R::*, std::string R::*, OptText R::*,
+                            Setter<R>>;
+
+template <class R>
+struct Row {
+  FieldInfo Info;
+  Member<R> Ptr;
+};
+
+template <class M>
+constexpr FieldKind KindOf() {
+  if constexpr (std::is_same_v<M, bool> || std::is_same_v<M, std::optional<bool>>)
+    return FieldKind::Bool;
+  else if constexpr (std::is_same_v<M, int> || std::is_same_v<M, std::optional<int>>)
+    return FieldKind::Whole;
+  else if constexpr (std::is_same_v<M, double> || std::is_same_v<M, std::optional<double>>)
+    return FieldKind::Number;
+  else
+    return FieldKind::Text;
+}
+
+template <class R, class M>
+Row<R> Field(std::string_view name, M R::*member, std::string_view words = {}) {
+  return {{name, KindOf<M>(), words}, member};
+}
+
+template <class R>
+Row<R> Call(std::string_view name, FieldKind kind, Setter<R> set, std::string_view words = {}) {
+  return {{name, kind, words}, set};
+}
+
+#define F(R, name, ...) Field<R>(#name, &R::name __VA_OPT__(, ) __VA_ARGS__)
+
+constexpr std::string_view kFacing = "|LEFT|RIGHT|FRONT|BACK";
+constexpr std::string_view kPanelAlign =
+    "TOP;LEFT|TOP;CENTER|TOP;RIGHT|MID;LEFT|MID;CENTER|MID;RIGHT|BOTTOM;LEFT|BOTTOM;CENTER|"
+    "BOTTOM;RIGHT";
+
+template <class T>
+void Assign(T& out, const FieldValue& v) {
+  if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, std::optional<bool>>)
+    out = std::get<bool>(v);
+  else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, std::optional<int>>)
+    out = static_cast<int>(std::lround(std::get<double>(v)));
+  else if constexpr (std::is_same_v<T, double> || std::is_same_v<T, std::optional<double>>)
+    out = std::get<double>(v);
+  else
+    out = std::get<std::string>(v);
+}
+
+const std::vector<Row<eng::GameScene>>& SceneRows() {
+  using R = eng::GameScene;
+  static const std::vector<Row<R>> rows = {
+      F(R, MultiCharacterScene), F(R, ProximityPercent),         F(R, FineGrid),
+      F(R, ReleaseNearBases),    F(R, FreeTargetPointIfBlocked), F(R, UseSortCharacters),
+      F(R, SortOnStart),
+  };
+  return rows;
+}
+
+const std::vector<Row<eng::SceneItem>>& ItemRows() {
+  using R = eng::SceneItem;
+  static const std::vector<Row<R>> rows = {
+      Call<R>("DisableEvents", FieldKind::Bool,
+              [](eng::Engine& e, R& item, const FieldValue& v) {
+                if (std::get<bool>(v)) eng::DisableEvents(e, item);
+              }),
+      F(R, AlwaysForward),
+      F(R, AlwaysBackward),
+      F(R, AlwaysWalkable),
+      F(R, HitFrontVisibility),
+      F(R, AlwaysFirstInInventory),
+      F(R, AlwaysSecondInInventory),
+      F(R, AlwaysThirdInInventory),
+      F(R, PanelAligment, kPanelAlign),
+      F(R, AdjustPanelPosition),
+      F(R, AdjustPanelWidth),
+      F(R, Family),
+      F(R, InvMultiple),
+      F(R, SortType, "FRONT|BACK|AUTO"),
+      F(R, PerformBaseScan),
+      F(R, PerformBaseCache),
+      F(R, BlockWalkOnBase),
+      F(R, Owner),
+      F(R, ForceOwner),
+      F(R, SincroSize),
+      F(R, SincroSizeFilter),
+      F(R, UseComplexFrontLine),
+      F(R, SortAsCharacter),
+      F(R, FaceToFaceAction),
+      F(R, ItemTable),
+  };
+  return rows;
+}
+
+const std::vector<Row<eng::Friend>>& FlowRows() {
+  using R = eng::Friend;
+  static const std::vector<Row<R>> rows = {
+      F(R, SkipIntro),    F(R, AllowReverse),   F(R, ShowMessage),
+      F(R, ShowMessage2), F(R, NoFriendHandle), F(R, BlockAllInput),
+  };
+  return rows;
+}
+
+const std::vector<Row<eng::Task>>& TaskRows() {
+  using R = eng::Task;
+  static const std::vector<Row<R>> rows = {
+      // state, timing, finishing
+      F(R, EndDelay),
+      F(R, WaitFramesAtEnd),
+      F(R, ResetTaskAtEnd),
+      Call<R>("CanStop", FieldKind::Bool,
+              [](eng::Engine&, R& t, const FieldValue& v) { t.SetCanStop(std::get<bool>(v)); }),
+      F(R, ProcessVisibility),
+      F(R, HideScreenAtEnd),
+      Call<R>(
+          "RefreshTerrain", FieldKind::Bool,
+          [](eng::Engine&, R& t, const FieldValue& v) { t.SetRefreshTerrain(std::get<bool>(v)); }),
+      F(R, WaitTerrainUntilFinish),
+      // mouse and input profile
+      F(R, UnblockMouseAtStart),
+      F(R, EndFlowOnClick),
+      F(R, UnblockMouseAtEnd),
+      F(R, BlockMouseAtStart),
+      F(R, BlockMouseAtEnd),
+      F(R, KeepMouseAtEnd),
+      F(R, KeepMouseAtStart),
+      F(R, UnlockInputOnStart),
+      F(R, WalkBlocked),
+      F(R, MenuSceneBlocked),
+      F(R, InventoryBlocked),
+      F(R, EnabledMenuItems),
+      F(R, DraggableItems),
+      F(R, EnabledInventoryItems),
+      F(R, SceneDragBlocked),
+      F(R, EnabledSceneDragItems),
+      F(R, DisabledSceneDragItems),
+      F(R, InventoryDragBlocked),
+      F(R, EnabledInventoryDragItems),
+      F(R, DisabledInventoryDragItems),
+      F(R, DisabledMenuItems),
+      F(R, DisabledInventoryItems),
+      // objects acted on
+      F(R, MovieName),
+      F(R, Label),
+      F(R, ItemName),
+      F(R, Position, kFacing),
+      F(R, CharacterName),
+      F(R, CharacterMovieName),
+      // walk
+      F(R, WalkSpeed, "NORMAL|FAST|SLOW"),
+      F(R, BringToScene),
+      F(R, FaceToFace),
+      F(R, StandTarget),
+      F(R, ChooseSide),
+      F(R, RequireMargin),
+      F(R, UseTarget),
+      F(R, UseMargin),
+      F(R, HoldX),
+      F(R, HoldY),
+      F(R, LockX),
+      F(R, LockY),
+      F(R, FreezeX),
+      F(R, FreezeY),
+      F(R, StopIfUnreachable),
+      F(R, DirectWalk),
+      F(R, ForcedWalkMode),
+      F(R, ReleaseNearBases),
+      F(R, FreeTargetPointIfBlocked),
+      F(R, TargetMovieCharacter),
+      // talk, balloon, screen, menus
+      F(R, CodeLength),
+      F(R, PanelAligment, kPanelAlign),
+      F(R, PanelSide),
+      F(R, UsePanelMovie),
+      F(R, PhrasePoolName),
+      F(R, ShowPopUps),
+      F(R, UseVoice),
+      F(R, LockDialog),
+      F(R, AdjustPanelPosition),
+      F(R, AdjustPanelWidth),
+      F(R, PanelArrow),
+      F(R, PanelRounded),
+      F(R, SpeakerType),
+      F(R, ClickToClose),
+      F(R, NoClickClose),
+      F(R, MouthTask),
+      F(R, HandTask),
+      F(R, EyeTask),
+      F(R, TurnToTarget),
+      F(R, SaveSceneView),
+      F(R, ShowBackground),
+      F(R, HideInventory),
+      F(R, ScreenCloseFrames),
+      F(R, PanelMovie),
+      F(R, PanelShadow),
+      F(R, FontSize),
+      F(R, ExtraWidth),
+      F(R, PanelAnchored),
+      // scene change
+      F(R, SetResumeSound),
+      F(R, SetAmbientalSound),
+      F(R, SceneGroupID),
+      F(R, Fade),
+      F(R, FadeSpeed),
+      F(R, CarryCharacterAlpha),
+      F(R, RunSceneStart),
+      F(R, SceneStartFlag),
+      F(R, ShowCharacterOnArrival),
+      F(R, CarryCharacter),
+      F(R, SceneNameVar),
+      // character and inventory
+      F(R, InsertAfter),
+      F(R, CharacterMoveFlag),
+      F(R, MoveToFront),
+      F(R, Owner),
+      F(R, AllInstances),
+      F(R, InvMultipleCount),
+      F(R, ResetCount),
+      // variables, actions, functions
+      F(R, FunctionPath),
+      F(R, DepthMovie1),
+      F(R, DepthMovie2),
+      F(R, VarName),
+      F(R, VarValue),
+      // sound
+      F(R, StopAllSounds),
+      F(R, Loops),
+      F(R, SoundName),
+      // moves and tweens
+      F(R, MoveType, "DIRECT|TWEEN"),
+      F(R, OffsetX),
+      F(R, OffsetY),
+      F(R, TargetMovieName),
+      F(R, TweenFrames),
+      F(R, AlphaType, "DIRECT|TWEEN"),
+      F(R, AlphaFrom),
+      F(R, AlphaTo),
+      F(R, ResizeWidth),
+      F(R, ResizeHeight),
+      F(R, ResizeFactorX),
+      F(R, ResizeFactorY),
+      F(R, ProcessProximity),
+      F(R, DeltaAlpha),
+      F(R, TargetX),
+      F(R, TargetY),
+      F(R, DeltaX),
+      F(R, DeltaY),
+      F(R, TargetWidth),
+      F(R, TargetHeight),
+      F(R, DeltaWidth),
+      F(R, DeltaHeight),
+      // clip tasks and flows
+      F(R, GraphMode),
+      F(R, WaitMode, "WAIT|NO_WAIT"),
+      F(R, FlowMessage),
+      F(R, SyncShadow),
+      F(R, UpdateInventory),
+      // zoom, watch, rules, waits
+      F(R, MaxWaitForActionFrames),
+      F(R, SortRuleName),
+      F(R, ZoomFrames),
+      F(R, TargetCharacterMovieName),
+      F(R, XFilesHoldFrames),
+      // event tasks and timers
+      F(R, DisableAction),
+      F(R, EnableAction),
+      F(R, FiredAction),
+      F(R, FiredActions),
+      F(R, RequiredAction),
+      F(R, ForbiddenAction),
+      F(R, OnlyWithoutFlow),
+      F(R, XValueMovie),
+      F(R, XValue),
+      F(R, ZoneMovie),
+      F(R, HitMovie),
+      F(R, HitZoneMovie),
+      F(R, HitByPoint),
+      F(R, OrientationMovie),
+      F(R, OrientationSign),
+      F(R, FrameMovie),
+      F(R, FrameFrom),
+      F(R, FrameTo),
+      F(R, Family),
+      F(R, TimerSeconds),
+      F(R, PauseAction),
+      F(R, AutoStart),
+      Call<R>("SkipFlows", FieldKind::Text,
+              [](eng::Engine&, R& t, const FieldValue& v) {
+                t.SetSkipFlows(std::get<std::string>(v));
+              }),
+      Call<R>("SkipItems", FieldKind::Text,
+              [](eng::Engine&, R& t, const FieldValue& v) {
+                t.SetSkipItems(std::get<std::string>(v));
+              }),
+      Call<R>("AllowedFlows", FieldKind::Text,
+              [](eng::Engine&, R& t, const FieldValue& v) {
+                t.SetAllowedFlows(std::get<std::string>(v));
+              }),
+      F(R, OnlyInParentScene),
+      F(R, StopOnlyMainFlow),
+      // delays and flow changes
+      F(R, ItemName2),
+      F(R, FlowName2),
+      F(R, StartTaskName),
+      F(R, FriendToLunch),
+      F(R, AsFreeFlow),
+      // orientation, expression, finish of the game
+      F(R, PositionType),
+      F(R, Expresion),
+      F(R, EndSceneName),
+  };
+  return rows;
+}
+
+const std::vector<Row<eng::DepthSortRule>>& SortRuleRows() {
+  using R = eng::DepthSortRule;
+  static const std::vector<Row<R>> rows = {F(R, LookAhead), F(R, Enabled), F(R, Strict),
+                                           F(R, ProcessAllItems)};
+  return rows;
+}
+
+const std::vector<Row<eng::Block>>& BlockRows() {
+  using R = eng::Block;
+  static const std::vector<Row<R>> rows = {
+      F(R, PanelAligment, kPanelAlign),
+      F(R, UsePanelMovie),
+      F(R, AdjustPanelPosition),
+      F(R, AdjustPanelWidth),
+      F(R, ExtraWidth),
+      F(R, DeltaX),
+      F(R, DeltaY),
+      F(R, FontSize),
+      F(R, PanelSide),
+      F(R, ClickToClose),
+      F(R, NoClickClose),
+      F(R, LockOnStart),
+      F(R, UnlockOnEnd),
+      F(R, FinishDialog),
+      F(R, EndDialog),
+      F(R, LineStartTask),
+      F(R, TaskOnStart),
+      F(R, LineEndTask),
+      F(R, TaskOnEnd),
+      F(R, EndFlowOnClick),
+      F(R, VoiceDialogName),
+      F(R, JumpCondition),
+      F(R, JumpBlock),
+      F(R, StartJumpCondition),
+      F(R, StartJumpBlock),
+      F(R, ActionToAdd),
+      F(R, Action),
+      F(R, SpeakerLabelStart),
+      F(R, SpeakerLabelEnd),
+      F(R, SpeakerExpresionStart),
+      F(R, SpeakerExpresionEnd),
+      F(R, AditionalDelay),
+      F(R, InitialDelay),
+  };
+  return rows;
+}
+
+const std::vector<Row<eng::DialogOption>>& OptionRows() {
+  using R = eng::DialogOption;
+  static const std::vector<Row<R>> rows = {F(R, ShowCondition), F(R, Action), F(R, EndDialog),
+                                           F(R, JumpCondition), F(R, JumpBlock)};
+  return rows;
+}
+
+#undef F
+
+template <class R>
+const Row<R>* Find(const std::vector<Row<R>>& rows, std::string_view name) {
+  for (const Row<R>& row : rows)
+    if (row.Info.Name == name) return &row;
+  return nullptr;
+}
+
+template <class R>
+void Set(eng::Engine& e, const std::vector<Row<R>>& rows, R& target, std::string_view name,
+         const FieldValue& value) {
+  const Row<R>* row = Find(rows, name);
+  if (!row) return;
+  std::visit(
+      [&](auto ptr) {
+        if constexpr (std::is_same_v<decltype(ptr), Setter<R>>)
+          ptr(e, target, value);
+        else
+          Assign(target.*ptr, value);
+      },
+      row->Ptr);
+}
+
+template <class R>
+const FieldInfo* Info(const std::vector<Row<R>>& rows, std::string_view name) {
+  const Row<R>* row = Find(rows, name);
+  return row ? &row->Info : nullptr;
+}
+
+}  // namespace
+
+const FieldInfo* FindField(Record record, std::string_view name) {
+  switch (record) {
+    case Record::Scene:
+      return Info(SceneRows(), name);
+    case Record::Item:
+      return Info(ItemRows(), name);
+    case Record::Flow:
+      return Info(FlowRows(), name);
+    case Record::Task:
+      return Info(TaskRows(), name);
+    case Record::SortRule:
+      return Info(SortRuleRows(), name);
+    case Record::Block:
+      return Info(BlockRows(), name);
+    case Record::Option:
+      return Info(OptionRows(), name);
+  }
+  return nullptr;
+}
+
+void SetField(eng::Engine& e, Record record, void* target, std::string_view name,
+              const FieldValue& value) {
+  if (!target) return;
+  switch (record) {
+    case Record::Scene:
+      return Set(e, SceneRows(), *static_cast<eng::GameScene*>(target), name, value);
+    case Record::Item:
+      return Set(e, ItemRows(), *static_cast<eng::SceneItem*>(target), name, value);
+    case Record::Flow:
+      return Set(e, FlowRows(), *static_cast<eng::Friend*>(target), name, value);
+    case Record::Task:
+      return Set(e, TaskRows(), *static_cast<eng::Task*>(target), name, value);
+    case Record::SortRule:
+      return Set(e, SortRuleRows(), *static_cast<eng::DepthSortRule*>(target), name, value);
+    case Record::Block:
+      return Set(e, BlockRows(), *static_cast<eng::Block*>(target), name, value);
+    case Record::Option:
+      return Set(e, OptionRows(), *static_cast<eng::DialogOption*>(target), name, value);
+  }
+}
+
+std::string FieldText(const FieldValue& value) {
+  if (const bool* b = std::get_if<bool>(&value)) return *b ? "true" : "false";
+  if (const double* d = std::get_if<double>(&value)) {
+    if (std::isfinite(*d) && *d == std::floor(*d) && std::fabs(*d) < 1e15)
+      return std::to_string(static_cast<long long>(*d));
+    std::string s = std::to_string(*d);
+    s.erase(s.find_last_not_of('0') + 1);
+    return s;
+  }
+  return rt::OrderedJson(std::get<std::string>(value)).dump();
+}
+
+}  // namespace rooms

@@ -1,0 +1,302 @@
+#include "rooms/loader/room_reader_parts.h"
+
+// The patterns that recur from room to room, each expanded to the declarations it stands
+// for, in their order: a character's instance, an exit arrow and its variants, a pick-up,
+// the channel link button, the lose flow, the win and its advert.
+namespace rooms::reading {
+namespace {
+
+struct Exit {
+  std::string_view Direction, Clip, Position, Entry;
+};
+
+constexpr Exit kExits[] = {
+    {"ARRIBA", "mcFlechaArriba", "BACK", "mcFlechaAbajo.mcTarget"},
+    {"ABAJO", "mcFlechaAbajo", "FRONT", "mcFlechaArriba.mcTarget"},
+    {"IZQUIERDA", "mcFlechaIzquierda", "LEFT", "mcFlechaDerecha.mcTarget"},
+    {"DERECHA", "mcFlechaDerecha", "RIGHT", "mcFlechaIzquierda.mcTarget"},
+};
+
+struct Pose {
+  std::string_view Label, Task;
+};
+
+constexpr Pose kPoses[] = {
+    {"AgachaPerfil", "AGACHA_PERFIL"},
+    {"AgachaEspalda", "AGACHA_ESPALDA"},
+    {"EstiraManoPerfil", "ESTIRA_PERFIL"},
+    {"EstiraManoEspalda", "ESTIRA_ESPALDA"},
+};
+
+}  // namespace
+
+void Reader::ReadCharacter(const Json& v, const std::string& field) {
+  Allow(v, field, {"Character", "Clip", "AddDisfraz", "Friends"}, Record::Item);
+  std::optional<std::string> word = Name(*Find(v, "Character"), Sub(field, "Character"));
+  if (!word) return;
+  std::optional<std::string> clip = "mc" + eng::ToCamelCase(*word);
+  if (const Json* c = Find(v, "Clip")) clip = Name(*c, Sub(field, "Clip"));
+  if (!clip) return;
+  AddItem(clip, *word + "_" + key_, "W", std::nullopt);
+  ItemExtras(v, field, [&] {
+    BeginFlow(kMouse);
+    FlowTasks none;
+    EndFlow(none);
+  });
+}
+
+void Reader::ReadArrow(const Json& v, const std::string& field) {
+  Allow(v, field,
+        {"Arrow", "To", "Map", "Intro", "Decide", "Mask", "DirectWalk", "Tasks", "AddDisfraz",
+         "Friends"},
+        Record::Item);
+  std::optional<std::string> dir = Name(*Find(v, "Arrow"), Sub(field, "Arrow"));
+  if (!dir) return;
+  const Exit* exit = nullptr;
+  for (const Exit& x : kExits)
+    if (x.Direction == *dir) exit = &x;
+  if (!exit) {
+    Fail(Sub(field, "Arrow"),
+         "must be one of \"ARRIBA\", \"ABAJO\", \"IZQUIERDA\", \"DERECHA\", not " +
+             Brief(*Find(v, "Arrow")));
+    return;
+  }
+  const Json* toV = Find(v, "To");
+  std::optional<std::string> to = toV ? Name(*toV, Sub(field, "To")) : std::nullopt;
+  if (!toV) Fail(Sub(field, "To"), "missing: the key of the next room");
+  if (!to) return;
+  auto flag = [&](const char* key) {
+    const Json* x = Find(v, key);
+    return x ? Bool(*x, Sub(field, key)).value_or(false) : false;
+  };
+  const bool map = flag("Map"), intro = flag("Intro");
+  std::optional<std::string> decide;
+  if (const Json* x = Find(v, "Decide")) decide = Name(*x, Sub(field, "Decide"));
+  std::optional<Text> mask;
+  if (const Json* x = Find(v, "Mask")) mask = ReadText(*x, Sub(field, "Mask"));
+  std::optional<bool> direct;
+  if (const Json* x = Find(v, "DirectWalk")) direct = Bool(*x, Sub(field, "DirectWalk"));
+
+  const std::string id = "FLECHA_" + *dir + "_" + key_;
+  AddItem(std::string(exit->Clip), id, "W", Text{});
+  ItemExtras(v, field, [&] {
+    BeginFlow(kMouse);
+    FlowTasks tasks;
+    const std::string position(exit->Position);
+    TaskSpec walk = Spec("CAMINAR", "WALK", "TARGET", kStart);
+    With(walk, "Position", position);
+    if (direct) With(walk, "DirectWalk", *direct);
+    Add(tasks, std::move(walk));
+    if (map) Add(tasks, Spec("SHOW_MAP_" + *to, "MAP", "SHOW", "CAMINAR", *to));
+    const std::string change = "A_" + *to;
+    if (decide) {
+      TaskSpec d = Spec("DECIDE_" + *decide, "CONDITIONAL", "", "CAMINAR");
+      d.Conditions = {{"HAVE@" + *decide, change}, {kElse, "DELAY_INTRO"}};
+      Add(tasks, std::move(d));
+    }
+    TaskSpec scene = Spec(change, "SCENE", "CHANGE", decide ? "" : "CAMINAR", *to);
+    With(scene, "Fade", false);
+    With(scene, "Position", position);
+    With(scene, "MovieName", std::string(exit->Entry));
+    Add(tasks, std::move(scene));
+    if (intro) {
+      TaskSpec delay = Spec("DELAY_INTRO", "DELAY", "", decide ? "" : change, "0");
+      With(delay, "ItemName", "DELAY_" + *to);
+      With(delay, "FriendToLunch", "DELAY_" + *to + "_INTRO");
+      Add(tasks, std::move(delay));
+    }
+    if (mask) {
+      // The mask comes off on leaving.
+      TaskSpec d = Spec("DECIDE_PUSO_MASCARA", "CONDITIONAL", "", change);
+      d.Conditions = {{"HAVE@PUSO_MASCARA", "DROP_PUSO_MASCARA"}, {kElse, "NADA"}};
+      Add(tasks, std::move(d));
+      Add(tasks, Spec("DROP_PUSO_MASCARA", "ACTION", "DROP", "", "PUSO_MASCARA"));
+      TaskSpec panel = Spec("PANEL_MASCARA", "PANEL", "0", "DROP_PUSO_MASCARA");
+      panel.Param = *mask;
+      Add(tasks, std::move(panel));
+    }
+    if (const Json* more = Find(v, "Tasks")) ReadTasks(tasks, *more, Sub(field, "Tasks"));
+    EndFlow(tasks);
+  });
+}
+
+void Reader::ReadPickUp(const Json& v, const std::string& field) {
+  Allow(v, field, {"PickUp", "Clip", "Facing", "Pose", "Info", "Turn", "AddDisfraz", "Friends"},
+        Record::Item);
+  std::optional<std::string> id = Name(*Find(v, "PickUp"), Sub(field, "PickUp"));
+  auto need = [&](const char* key) { return Need(v, field, key); };
+  const Json* clipV = need("Clip");
+  const Json* facingV = need("Facing");
+  const Json* poseV = need("Pose");
+  const Json* infoV = need("Info");
+  const Json* turnV = need("Turn");
+  if (!id || !clipV || !facingV || !poseV || !infoV || !turnV) return;
+  std::optional<std::string> clip = Name(*clipV, Sub(field, "Clip"));
+  std::optional<std::string> facing = Facing(*facingV, Sub(field, "Facing"));
+  std::optional<std::string> turn = Facing(*turnV, Sub(field, "Turn"));
+  std::optional<Text> info = ReadText(*infoV, Sub(field, "Info"));
+  std::optional<std::string> label = Name(*poseV, Sub(field, "Pose"));
+  const Pose* pose = nullptr;
+  for (const Pose& p : kPoses)
+    if (label && p.Label == *label) pose = &p;
+  if (label && !pose)
+    Fail(Sub(field, "Pose"),
+         "must be one of \"AgachaPerfil\", \"AgachaEspalda\", \"EstiraManoPerfil\", "
+         "\"EstiraManoEspalda\", not " +
+             Brief(*poseV));
+  if (!clip || !facing || !turn || !info || !pose) return;
+  AddItem(clip, *id, "W", Text{});
+  ItemExtras(v, field, [&] {
+    BeginFlow(kMouse);
+    FlowTasks tasks;
+    TaskSpec walk = Spec("CAMINAR", "WALK", "TARGET", kStart);
+    With(walk, "Position", *facing);
+    Add(tasks, std::move(walk));
+    const std::string reach(pose->Task);
+    TaskSpec stoop = Spec(reach, "ITEM", "GOTOANDSTOP", "CAMINAR");
+    With(stoop, "ItemName", std::string("CURRENT_CHARACTER"));
+    With(stoop, "Label", std::string(pose->Label));
+    With(stoop, "WaitMode", std::string("NO_WAIT"));
+    With(stoop, "EndDelay", 10.0);
+    Add(tasks, std::move(stoop));
+    TaskSpec take = Spec("GANA_" + *id, "INV", "ITEM", reach, "ADD");
+    With(take, "ItemName", *id);
+    Add(tasks, std::move(take));
+    TaskSpec caption = Spec("CAMBIA_INFO", "ITEM", "CHANGE_INFO", reach);
+    caption.Param = *info;
+    With(caption, "ItemName", *id);
+    Add(tasks, std::move(caption));
+    Add(tasks, Spec("CHAR_" + *turn, "ORIENTATION", "", reach, *turn));
+    EndFlow(tasks);
+  });
+}
+
+std::optional<std::string> Reader::Facing(const Json& v, const std::string& field) {
+  std::optional<std::string> s = Name(v, field);
+  if (s && (*s == "LEFT" || *s == "RIGHT" || *s == "FRONT" || *s == "BACK")) return s;
+  if (s) Fail(field, "must be one of \"LEFT\", \"RIGHT\", \"FRONT\", \"BACK\", not " + Brief(v));
+  return std::nullopt;
+}
+
+void Reader::ReadLink(const Json& v, const std::string& field) {
+  Allow(v, field, {"Link", "AddDisfraz", "Friends"}, Record::Item);
+  if (!Bool(*Find(v, "Link"), Sub(field, "Link")).value_or(false)) return;
+  std::string rest = key_.rfind("CUARTO_", 0) == 0 ? key_.substr(7) : key_;
+  AddItem("mcBotonZandro" + eng::ToCamelCase(rest), "BOTON_ZANDRO_" + rest, "W", Text{});
+  EmitField(Record::Item, "AlwaysForward", true);
+  ItemExtras(v, field, [&] {
+    BeginFlow(kMouse);
+    FlowTasks tasks;
+    Add(tasks, Spec("LINK_ZANDRO", "LINK_YOUTUBE", "URL", kStart, settings_.ChannelPage));
+    EndFlow(tasks);
+  });
+}
+
+void Reader::ReadLoseFlow(const Json& v, const std::string& field) {
+  Allow(v, field, {"Lose", "Trigger", "Pause", "Endings", "Reset"});
+  std::optional<std::string> word = Name(*Find(v, "Lose"), Sub(field, "Lose"));
+  if (!word) return;
+  std::string name = "DELAY_" + key_ + "_PIERDE";
+  if (const Json* t = Find(v, "Trigger")) name = Name(*t, Sub(field, "Trigger")).value_or(name);
+  std::optional<double> pause;
+  if (const Json* p = Find(v, "Pause")) {
+    if (p->is_number_integer() && p->get<double>() >= 0 && p->get<double>() <= 100000)
+      pause = p->get<double>();
+    else
+      Fail(Sub(field, "Pause"), "must be a whole number of frames, not " + Brief(*p));
+  }
+  struct Ending {
+    std::string Word, Label;
+  };
+  std::vector<Ending> endings;
+  const Json* list = Find(v, "Endings");
+  if (!list) Fail(Sub(field, "Endings"), "missing");
+  if (list)
+    Pairs(*list, Sub(field, "Endings"), "[ending, lose screen label]",
+          [&](const Json& a, const Json& b, const std::string& f) {
+            std::optional<std::string> w = Name(a, At(f, 0));
+            std::optional<std::string> label = Name(b, At(f, 1));
+            if (w && label) endings.push_back({*w, *label});
+          });
+
+  BeginFlow(name);
+  FlowTasks tasks;
+  TaskSpec root = Spec("REINICIA_JUEGO", "DUMMY", "", kStart);
+  if (pause) With(root, "EndDelay", *pause);
+  Add(tasks, std::move(root));
+  TaskSpec decide = Spec("DECIDE_PIERDE_" + *word, "CONDITIONAL", "", "REINICIA_JUEGO");
+  for (const Ending& e : endings)
+    decide.Conditions.emplace_back("HAVE@PIERDE_" + *word + "_" + e.Word,
+                                   "SCREEN_PERDISTE_" + e.Word);
+  decide.Conditions.emplace_back(kElse, "NADA");
+  Add(tasks, std::move(decide));
+  for (const Ending& e : endings) {
+    TaskSpec screen = Spec("SCREEN_PERDISTE_" + e.Word, "SCREEN", "", "");
+    With(screen, "MovieName", std::string("mcPerdiste"));
+    With(screen, "Label", e.Label);
+    Add(tasks, std::move(screen));
+  }
+  // The ambient sound comes back when a lose screen is closed; the room says where among
+  // its reset tasks the step stands, else it closes the list.
+  bool resumed = false;
+  auto resume = [&] {
+    TaskSpec sound = Spec("REACTIVA_SONIDO", "SCENE", "RESUME_SOUND", "");
+    for (const Ending& e : endings) sound.FinishParents.push_back("SCREEN_PERDISTE_" + e.Word);
+    Add(tasks, std::move(sound));
+    resumed = true;
+  };
+  if (const Json* reset = Find(v, "Reset"); reset && Array(*reset, Sub(field, "Reset")))
+    for (size_t i = 0; i < reset->size(); ++i) {
+      const Json& t = (*reset)[i];
+      std::string f = At(Sub(field, "Reset"), i);
+      if (t.is_object() && Find(t, "ResumeSound")) {
+        Allow(t, f, {"ResumeSound"});
+        if (Bool(*Find(t, "ResumeSound"), Sub(f, "ResumeSound")).value_or(false) && !resumed)
+          resume();
+        continue;
+      }
+      // A reset task follows the root unless it says otherwise.
+      if (t.is_object() && !Find(t, "Parent") && !Find(t, "Win") && !Find(t, "Advert")) {
+        Json copy = t;
+        copy["Parent"] = "REINICIA_JUEGO";
+        ReadTask(tasks, copy, f);
+      } else {
+        ReadTask(tasks, t, f);
+      }
+    }
+  if (!resumed) resume();
+  EndFlow(tasks);
+}
+
+void Reader::ReadWin(FlowTasks& tasks, const Json& v, const std::string& field) {
+  Allow(v, field, {"Win", "Parent", "Map", "Advert"});
+  std::optional<std::string> word = Name(*Find(v, "Win"), Sub(field, "Win"));
+  const Json* parentV = Find(v, "Parent");
+  if (!parentV) Fail(Sub(field, "Parent"), "missing");
+  std::optional<std::string> parent =
+      parentV ? Name(*parentV, Sub(field, "Parent"), true) : std::nullopt;
+  std::string map = key_;
+  if (const Json* m = Find(v, "Map")) map = Name(*m, Sub(field, "Map")).value_or(map);
+  if (!word || !parent) return;
+  Add(tasks, Spec("ADD_DERROTO_" + *word, "ACTION", "ADD", *parent, "DERROTO_" + *word));
+  Add(tasks, Spec("SHOW_X_" + map, "MAP", "SHOW_X", "ADD_DERROTO_" + *word, map));
+  if (const Json* a = Find(v, "Advert"))
+    if (std::optional<std::string> after = Name(*a, Sub(field, "Advert"))) Advert(tasks, *after);
+}
+
+void Reader::ReadAdvert(FlowTasks& tasks, const Json& v, const std::string& field) {
+  Allow(v, field, {"Advert"});
+  if (std::optional<std::string> after = Name(*Find(v, "Advert"), Sub(field, "Advert")))
+    Advert(tasks, *after);
+}
+
+void Reader::Advert(FlowTasks& tasks, const std::string& after) {
+  Add(tasks, Spec("DUMMY_ANUNCIO", "DUMMY", "", after));
+  Add(tasks, Spec("REQUEST_AD", "REQUEST_AD", "", "DUMMY_ANUNCIO"));
+  TaskSpec d = Spec("DECIDE_ADS_RETURNED", "CONDITIONAL", "", "REQUEST_AD");
+  d.Conditions = {{"HAVE@ADS_RETURNED", "MUESTRA_ANUNCIO"}, {kElse, "NADA"}};
+  Add(tasks, std::move(d));
+  Add(tasks, Spec("MUESTRA_ANUNCIO", "SHOW_AD", "", ""));
+}
+
+}  // namespace rooms::reading

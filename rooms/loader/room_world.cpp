@@ -1,0 +1,179 @@
+#include "rooms/loader/room_world.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "engine/engine.h"
+#include "engine/loader.h"
+#include "engine/logger.h"
+#include "rooms/loader/room_declare.h"
+#include "runtime/player.h"
+
+namespace rooms {
+namespace {
+
+std::string Quoted(std::string_view s) {
+  return "\"" + std::string(s) + "\"";
+}
+
+LoadError At(const RoomScript& room, const RoomIndex::Where& where, std::string message) {
+  return {room.File, room.Key, where.Flow, where.Task, where.Field, std::move(message)};
+}
+
+}  // namespace
+
+const RoomScript* RoomWorld::Find(std::string_view key) const {
+  for (const RoomScript& room : Rooms)
+    if (room.Key == key) return &room;
+  return nullptr;
+}
+
+RoomWorld LoadRooms(const std::vector<RoomFileText>& files, const std::vector<std::string>& scenes,
+                    const RoomHooks& hooks, const RoomSettings& settings) {
+  RoomWorld world;
+  for (const RoomFileText& file : files) {
+    ReadResult r = ReadRoom(file.Text, file.Name, hooks, settings);
+    world.Errors.insert(world.Errors.end(), r.Errors.begin(), r.Errors.end());
+    if (!r.Room) continue;
+    world.Rooms.push_back(std::move(*r.Room));
+    world.Indexes.push_back(std::move(r.Index));
+  }
+  CheckWorld(world, scenes);
+  return world;
+}
+
+RoomWorld LoadRoomFolder(const std::string& folder, const std::vector<std::string>& scenes,
+                         const RoomHooks& hooks, const RoomSettings& settings) {
+  namespace fs = std::filesystem;
+  std::vector<RoomFileText> files;
+  std::vector<LoadError> unreadable;
+  std::error_code ec;
+  std::vector<fs::path> paths;
+  const fs::path base(folder);
+  for (const fs::directory_entry& wing : fs::directory_iterator(base, ec)) {
+    if (!wing.is_directory()) continue;
+    for (const fs::directory_entry& f : fs::directory_iterator(wing.path(), ec))
+      if (f.is_regular_file() && f.path().extension() == ".json") paths.push_back(f.path());
+  }
+  if (ec) unreadable.push_back({folder, "", "", "", "", "cannot be read: " + ec.message()});
+  std::sort(paths.begin(), paths.end());
+  const std::string shown =
+      base.filename().empty() ? base.parent_path().filename().string() : base.filename().string();
+  for (const fs::path& p : paths) {
+    const std::string name = (fs::path(shown) / fs::relative(p, base, ec)).generic_string();
+    // Read up to one byte past the limit, so that the reader can refuse a larger file.
+    const uintmax_t size = fs::file_size(p, ec);
+    std::ifstream in(p, std::ios::binary);
+    if (ec || !in) {
+      unreadable.push_back({name, "", "", "", "", "cannot be read"});
+      continue;
+    }
+    std::string text(static_cast<size_t>(std::min<uintmax_t>(size, kRoomMaxFileBytes + 1)), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) {
+      unreadable.push_back({name, "", "", "", "", "cannot be read"});
+      continue;
+    }
+    text.resize(static_cast<size_t>(in.gcount()));
+    files.push_back({name, std::move(text)});
+  }
+  RoomWorld world = LoadRooms(files, scenes, hooks, settings);
+  world.Errors.insert(world.Errors.begin(), unreadable.begin(), unreadable.end());
+  return world;
+}
+
+void CheckWorld(RoomWorld& world, const std::vector<std::string>& scenes) {
+  std::vector<LoadError>& errors = world.Errors;
+  std::map<std::string, const RoomScript*> byKey;
+  for (const RoomScript& room : world.Rooms) {
+    auto [it, fresh] = byKey.emplace(room.Key, &room);
+    if (!fresh)
+      errors.push_back({room.File, room.Key, "", "", "Room",
+                        "the room is declared by " + it->second->File + " already"});
+    if (std::find(scenes.begin(), scenes.end(), room.Key) == scenes.end())
+      errors.push_back({room.File, room.Key, "", "", "Room", "no scene has the key " + room.Key});
+  }
+  for (const std::string& key : scenes)
+    if (!byKey.count(key)) errors.push_back({"", key, "", "", "", "the scene has no room file"});
+
+  std::set<std::string> items;
+  std::set<std::pair<std::string, std::string>> flows;
+  std::map<std::string, const RoomIndex::BlockInfo*> blocks;
+  for (size_t r = 0; r < world.Rooms.size(); ++r) {
+    const RoomIndex& index = world.Indexes[r];
+    items.insert(index.Items.begin(), index.Items.end());
+    flows.insert(index.Flows.begin(), index.Flows.end());
+    for (const RoomIndex::BlockInfo& b : index.Blocks)
+      if (!blocks.emplace(b.Name, &b).second)
+        errors.push_back({world.Rooms[r].File, world.Rooms[r].Key, "", "", "Blocks",
+                          "the block " + Quoted(b.Name) +
+                              " is declared twice in the game; only the first would be reached"});
+  }
+
+  for (size_t r = 0; r < world.Rooms.size(); ++r) {
+    const RoomScript& room = world.Rooms[r];
+    const RoomIndex& index = world.Indexes[r];
+    for (const RoomIndex::FlowRef& ref : index.ItemRefs)
+      if (!items.count(ref.Item))
+        errors.push_back(
+            At(room, ref.At, "names the item " + Quoted(ref.Item) + ", which no room declares"));
+    for (const RoomIndex::FlowRef& ref : index.FlowRefs) {
+      if (!items.count(ref.Item))
+        errors.push_back(At(room, {ref.At.Flow, ref.At.Task, "ItemName"},
+                            "names the item " + Quoted(ref.Item) + ", which no room declares"));
+      else if (!flows.count({ref.Item, ref.Flow}))
+        errors.push_back(At(room, ref.At,
+                            "names the flow " + Quoted(ref.Flow) + " of " + ref.Item +
+                                ", which has no flow of that name"));
+    }
+    for (const RoomIndex::TalkRef& ref : index.TalkRefs) {
+      if (!blocks.count(ref.Block)) {
+        errors.push_back(
+            At(room, ref.At, "names the block " + Quoted(ref.Block) + ", which no room declares"));
+        continue;
+      }
+      // Every block the dialogue can reach starts its `TaskOnStart` in the talking flow.
+      std::vector<std::string> todo{ref.Block};
+      std::set<std::string> seen;
+      while (!todo.empty()) {
+        const std::string name = todo.back();
+        todo.pop_back();
+        auto it = blocks.find(name);
+        if (it == blocks.end() || !seen.insert(name).second) continue;
+        const RoomIndex::BlockInfo& b = *it->second;
+        if (!b.TaskOnStart.empty()) {
+          const long n = std::count(ref.FlowTasks.begin(), ref.FlowTasks.end(), b.TaskOnStart);
+          if (n != 1)
+            errors.push_back(
+                At(room, {ref.At.Flow, ref.At.Task, "TaskOnStart"},
+                   "the block " + Quoted(b.Name) + " starts the task " + Quoted(b.TaskOnStart) +
+                       ", which " +
+                       (n == 0 ? "no task of the flow bears" : "several tasks of the flow bear")));
+        }
+        for (const std::string& next : b.Next) todo.push_back(next);
+      }
+    }
+  }
+}
+
+void RegisterRooms(eng::Engine& e, const RoomWorld& world, const RoomHooks& hooks,
+                   const std::vector<std::string>& scenes) {
+  if (!world.Ok()) {
+    for (const std::string& key : scenes)
+      e.Player.RegisterScriptClass(eng::RoomScriptClassName(key), [&e, &world] {
+        for (const LoadError& error : world.Errors) eng::Log(e, error.Text());
+        e.FatalBuildError = true;
+      });
+    return;
+  }
+  for (const RoomScript& room : world.Rooms) {
+    const RoomScript* script = &room;
+    e.Player.RegisterScriptClass(eng::RoomScriptClassName(room.Key),
+                                 [&e, &hooks, script] { DeclareRoom(e, *script, hooks); });
+  }
+}
+
+}  // namespace rooms

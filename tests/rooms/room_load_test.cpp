@@ -1,0 +1,180 @@
+// The room files loaded for real: the shipped rooms with no error, a room file declared
+// into a tiny game through the room API (its hooks too), and a bad file stopping the game's
+// load before any saved game is read.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/scene_tables.h"
+#include "engine/engine.h"
+#include "engine/registry.h"
+#include "flow/friend.h"
+#include "flow/task.h"
+#include "rooms/loader/room_declare.h"
+#include "scene/game_scene.h"
+#include "scene/scene_item.h"
+#include "tests/app/app_fixture.h"
+#include "tests/flow/flow_fixture.h"
+#include "tests/rooms/rooms_fixture.h"
+#include "ui/block_admin.h"
+
+namespace rooms {
+namespace {
+
+std::vector<std::string> SceneKeys() {
+  std::vector<std::string> keys;
+  for (const app::SceneRow& row : app::SceneTable()) keys.push_back(row.Key);
+  return keys;
+}
+
+TEST(RoomFiles, EveryShippedRoomLoadsWithNoError) {
+  RoomWorld world = LoadRoomFolder(ROOMS_DIR, SceneKeys(), {}, test::Settings());
+  for (const LoadError& e : world.Errors) ADD_FAILURE() << e.Text();
+  EXPECT_EQ(world.Rooms.size(), 33u);
+  ASSERT_NE(world.Find("CUARTO_INICIO"), nullptr);
+  EXPECT_EQ(world.Find("CUARTO_INICIO")->File, "rooms/start/cuarto_inicio.json");
+}
+
+TEST(RoomFiles, TheGameDeclaresThemWithoutAComplaint) {
+  app::test::AppRun run;
+  ASSERT_TRUE(run.ToPlay());
+  eng::Engine& e = run.app->Engine;
+  for (const std::string& line : run.log)
+    EXPECT_FALSE(line.starts_with("FATAL") || line.starts_with("CRITICAL")) << line;
+  eng::SceneItem* student = eng::FindItem(e, "ESTUDIANTE_CUARTO_DORMITORIO");
+  ASSERT_NE(student, nullptr);
+  EXPECT_EQ(student->Messages,
+            (std::vector<std::string>{"", "Estudiante", "Student", "Estudante", "Étudiant",
+                                      "Student", "Studente", "Студент"}));
+  EXPECT_NE(eng::FindItem(e, "TERRENOCUARTOINICIO"), nullptr);
+  EXPECT_EQ(eng::FindItem(e, "TERRENOCUARTOLEYENDA"), nullptr);
+}
+
+// A bad room file: its error is logged as a FATAL ERROR and the load stops at the first
+// room, with nothing declared, before the stage that reads a saved game.
+TEST(RoomFiles, ABadFileStopsTheLoadBeforeAnySave) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("rooms_bad_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::copy(ROOMS_DIR, dir, fs::copy_options::recursive);
+  std::ofstream(dir / "start" / "cuarto_gusano.json")
+      << "{\"Room\": \"CUARTO_GUSANO\",\n \"Items\": [{\"ID\": \"X\" \"Clip\": \"mcX\"}]}\n";
+  app::test::AppRun::Options o;
+  o.App.RoomsFolder = dir.string();
+  app::test::AppRun run(o);
+  run.StoreSave("7");
+  const std::optional<std::string> slot = run.Stored("Player1/slot1.txt");
+  EXPECT_FALSE(run.ToPlay());
+  fs::remove_all(dir);
+  eng::Engine& e = run.app->Engine;
+  EXPECT_TRUE(
+      run.LoggedStart("FATAL ERROR: " + dir.filename().string() +
+                      "/start/cuarto_gusano.json: not JSON: parse error at line 2, column"));
+  EXPECT_TRUE(e.GameOver);
+  EXPECT_EQ(e.LoadStage, 2);
+  EXPECT_EQ(e.nItems, 1);  // the engine's own "ANY" item alone
+  EXPECT_EQ(run.Stored("Player1/slot1.txt"), slot);
+}
+
+// A room file played into a tiny game: captions and texts in their languages, item and
+// task fields, a validate hook and a declaration hook, hidden clips, a dialogue block.
+TEST(RoomFiles, ARoomFileIsDeclaredThroughTheRoomApi) {
+  eng::test::FlowGame game;
+  RoomHooks hooks;
+  std::vector<std::pair<double, double>> asked;
+  hooks.AddValidate("DENTRO", [&asked](double x, double y) {
+    asked.emplace_back(x, y);
+    return x < 100;
+  });
+  int declared = 0;
+  hooks.AddDeclare("MARCA", [&declared](eng::Engine&) { ++declared; });
+  ReadResult r = ReadRoom(R"({"Room": "CUARTO_PRUEBA",
+      "Items": [{"ID": "PROP1", "Clip": "mcProp1", "DisableEvents": true, "AlwaysForward": true,
+                 "Caption": {"es": "uno", "en": "one", "pt": "um", "fr": "un", "de": "eins",
+                             "it": "uno", "ru": "odin"},
+                 "Friends": [{"Trigger": "MOUSE", "Tasks": [
+                   {"ID": "CAMINAR", "Type": "WALK", "SubType": "MOUSE", "Parent": "START",
+                    "ValidateFunction": "DENTRO", "Position": "LEFT"},
+                   {"ID": "COMENTA", "Comment": {"es": "si", "en": "yes", "pt": "sim",
+                    "fr": "oui", "de": "ja", "it": "si", "ru": "da"}, "Parent": "CAMINAR",
+                    "EndDelay": 4}]}]}],
+      "Hidden": ["mcProp2"],
+      "Blocks": [{"Name": "HOLA_PRUEBA", "Speaker": "PLAYER", "Texto": "hola", "EndDialog": true}],
+      "Hooks": ["MARCA"]})",
+                          "prueba.json", hooks, test::Settings());
+  for (const LoadError& e : r.Errors) ADD_FAILURE() << e.Text();
+  ASSERT_TRUE(r.Room);
+  const RoomScript room = *r.Room;
+  game.player.RegisterScriptClass(eng::RoomScriptClassName(eng::test::kRoom),
+                                  [&] { DeclareRoom(game.e, room, hooks); });
+  ASSERT_TRUE(game.Load());
+  EXPECT_EQ(declared, 1);
+
+  eng::SceneItem* prop = game.Item("PROP1");
+  ASSERT_NE(prop, nullptr);
+  EXPECT_TRUE(prop->EventsDisabled);
+  EXPECT_TRUE(prop->AlwaysForward);
+  EXPECT_EQ(prop->Messages.size(), 8u);
+  EXPECT_EQ(prop->Messages[1], "uno");
+  EXPECT_EQ(prop->Messages[7], "odin");
+  eng::Friend* tap = game.Flow("PROP1", "MOUSECUARTOPRUEBA");
+  ASSERT_NE(tap, nullptr);
+  ASSERT_EQ(tap->Tasks.size(), 2u);
+  eng::Task* walk = tap->Tasks[0];
+  EXPECT_EQ(walk->Position, "LEFT");
+  ASSERT_TRUE(walk->ValidateFunction);
+  EXPECT_TRUE(walk->ValidateFunction(10, 20));
+  EXPECT_FALSE(walk->ValidateFunction(200, 20));
+  EXPECT_EQ(asked.size(), 2u);
+  eng::Task* comment = tap->Tasks[1];
+  EXPECT_EQ(comment->Type, "PANEL");
+  EXPECT_EQ(comment->EndDelay, 4);
+  EXPECT_EQ(comment->nMessages, 7);
+  EXPECT_EQ(comment->Messages[1], "si");
+  EXPECT_EQ(comment->Messages[7], "da");
+  EXPECT_FALSE(game.e.curScene->Movie->ChildByName("mcProp2")->Visible);
+  ASSERT_NE(game.e.DialogManager, nullptr);
+  const int block = game.e.DialogManager->FindBlockIndex("HOLA_PRUEBA");
+  ASSERT_GT(block, 0);
+  EXPECT_EQ(game.e.DialogManager->Blocks[block]->Texto, "hola");
+  EXPECT_TRUE(game.e.DialogManager->Blocks[block]->EndDialog);
+}
+
+// A scene the engine does not hold, or a clip to hide that the room clip lacks, stops the
+// load after the room's script.
+TEST(RoomFiles, ADeclarationTheEngineCannotMakeStopsTheLoad) {
+  for (const char* text :
+       {R"({"Room": "CUARTO_NINGUNO"})", R"({"Room": "CUARTO_PRUEBA", "Hidden": ["mcNoHay"]})"}) {
+    eng::test::FlowGame game;
+    ReadResult r = ReadRoom(text, "prueba.json", {}, test::Settings());
+    ASSERT_TRUE(r.Room);
+    const RoomScript room = *r.Room;
+    game.player.RegisterScriptClass(eng::RoomScriptClassName(eng::test::kRoom),
+                                    [&] { DeclareRoom(game.e, room, {}); });
+    EXPECT_FALSE(game.Load()) << text;
+    EXPECT_TRUE(game.LoggedStart("FATAL ERROR: prueba.json: room ")) << text;
+  }
+}
+
+// Hooks are found by name and kind; a second registration of a name replaces the first.
+TEST(RoomHooks, ANameFindsItsHookOfItsKindAndASecondOneReplacesIt) {
+  eng::test::FlowGame game;
+  RoomHooks hooks;
+  int called = 0;
+  hooks.AddDeclare("RECETAS", [&called](eng::Engine&) { called = 1; });
+  hooks.AddDeclare("RECETAS", [&called](eng::Engine&) { called = 2; });
+  hooks.AddValidate("DENTRO", [](double x, double) { return x > 0; });
+  EXPECT_EQ(hooks.FindValidate("RECETAS"), nullptr);
+  EXPECT_EQ(hooks.FindDeclare("DENTRO"), nullptr);
+  EXPECT_EQ(hooks.FindDeclare("recetas"), nullptr);
+  ASSERT_NE(hooks.FindDeclare("RECETAS"), nullptr);
+  (*hooks.FindDeclare("RECETAS"))(game.e);
+  EXPECT_EQ(called, 2);
+  ASSERT_NE(hooks.FindValidate("DENTRO"), nullptr);
+  EXPECT_TRUE((*hooks.FindValidate("DENTRO"))(1, 0));
+  EXPECT_FALSE((*hooks.FindValidate("DENTRO"))(-1, 0));
+}
+
+}  // namespace
+}  // namespace rooms
