@@ -20,7 +20,7 @@ bool OnLaunchFrame(const Main& main) {
 
 std::string Setting(const Main& main, std::string_view name) {
   rt::Value v = main.RootVar(name);
-  return v.IsEmpty() ? std::string() : v.AsText();
+  return v.IsText() ? v.AsText() : std::string();
 }
 
 void SetRootChildVisible(Main& main, const char* name, bool visible) {
@@ -53,13 +53,19 @@ void NativeAdsManager::log(std::string_view message) {
 void NativeAdsManager::Init() {
   if (Initialized) return;
   rt::AdExtension& ads = Extension();
-  if (!ads.Init(Setting(main_, "AdsApplicationId"))) {
+  const std::string application = Setting(main_, "AdsApplicationId");
+  if (application.empty() || !ads.Init(application)) {
     main_.ShowAds = false;
-    log("the advertising extension failed to initialise");
+    log(application.empty() ? "no application identifier is set; adverts are off"
+                            : "the advertising extension failed to initialise");
     AdsHandleAdsError(main_, engine_);
     return;
   }
-  ads.SetListener([this](rt::AdReport r, const std::string& reason) { OnReport(r, reason); });
+  // The stand-in extension has no test mode of its own: every advert of it is a test.
+  if (main_.TestVersion) log("test mode for this device");
+  ads.SetListener([this](rt::AdReport r, const std::string& reason, uint64_t load) {
+    OnReport(r, reason, load);
+  });
   Initialized = true;
 }
 
@@ -74,12 +80,18 @@ void NativeAdsManager::RequestMidRollInterstitial() {
 void NativeAdsManager::PreloadInterstitial() {
   engine_.AdTimedOut = false;
   eng::StartAdTimer(engine_);
-  if (!Extension().LoadInterstitial(Setting(main_, "AdsInterstitialUnitId"))) {
+  rt::AdExtension& ads = Extension();
+  const std::string unit = Setting(main_, "AdsInterstitialUnitId");
+  if (unit.empty() || !ads.LoadInterstitial(unit)) {
     eng::StopAdTimer(engine_);
-    log("the interstitial could not be loaded");
-    Extension().Destroy();
+    log(unit.empty() ? "no interstitial unit is set" : "the interstitial could not be loaded");
+    ads.Destroy();
+    phase_ = Phase::Idle;
     AdsHandleAdsError(main_, engine_);
+    return;
   }
+  phase_ = Phase::Loading;
+  load_ = ads.CurrentLoad();
 }
 
 void NativeAdsManager::ShowAd() {
@@ -89,39 +101,53 @@ void NativeAdsManager::ShowAd() {
 void NativeAdsManager::showPendingInterstitial() {
   if (!OnLaunchFrame(main_)) app::ShowAdBackGround(main_);
   rt::AdExtension& ads = Extension();
-  if (!ads.IsReady()) {
+  if (phase_ != Phase::Received || !ads.IsReady() || !ads.Show()) {
     log("no interstitial is ready to show");
     ads.Destroy();
+    phase_ = Phase::Idle;
     AdsHandleAdsError(main_, engine_);
     return;
   }
-  ads.Show();
+  phase_ = Phase::Showing;
 }
 
 void NativeAdsManager::HandleAdTimeout() {
+  if (phase_ != Phase::Loading) {
+    log("a time-out of a request already answered is ignored");
+    return;
+  }
   log("Se alcanzo el timeout para recibir anuncios");
   engine_.AdTimedOut = true;
   Extension().Destroy();
+  phase_ = Phase::Idle;
   eng::StopAdTimer(engine_);
   AdsHandleAdsError(main_, engine_);
 }
 
-void NativeAdsManager::OnReport(rt::AdReport report, const std::string& reason) {
+void NativeAdsManager::Stale(rt::AdReport report) {
+  log(std::string("a report of an advert already let go is ignored: ") + rt::AdReportName(report));
+  // Its advert goes, unless a newer request holds the extension now.
+  if (phase_ == Phase::Idle) Extension().Destroy();
+}
+
+void NativeAdsManager::OnReport(rt::AdReport report, const std::string& reason, uint64_t load) {
   rt::AdExtension& ads = Extension();
+  const bool current = load == load_;
   switch (report) {
     case rt::AdReport::FailedToReceive:
+      if (!current || phase_ != Phase::Loading) return Stale(report);
       log("failed to receive an interstitial: " + reason);
       ads.Destroy();
+      phase_ = Phase::Idle;
       eng::StopAdTimer(engine_);
       AdsHandleAdsError(main_, engine_);
       return;
     case rt::AdReport::Received:
+      // A late advert (after the time-out) belongs to a request already ended.
+      if (!current || phase_ != Phase::Loading || engine_.AdTimedOut) return Stale(report);
       eng::StopAdTimer(engine_);
       log("interstitial received");
-      if (engine_.AdTimedOut) {  // too late: the game went on without it
-        ads.Destroy();
-        return;
-      }
+      phase_ = Phase::Received;
       if (OnLaunchFrame(main_)) {
         ShowAd();
         return;
@@ -133,8 +159,10 @@ void NativeAdsManager::OnReport(rt::AdReport report, const std::string& reason) 
       }
       return;
     case rt::AdReport::Dismissed:
+      if (!current || phase_ != Phase::Showing) return Stale(report);
       log("interstitial dismissed");
       ads.Destroy();
+      phase_ = Phase::Idle;
       AdsResumeGame(main_, engine_);
       return;
     case rt::AdReport::Presented:
@@ -147,6 +175,12 @@ void NativeAdsManager::OnReport(rt::AdReport report, const std::string& reason) 
 void CreateAdsManager(Main& main, eng::Engine& engine) {
   if (!main.IsMobileApp) {
     main.ShowAds = false;
+    return;
+  }
+  const std::string library = Setting(main, "AdsLibrary");
+  if (library != rt::AdExtension::kSelector) {
+    eng::Log(engine, "ERROR: the advertising extension \"" + library +
+                         "\" is not supported; there is no advert wrapper");
     return;
   }
   main.AdsManager = std::make_shared<NativeAdsManager>(main, engine);
@@ -167,6 +201,7 @@ void AdsInit(Main& main) {
 }
 
 void AdsRequestPreloaderAd(Main& main) {
+  main.Log("AdsRequestPreloaderAd");
   AdsInit(main);
   if (main.AdsManager && main.ShowAds) main.AdsManager->RequestPreRollInterstitial();
 }
@@ -183,6 +218,8 @@ void AdsResumeGame(Main& main, eng::Engine& engine) {
     eng::AdsResumeGame(engine);
     return;
   }
+  if (main.LaunchPhaseOver) return;
+  main.LaunchPhaseOver = true;
   HideAdBackGround(main);
   if (main.GameLoaded) {
     main.Root()->Play();
@@ -193,12 +230,32 @@ void AdsResumeGame(Main& main, eng::Engine& engine) {
 }
 
 void ShowAdBackGround(Main& main) {
+  main.Log("ShowAdBackGround");
   main.LastAdTime = main.Player.GetClock().NowMs();
   SetRootChildVisible(main, "mcAdBackground", true);
 }
 
 void HideAdBackGround(Main& main) {
+  main.Log("HideAdBackGround");
   SetRootChildVisible(main, "mcAdBackground", false);
+}
+
+void LaunchAdvert(Main& main, eng::Engine& engine) {
+  if (!main.ShowAds) {
+    AdsResumeGame(main, engine);
+    return;
+  }
+  if (!main.AdsManager) {
+    main.Log("there is no advert wrapper for the launch advert; adverts are off");
+    main.ShowAds = false;
+    AdsResumeGame(main, engine);
+    return;
+  }
+  AdsInit(main);
+  if (main.ShowAds)
+    AdsRequestPreloaderAd(main);
+  else
+    AdsResumeGame(main, engine);
 }
 
 }  // namespace app

@@ -1,9 +1,11 @@
-// The game binary: the window build, or headless with an optional play script.
+// The game binary: the app in a window, or headless with an optional play script.
 //   game [--art DIR]
 //   game --headless [--script FILE [--trace FILE] [--shots DIR]] [--frames N] [--art DIR]
 //   game --headless --standin --script FILE ...   the script plays the stand-in game (the
 //                                                 export's fixture rooms) from its first
 //                                                 frame of play
+// Headless, the app starts after the script's set-up lines (the advert's outcome, the
+// device's language and version) and plays from its launch frame.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,8 +14,8 @@
 #include <memory>
 #include <string>
 
+#include "app/app.h"
 #include "app/baked_tables.h"
-#include "app/demo.h"
 #include "engine/engine.h"
 #include "runtime/headless/headless.h"
 #include "runtime/sdl/offscreen_painter.h"
@@ -22,6 +24,7 @@
 #include "runtime/sdl/ttf_font.h"
 #include "runtime/sdl/window.h"
 #include "tools/export/standin_game.h"
+#include "tools/script/app_readers.h"
 #include "tools/script/balloon_readers.h"
 #include "tools/script/clip_readers.h"
 #include "tools/script/dialogue_readers.h"
@@ -93,14 +96,50 @@ int PlayScript(rt::ScriptPlayer& script, const Args& a) {
   return script.RunFile(a.Script, std::cerr);
 }
 
+app::AppOptions Options(const Args& a) {
+  app::AppOptions options;
+  options.ArtFolder = a.Art;
+  return options;
+}
+
+// The readings of every layer, and the engine's trace, over the app of this run.
+void AddGameReadings(rt::ScriptPlayer& script, eng::Engine& engine) {
+  rt::AddEngineReaders(script, engine);
+  rt::AddSaveReaders(script, engine);
+  rt::AddInventoryReaders(script, engine);
+  rt::AddBalloonReaders(script, engine);
+  rt::TraceEngine(script, engine);
+  rt::AddDialogueReaders(script, engine);
+  rt::TraceDialogue(script, engine);
+  rt::AddClipReaders(script, engine);
+}
+
 int RunHeadless(const Args& a) {
   rt::HeadlessHost host;
-  if (!app::SetUpDemo(host.GetPlayer(), a.Art)) return 2;
+  host.GetSystem().SetVersion(app::kApplicationVersion);
+  rt::ScriptPlayer script(host);
+  std::unique_ptr<app::App> game;
+  std::unique_ptr<rt::ClipTrace> clipTrace;  // goes before the game it stands in
+  auto start = [&](std::string& error) {
+    game = std::make_unique<app::App>(host.GetPlayer(), Options(a));
+    if (!game->Ready()) return error = game->Error(), false;
+    AddGameReadings(script, game->Engine);
+    clipTrace = rt::TraceClips(script, game->Engine);
+    rt::AddAppReaders(script, *game);
+    if (!game->Launch()) return error = "the main timeline could not be made", false;
+    return true;
+  };
   if (a.Script.empty()) {
+    std::string error;
+    if (!start(error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 2;
+    }
     host.Frames(a.Frames);
     return 0;
   }
-  rt::ScriptPlayer script(host);
+  rt::AddAppSetupCommands(script, host);
+  script.SetStart(start);
   return PlayScript(script, a);
 }
 
@@ -124,15 +163,8 @@ class StandInRun {
     game_ = std::make_unique<tools::StandInGame>(host_.GetPlayer(), a_.Art + "/fixtures/rooms");
     tools::StandInGame& game = *game_;
     if (!game.Ready()) return error = game.Error(), false;
-    app::InstallBakedTables(game.Main, game.Engine, TABLES_DIR);
-    rt::AddEngineReaders(script_, game.Engine);
-    rt::AddSaveReaders(script_, game.Engine);
-    rt::AddInventoryReaders(script_, game.Engine);
-    rt::AddBalloonReaders(script_, game.Engine);
-    rt::TraceEngine(script_, game.Engine);
-    rt::AddDialogueReaders(script_, game.Engine);
-    rt::TraceDialogue(script_, game.Engine);
-    rt::AddClipReaders(script_, game.Engine);
+    app::InstallBakedTables(game.Main, game.Engine, STANDIN_TABLES_DIR);
+    AddGameReadings(script_, game.Engine);
     clipTrace_ = rt::TraceClips(script_, game.Engine);
     game.Boot();
     game.Engine.ContinueGame = continueGame;
@@ -190,9 +222,17 @@ int RunWindowed(const Args& a) {
   services.TheSystem = &system;
   services.TheFont = &font;
   services.ThePainter = &painter;
+  system.SetVersion(app::kApplicationVersion);
   rt::Player player(services);
-  if (!app::SetUpDemo(player, a.Art)) return 2;
-  return rt::RunWindow(player, font, {});
+  app::App game(player, Options(a));
+  if (!game.Ready() || !game.Launch()) {
+    std::fprintf(stderr, "%s\n",
+                 game.Ready() ? "the main timeline could not be made" : game.Error().c_str());
+    return 2;
+  }
+  rt::WindowOptions window;
+  window.Title = "Zandro Vexa";
+  return rt::RunWindow(player, font, window);
 }
 
 }  // namespace

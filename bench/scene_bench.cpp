@@ -10,6 +10,7 @@
 #include "scene/game_scene.h"
 #include "scene/walk_grid.h"
 #include "tools/export/export_run.h"
+#include "tools/export/standin_game.h"
 
 namespace {
 
@@ -27,11 +28,12 @@ void BM_FullExport(benchmark::State& state) {
   int cells = 0;
   for (auto _ : state) {
     tools::ExportOptions options;
+    options.StandIn = true;
     options.ArtFolder = kRooms;
     auto run = std::make_unique<tools::ExportRun>(options);
     if (!run->Run()) state.SkipWithError(run->Error().c_str());
     benchmark::DoNotOptimize(run->Tables().TerrainMaps.size());
-    cells = Cells(run->Game().Engine);
+    cells = Cells(run->Target().Engine());
     state.PauseTiming();
     run.reset();
     state.ResumeTiming();
@@ -45,7 +47,7 @@ BENCHMARK(BM_FullExport)->Unit(benchmark::kMillisecond);
 void BM_BakedFillAllScenes(benchmark::State& state) {
   tools::StandInGame game(kRooms);
   if (!game.Ready()) state.SkipWithError(game.Error().c_str());
-  app::InstallBakedTables(game.Main, game.Engine, TABLES_DIR);
+  app::InstallBakedTables(game.Main, game.Engine, STANDIN_TABLES_DIR);
   game.Start();
   eng::Engine& e = game.Engine;
   game.RunUntil([&e] { return e.GameState == eng::Engine::GAME_PLAYING; }, 500);

@@ -1,13 +1,16 @@
 #include "engine/adverts.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "engine/actions.h"
 #include "engine/document.h"
 #include "engine/engine.h"
 #include "engine/frame_driver.h"
 #include "engine/logger.h"
 #include "engine/pause_control.h"
 #include "engine/sound.h"
+#include "flow/friend.h"
 #include "flow/task.h"
 
 namespace eng {
@@ -49,10 +52,37 @@ void AdsResumeGame(Engine& e) {
   PushBackAutoSave(e, 30);
   FinishWaiting(e, e.ShowAdTask);
   FinishWaiting(e, e.RequestAdTask);
-  ResumeMusic(e);
+  // An advert on screen sends the app to the background, and that pauses the game: that
+  // pause ends with the advert. A pause the player opened while an advert was only awaited
+  // stays, and so does its silence.
+  const bool paused = e.GameState == Engine::GAME_PAUSED;
+  const bool advertPause = paused && e.PauseBeganDuringAd;
+  if (!paused || advertPause) ResumeMusic(e);
   e.AdShowing = false;
-  // The advert sent the app to the background, and that paused the game.
-  if (e.GameState == Engine::GAME_PAUSED) HandleBackPressed(e);
+  if (advertPause) HandleBackPressed(e);
+}
+
+void SettleAdvertsAfterLoad(Engine& e) {
+  auto settle = [&e](Task* t) {
+    if (!t || t->State != 1 || (t->Type != "REQUEST_AD" && t->Type != "SHOW_AD")) return;
+    if (t->Type == "REQUEST_AD") RemoveAction(e, "ADS_RETURNED");
+    t->Finish(e);
+  };
+  Task* request = e.RequestAdTask;
+  Task* show = e.ShowAdTask;
+  e.RequestAdTask = e.ShowAdTask = nullptr;
+  settle(request);
+  settle(show);
+  std::vector<Friend*> flows{e.curFlowFriend};
+  for (int k = 1; k <= e.nFreeFlows; ++k) flows.push_back(e.FreeFlows[k]);
+  for (Friend* flow : flows)
+    if (flow)
+      for (Task* t : std::vector<Task*>(flow->Tasks)) settle(t);
+  StopAdTimer(e);
+  e.AdTimedOut = false;
+  e.AdShowing = false;
+  e.PauseBeganDuringAd = false;
+  HideAdBackGround(e);
 }
 
 void ShowAdBackGround(Engine& e) {

@@ -16,6 +16,11 @@ bool AdsShowMidRollAd(Engine& e);
 // a nearly due autosave is pushed back, the waiting advert tasks finish, the music comes
 // back, and a game paused meanwhile is asked to resume.
 void AdsResumeGame(Engine& e);
+// After a saved game is restored: the advert tasks it was saved waiting on ("REQUEST_AD",
+// "SHOW_AD") have no advert coming; they finish as after a failed advert (without
+// "ADS_RETURNED"), and the advert state goes back to none: no task recorded, nothing
+// showing, no timer, no backdrop.
+void SettleAdvertsAfterLoad(Engine& e);
 void ShowAdBackGround(Engine& e);
 void HideAdBackGround(Engine& e);
 

@@ -49,6 +49,10 @@ struct Document {
   std::function<void()> OnFrameEnd;
   // In the test build: re-applies the test panel's frame rate and pause buttons.
   std::function<void()> RefreshTestPanel;
+  // Sends a localized clip to the frame of the current language (the "English" one when
+  // it has none) and stops it there; `source` names the caller in the log. The art's
+  // language choice by label takes it too.
+  std::function<void(rt::Clip& clip, std::string_view source)> GotoLanguageFrame;
 
   // Adverts: the switch, the time of the last in-game advert, the loading state that the
   // launch advert waits for, and the advert wrapper's operations, which the app shell

@@ -359,6 +359,7 @@ struct Engine {
   std::optional<int> AdTimer;  // the one-shot timer's id
   bool AdTimedOut = false;
   bool AdShowing = false;
+  bool PauseBeganDuringAd = false;      // the running pause came while an advert showed
   bool FacebookShareAvailable = false;  // set by the share panel once it can share
 
   // ------------------------------------------------------------ balloons and captions

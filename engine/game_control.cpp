@@ -322,6 +322,7 @@ void PauseGame(Engine& e) {
   }
   e.GameState = Engine::GAME_PAUSED;
   e.PausePhase = 0;
+  e.PauseBeganDuringAd = e.AdShowing;
   if (panel) panel->Alpha = 1;
   if (e.FullPause && e.curScene) SetMouse(e.curScene->Movie, false);
 
@@ -349,6 +350,7 @@ void PauseGame(Engine& e) {
 void RestartGame(Engine& e) {
   Log(e, "/////EMPIEZA RESTARTGAME*****");
   e.GameState = Engine::GAME_PLAYING;
+  e.PauseBeganDuringAd = false;
   // Whatever kind of pause took the root's mouse handlers away gives them back.
   if (e.FullPause || e.PauseDetachedMouse) {
     AttachInputListeners(e);

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <exception>
 
-#include "engine/document.h"
 #include "engine/actions.h"
+#include "engine/document.h"
 #include "engine/engine.h"
 #include "engine/frame_driver.h"
 #include "engine/game_control.h"
@@ -563,14 +563,21 @@ void AddItemBaseCache(Engine& e, std::string_view id, std::string_view runs) {
 }
 
 void ShowVersion(Engine& e) {
-  std::string version = e.Player.GetSystem().Version();
+  const std::string version = e.Player.GetSystem().Version();
   e.TheMain.VersionNumber = version;
-  size_t dot = version.find('.');
-  // Without a dot there is no major part, and the release number is 0.
-  std::string major = dot == std::string::npos ? std::string() : version.substr(0, dot);
-  double release = major.empty() ? 0 : rt::Value(major).AsNumber();
-  e.TheMain.SetRootVar("Release", release);
-  if (rt::Node* n = e.RootChild("txtVersion"); n && n->AsText()) n->AsText()->SetText(major);
+  // The major part: the whole number before the first dot ("3.2.1" gives 3). Saves are
+  // told apart by it, so a version that has none keeps the release the app set before.
+  const std::string major = version.substr(0, version.find('.'));
+  const bool readable = !major.empty() && major.size() <= 9 &&
+                        major.find_first_not_of("0123456789") == std::string::npos;
+  if (readable)
+    e.TheMain.SetRootVar("Release", std::stoi(major));
+  else
+    Log(e, "WARNING: the application version \"" + version +
+               "\" has no major number; the release stays " +
+               e.TheMain.RootVar("Release").AsText());
+  if (rt::Node* n = e.RootChild("txtVersion"); n && n->AsText())
+    n->AsText()->SetText(e.TheMain.RootVar("Release").AsText());
 }
 
 bool ProcessWalkGridFill(Engine& e) {

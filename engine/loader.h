@@ -39,7 +39,8 @@ void AddTerrainMap(Engine& e, std::string_view key, std::vector<int> walkToggles
                    std::vector<int> terrainToggles);
 void AddItemBaseCache(Engine& e, std::string_view id, std::string_view runs);
 
-// Shows the major version of the application in "txtVersion" and keeps it as `Release`.
+// Keeps the major version of the application as `Release` and shows it in "txtVersion"; a
+// version without one is logged and leaves `Release` as it was.
 void ShowVersion(Engine& e);
 
 // After the load stages, one branch per frame: the saved-game load or the walk-grid fill,

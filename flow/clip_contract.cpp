@@ -35,6 +35,13 @@ class EngineClipContract final : public rt::ClipContract {
     return language.empty() ? "Spanish" : language;
   }
 
+  void GotoLanguageFrame(rt::Clip& clip) override {
+    if (e_.TheMain.GotoLanguageFrame)
+      e_.TheMain.GotoLanguageFrame(clip, clip.ClassName());
+    else
+      ClipContract::GotoLanguageFrame(clip);
+  }
+
  private:
   Engine& e_;
 };

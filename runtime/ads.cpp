@@ -20,6 +20,20 @@ const char* AdReportName(AdReport r) {
   return "Unknown";
 }
 
+const char* AdExtension::StateName() const {
+  switch (state_) {
+    case State::Idle:
+      return "idle";
+    case State::Loading:
+      return "loading";
+    case State::Ready:
+      return "ready";
+    case State::Showing:
+      return "showing";
+  }
+  return "idle";
+}
+
 bool AdExtension::Init(const std::string& applicationId) {
   calls_.push_back("Init " + applicationId);
   if (initialized_) return true;
@@ -105,7 +119,7 @@ int AdExtension::Report(AdReport r, std::string reason, double delayMs) {
     // A copy, so a listener that replaces itself is not destroyed while it runs.
     ReportFn listener = listener_;
     if (listener)
-      listener(r, reason);
+      listener(r, reason, generation);
     else
       player_.Log(std::string("WARNING ads: report with no listener: ") + AdReportName(r));
   });

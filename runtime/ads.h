@@ -34,6 +34,9 @@ struct AdOutcome {
 
 class AdExtension {
  public:
+  // The word by which the app's settings select this extension.
+  static constexpr const char* kSelector = "standin";
+
   explicit AdExtension(Player& player) : player_(player) {}
 
   void SetSupported(bool s) { supported_ = s; }
@@ -49,10 +52,16 @@ class AdExtension {
   // Back to idle; reports already on their way still arrive.
   void Destroy();
   bool Showing() const { return state_ == State::Showing; }
+  // "idle", "loading", "ready" or "showing".
+  const char* StateName() const;
+  // The advert that the extension holds now: a new number with every load and destroy.
+  // Each report names the advert it belongs to, so one from an advert let go of can be
+  // told from the current one's.
+  uint64_t CurrentLoad() const { return generation_; }
   // The player closes the advert on screen: Dismissed on the next frame.
   void Dismiss();
 
-  using ReportFn = std::function<void(AdReport, const std::string& reason)>;
+  using ReportFn = std::function<void(AdReport, const std::string& reason, uint64_t load)>;
   void SetListener(ReportFn fn) { listener_ = std::move(fn); }
 
   // Outcomes are taken in order, one per load; when none is queued, Default is used.

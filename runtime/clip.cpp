@@ -263,13 +263,20 @@ void Clip::RunAction(const FrameAction& a) {
       StopOn(lang == "Spanish" || lang == "English" ? 1 : 2);
       break;
     }
-    case ActionKind::LanguageByLabel: {
-      int f = FrameOfLabel(c.Language());
-      if (f == 0) Owner().Log("WARNING label not found: " + c.Language() + " in " + Name);
-      StopOn(f == 0 ? frame_ : f);
+    case ActionKind::LanguageByLabel:
+      c.GotoLanguageFrame(*this);
       break;
-    }
   }
+}
+
+void ClipContract::GotoLanguageFrame(Clip& clip) {
+  const std::string language = Language();
+  int f = clip.FrameOfLabel(language);
+  if (f == 0) {
+    clip.Owner().Log("WARNING label not found: " + language + " in " + clip.Name);
+    f = clip.FrameOfLabel("English");
+  }
+  clip.StopOn(f == 0 ? clip.CurrentFrame() : f);
 }
 
 }  // namespace rt

@@ -39,6 +39,9 @@ class Clip : public Node {
   bool GotoAndPlay(std::string_view label, std::string_view scene = {});
   void NextFrame();
   void PrevFrame();
+  // Stops on the frame: a jump unless the playhead stands there already, so that a frame's
+  // own action can stop on it without entering it again.
+  void StopOn(int frame);
 
   int FrameOfLabel(std::string_view label, std::string_view scene = {}) const;  // 0: none
   bool HasLabel(std::string_view label) const { return FrameOfLabel(label) > 0; }
@@ -65,7 +68,6 @@ class Clip : public Node {
   void SyncChildren(int frame);
   void RunActions(int frame);
   void RunAction(const FrameAction& a);
-  void StopOn(int frame);
   void Advance();
 
   const Symbol* symbol_;
@@ -99,6 +101,9 @@ class ClipContract {
     (void)direction;
   }
   virtual std::string Language() const { return "Spanish"; }
+  // The `language_by_label` action: the frame labelled with the current language, or the
+  // "English" one when the clip has no such label; it stops there.
+  virtual void GotoLanguageFrame(Clip& clip);
 };
 
 }  // namespace rt

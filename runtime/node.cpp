@@ -18,8 +18,7 @@ Node::~Node() {
 }
 
 Clip* Node::AsClip() {
-  return kind_ == NodeKind::Clip || kind_ == NodeKind::Button ? static_cast<Clip*>(this)
-                                                              : nullptr;
+  return kind_ == NodeKind::Clip || kind_ == NodeKind::Button ? static_cast<Clip*>(this) : nullptr;
 }
 
 TextField* Node::AsText() {
@@ -56,7 +55,9 @@ bool Node::Contains(const Node* n) const {
   return false;
 }
 
-bool Node::OnStage() const { return onStage_; }
+bool Node::OnStage() const {
+  return onStage_;
+}
 
 void Node::InsertChild(NodePtr child, int index) {
   child->parent_ = this;
@@ -72,7 +73,9 @@ void Node::DetachChild(int index) {
   if (child->onStage_) child->NotifyStage(false);
 }
 
-Node* Node::AddChild(NodePtr child) { return AddChildAt(std::move(child), -1); }
+Node* Node::AddChild(NodePtr child) {
+  return AddChildAt(std::move(child), -1);
+}
 
 Node* Node::AddChildAt(NodePtr child, int index) {
   if (!child) return nullptr;
@@ -107,7 +110,9 @@ NodePtr Node::RemoveChildAt(int index) {
   return keep;
 }
 
-void Node::SwapChildren(Node* a, Node* b) { SwapChildrenAt(ChildIndex(a), ChildIndex(b)); }
+void Node::SwapChildren(Node* a, Node* b) {
+  SwapChildrenAt(ChildIndex(a), ChildIndex(b));
+}
 
 void Node::SwapChildrenAt(int i, int j) {
   if (i < 0 || j < 0 || i >= NumChildren() || j >= NumChildren()) {
@@ -158,11 +163,13 @@ void Node::NotifyStage(bool added) {
   std::vector<NodePtr> snapshot = children_;
   for (auto& c : snapshot)
     if (c->parent_ == this) c->NotifyStage(added);
-  if (added) OnAddedToStage();
   Event e;
   e.Type = added ? EventType::AddedToStage : EventType::RemovedFromStage;
   e.Target = this;
+  // A node's listeners hear that it arrived before its first frame's actions run, so that
+  // set-up waiting for the stage comes before the frame scripts that rely on it.
   DeliverEvent(e);
+  if (added && onStage_) OnAddedToStage();
 }
 
 void Node::OnAddedToStage() {}
@@ -200,8 +207,8 @@ Rect Node::GetBounds(const Node* space) const {
   // In its own space a node's bounds do not go through its transform, which may be
   // degenerate (a scale of 0).
   Transform toSpace = space == this ? Transform{}
-                      : space        ? space->ToStage().Inverse().Then(ToStage())
-                                     : ToStage();
+                      : space       ? space->ToStage().Inverse().Then(ToStage())
+                                    : ToStage();
   BoundsBuilder b;
   Accumulate(*this, toSpace, b);
   if (b.Empty()) {
@@ -265,7 +272,9 @@ bool Node::HitTestObject(const Node& other) const {
   return GetBounds(nullptr).Intersects(other.GetBounds(nullptr));
 }
 
-Node* Node::Mask() const { return mask_.lock().get(); }
+Node* Node::Mask() const {
+  return mask_.lock().get();
+}
 
 void Node::SetMask(Node* mask) {
   if (mask == this) return;
@@ -339,8 +348,7 @@ void Node::RemoveEventListener(ListenerId id) {
 }
 
 void Node::RemoveEventListener(EventType type, const void* key) {
-  std::erase_if(listeners_,
-                [&](const ListenerEntry& l) { return l.Type == type && l.Key == key; });
+  std::erase_if(listeners_, [&](const ListenerEntry& l) { return l.Type == type && l.Key == key; });
 }
 
 bool Node::HasEventListener(EventType type) const {

@@ -60,6 +60,7 @@ Player::Player(PlayerServices s) {
   stage_->onStage_ = true;
   app_ = std::make_shared<Node>(*this, NodeKind::Container);
   app_->Name = "app";
+  loading_ = std::make_unique<LoadingInfo>(*this);
 }
 
 Player::~Player() {
@@ -121,7 +122,8 @@ std::shared_ptr<Clip> Player::CreateClip(std::string_view symbol, std::string na
     return nullptr;
   }
   ++instanceDepth_;
-  auto clip = std::make_shared<Clip>(*this, s, s->Kind == NodeKind::Text ? NodeKind::Clip : s->Kind);
+  auto clip =
+      std::make_shared<Clip>(*this, s, s->Kind == NodeKind::Text ? NodeKind::Clip : s->Kind);
   --instanceDepth_;
   clip->Name = std::move(name);
   if (const ClassBehaviour* b = FindBehaviour(s->ClassName); b && b->OnCreate) b->OnCreate(*clip);
@@ -159,7 +161,9 @@ void Player::SetRoot(NodePtr root) {
   if (root) stage_->AddChild(std::move(root));
 }
 
-void Player::SetFrameRate(double fps) { frameRate_ = std::clamp(fps, 0.01, 1000.0); }
+void Player::SetFrameRate(double fps) {
+  frameRate_ = std::clamp(fps, 0.01, 1000.0);
+}
 
 // ---------------------------------------------------------------- frame loop
 
@@ -326,11 +330,14 @@ void Player::PostLifecycle(EventType type) {
     e.Type = type;
     e.Target = app_.get();
     app_->DeliverEvent(e);
-    if (type == EventType::Exiting) system_->Exit(system_->ExitRequested() ? system_->ExitCode() : 0);
+    if (type == EventType::Exiting)
+      system_->Exit(system_->ExitRequested() ? system_->ExitCode() : 0);
   });
 }
 
-void Player::Post(std::function<void()> fn) { queue_.push_back(std::move(fn)); }
+void Player::Post(std::function<void()> fn) {
+  queue_.push_back(std::move(fn));
+}
 
 bool Player::TakeRedrawRequest() {
   bool r = redrawRequested_;
@@ -342,7 +349,8 @@ bool Player::TakeRedrawRequest() {
 
 int Player::SetTimeout(double ms, std::function<void()> fn) {
   int id = nextTimer_++;
-  timers_.push_back({id, clock_->NowMs() + std::max(0.0, ms), ++timerSeq_, frameCount_, std::move(fn)});
+  timers_.push_back(
+      {id, clock_->NowMs() + std::max(0.0, ms), ++timerSeq_, frameCount_, std::move(fn)});
   return id;
 }
 
@@ -355,10 +363,12 @@ void Player::RunTimers() {
   std::vector<Timer> due;
   for (const Timer& t : timers_)
     if (t.Due <= now && t.MadeInFrame < frameCount_) due.push_back(t);
-  std::sort(due.begin(), due.end(),
-            [](const Timer& a, const Timer& b) { return a.Due != b.Due ? a.Due < b.Due : a.Seq < b.Seq; });
+  std::sort(due.begin(), due.end(), [](const Timer& a, const Timer& b) {
+    return a.Due != b.Due ? a.Due < b.Due : a.Seq < b.Seq;
+  });
   for (Timer& t : due) {
-    auto it = std::find_if(timers_.begin(), timers_.end(), [&](const Timer& x) { return x.Id == t.Id; });
+    auto it =
+        std::find_if(timers_.begin(), timers_.end(), [&](const Timer& x) { return x.Id == t.Id; });
     if (it == timers_.end()) continue;  // cleared by an earlier timer of this frame
     timers_.erase(it);
     t.Fn();

@@ -13,6 +13,7 @@
 
 #include "runtime/ads.h"
 #include "runtime/clip.h"
+#include "runtime/loading.h"
 #include "runtime/node.h"
 #include "runtime/offscreen.h"
 #include "runtime/services.h"
@@ -104,6 +105,8 @@ class Player {
   Font& GetFont() { return *font_; }
   SoundSystem& Sound() { return *sound_; }
   AdExtension& Ads() { return *ads_; }
+  // The loading information of the app's content (the preloader reads it).
+  LoadingInfo& Loading() { return *loading_; }
   Mixer& GetMixer() { return *mixer_; }
   // The backend's offscreen drawing, or null without a backend.
   OffscreenPainter* Painter() const { return painter_; }
@@ -144,6 +147,7 @@ class Player {
   OffscreenPainter* painter_;
   std::unique_ptr<SoundSystem> sound_;
   std::unique_ptr<AdExtension> ads_;
+  std::unique_ptr<LoadingInfo> loading_;
 
   std::unordered_map<std::string, std::unique_ptr<Symbol>> symbols_;
   std::unordered_map<std::string, ClassBehaviour> behaviours_;

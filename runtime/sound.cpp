@@ -121,6 +121,12 @@ bool SoundSystem::IsPlaying(ChannelId id) const {
   return IndexOf(id) >= 0;
 }
 
+bool SoundSystem::IsClassPlaying(std::string_view className) const {
+  for (const std::optional<Playing>& p : channels_)
+    if (p && p->Asset && p->Asset->ClassName == className) return true;
+  return false;
+}
+
 double SoundSystem::Position(ChannelId id) const {
   const Playing* p = FindPlaying(id);
   if (!p) return 0;

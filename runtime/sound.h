@@ -59,6 +59,8 @@ class SoundSystem {
                                 bool fromClip = false);
   void Stop(ChannelId id);
   bool IsPlaying(ChannelId id) const;
+  // Whether any channel plays a sound of that class.
+  bool IsClassPlaying(std::string_view className) const;
   // Milliseconds into the sound (within the current play); 0 for an unknown channel.
   double Position(ChannelId id) const;
   void SetChannelVolume(ChannelId id, double volume);

@@ -17,10 +17,18 @@ namespace {
 
 using test::PlayGame;
 
+template <class G>
+rt::Node* Backdrop(G& g) {
+  return g.Root("mcAdBackground");
+}
+
 struct Ads : PlayGame {
   Ads() {
     w.root->AddChild(player.CreateClip("Blank", "mcAdBackground"));
     Root("mcAdBackground")->Visible = false;
+    w.main.SetRootVar("AdsLibrary", rt::AdExtension::kSelector);
+    w.main.SetRootVar("AdsApplicationId", "app");
+    w.main.SetRootVar("AdsInterstitialUnitId", "unit");
     app::CreateAdsManager(w.main, e);
   }
   Task* Waiting(const char* type) {
@@ -81,6 +89,79 @@ TEST(Adverts, AnAdvertAfterTheTimeOutIsThrownAway) {
   g.Frames(20);
   EXPECT_TRUE(HasAction(g.e, "ADS_RETURNED"));
   EXPECT_EQ(next->State, 3);
+}
+
+// A request that timed out is over: its advert arriving later, while a newer request
+// waits, neither finishes the newer one's task nor lets "ADS_RETURNED" through for it.
+TEST(Adverts, ALateAdvertOfAnEndedRequestLeavesTheNewerRequestAlone) {
+  Ads g;
+  g.Extension().QueueOutcome({rt::AdFill::Filled, 20000, 2000});
+  g.Extension().QueueOutcome({rt::AdFill::Filled, 8000, 2000});
+  Task* first = g.Request();
+  g.Frames(16, 1000);
+  ASSERT_EQ(first->State, 3);
+  Task* second = g.Request();  // at 16 s; its advert comes at 24 s
+  g.Frames(5, 1000);           // the first's arrives at 20 s
+  EXPECT_EQ(second->State, 1);
+  EXPECT_EQ(g.e.RequestAdTask, second);
+  EXPECT_FALSE(HasAction(g.e, "ADS_RETURNED"));
+  EXPECT_TRUE(
+      g.w.Logged("NativeAdsManager: a report of an advert already let go is ignored: Received"));
+  g.Frames(4, 1000);
+  EXPECT_EQ(second->State, 3);
+  EXPECT_TRUE(HasAction(g.e, "ADS_RETURNED"));
+  EXPECT_TRUE(g.Extension().IsReady());
+}
+
+// A time-out that comes for a request already answered changes nothing: no failure, no
+// resume, and a pause stays as it is.
+TEST(Adverts, ATimeOutAfterTheAnswerChangesNothing) {
+  Ads g;
+  Task* request = g.Request();
+  g.Frames(20);
+  ASSERT_EQ(request->State, 3);
+  g.e.AdShowing = true;
+  g.PauseFully();
+  CallHook(g.w.main.HandleAdTimeout);
+  EXPECT_FALSE(g.e.AdTimedOut);
+  EXPECT_FALSE(g.e.BackPressed);
+  EXPECT_TRUE(g.Extension().IsReady());
+  EXPECT_TRUE(g.w.Logged("NativeAdsManager: a time-out of a request already answered is ignored"));
+}
+
+// A game saved while its advert tasks waited comes back with nobody to finish them: after
+// the load they finish as after a failed advert, and the advert state is back to none.
+TEST(Adverts, AfterALoadTheWaitingAdvertTasksFinishWithoutTheAdvert) {
+  Ads g;
+  Friend* flow = g.e.Make<Friend>("WIN");
+  auto running = [&](const char* type) {
+    Task* t = g.e.Make<Task>(type, type, "", rt::Value(), flow);
+    flow->Tasks.push_back(t);
+    t->State = 1;
+    return t;
+  };
+  Task* request = running("REQUEST_AD");
+  Task* show = running("SHOW_AD");
+  Task* other = running("DUMMY");
+  g.e.curFlowFriend = flow;
+  g.e.RequestAdTask = request;
+  g.e.AdShowing = true;
+  AddAction(g.e, "ADS_RETURNED");
+  StartAdTimer(g.e);
+  Backdrop(g)->Visible = true;
+  SettleAdvertsAfterLoad(g.e);
+  EXPECT_EQ(request->State, 3);
+  EXPECT_EQ(show->State, 3);  // found in its flow, though no pointer named it
+  EXPECT_EQ(other->State, 1);
+  EXPECT_FALSE(HasAction(g.e, "ADS_RETURNED"));
+  EXPECT_EQ(g.e.RequestAdTask, nullptr);
+  EXPECT_EQ(g.e.ShowAdTask, nullptr);
+  EXPECT_FALSE(g.e.AdShowing);
+  EXPECT_FALSE(g.e.AdTimer);
+  EXPECT_FALSE(Backdrop(g)->Visible);
+  // A timer end already on its way finds nothing to do.
+  g.Frames(20, 1000);
+  EXPECT_FALSE(g.w.Logged("Se alcanzó TimerAdcompleteHandler"));
 }
 
 TEST(Adverts, ShowingMutesTheGameBehindTheBackdropAndTheDismissResumesIt) {
@@ -146,14 +227,33 @@ TEST(Adverts, ANearlyDueAutosaveIsPushedBackThirtySeconds) {
   }
 }
 
-TEST(Adverts, AGamePausedDuringTheAdvertResumesOnTheNextFrame) {
+TEST(Adverts, AGamePausedByTheAdvertOnScreenResumesOnTheNextFrame) {
   Ads g;
+  g.e.AdShowing = true;  // the advert sends the app to the background, which pauses it
   g.PauseFully();
-  g.e.AdShowing = true;
   AdsResumeGame(g.e);
   EXPECT_TRUE(g.e.BackPressed);
   g.Frame();
   EXPECT_EQ(g.e.GameState, Engine::GAME_PLAYING);
+  ASSERT_TRUE(g.e.SceneMusicChannel);
+}
+
+// A pause the player opens while an advert is only awaited is the player's: a request that
+// fails or times out finishes its task and leaves the pause, and its silence, alone.
+TEST(Adverts, AFailedRequestLeavesThePlayersPauseAlone) {
+  for (rt::AdFill fill : {rt::AdFill::NoFill, rt::AdFill::Never}) {
+    Ads g;
+    g.Extension().QueueOutcome({fill, 3000, 2000});
+    Task* request = g.Request();
+    g.PauseFully();
+    ASSERT_EQ(g.e.GameState, Engine::GAME_PAUSED);
+    g.Frames(20, 1000);  // failed at 3 s, or timed out at 15 s
+    EXPECT_EQ(request->State, 3);
+    EXPECT_FALSE(g.e.BackPressed);
+    EXPECT_EQ(g.e.GameState, Engine::GAME_PAUSED);
+    EXPECT_TRUE(g.Panel()->Visible);
+    EXPECT_FALSE(g.e.SceneMusicChannel);
+  }
 }
 
 TEST(Adverts, TheLaunchAdvertPlaysTheTimelineOnAndTouchesNothingElse) {

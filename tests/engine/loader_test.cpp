@@ -349,19 +349,24 @@ TEST(Loader, TerrainAndBaseTablesIgnoreUnknownKeys) {
 }
 
 TEST(Loader, VersionShowsTheMajorPart) {
+  // The release frame 1 sets first (7) stays when the version has no major number.
   struct Case {
     const char* version;
-    const char* major;
     double release;
-  } cases[] = {{"3.2.1", "3", 3}, {"12.0", "12", 12}, {"7", "", 0}};
+    bool warned;
+  } cases[] = {{"3.2.1", 3, false}, {"12.0", 12, false}, {"7", 7, false}, {"8", 8, false},
+               {"", 7, true},       {"beta", 7, true},   {".2", 7, true}, {"-1.0", 7, true}};
   for (const Case& c : cases) {
     rt::Player player;
     World w(player);
     player.GetSystem().SetVersion(c.version);
+    w.main.SetRootVar("Release", 7);
     ShowVersion(w.engine);
     EXPECT_EQ(w.main.VersionNumber, c.version);
     EXPECT_EQ(w.main.RootVar("Release").AsNumber(), c.release) << c.version;
-    EXPECT_EQ(w.root->ChildByName("txtVersion")->AsText()->Text(), c.major);
+    EXPECT_EQ(w.root->ChildByName("txtVersion")->AsText()->Text(), rt::NumberToText(c.release))
+        << c.version;
+    EXPECT_EQ(w.LoggedStart("WARNING: the application version"), c.warned) << c.version;
   }
 }
 

@@ -34,6 +34,9 @@ struct AdRoom {
     g.w.root->AddChild(g.player.CreateClip("Blank", "mcAdBackground"));
     EXPECT_TRUE(g.Load());
     g.w.main.ShowAds = ads;
+    g.w.main.SetRootVar("AdsLibrary", rt::AdExtension::kSelector);
+    g.w.main.SetRootVar("AdsApplicationId", "app");
+    g.w.main.SetRootVar("AdsInterstitialUnitId", "unit");
     app::CreateAdsManager(g.w.main, g.e);
     flow = g.Flow("PROP1", test::kMouseItem);
   }

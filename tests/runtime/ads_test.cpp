@@ -17,7 +17,7 @@ struct AdRig {
 
   AdRig() : clock(static_cast<ManualClock&>(player.GetClock())), ads(player.Ads()) {
     player.SetLogSink([this](std::string_view m) { log.emplace_back(m); });
-    ads.SetListener([this](AdReport r, const std::string& reason) {
+    ads.SetListener([this](AdReport r, const std::string& reason, uint64_t) {
       std::string line = std::to_string(player.FrameCount()) + " " + AdReportName(r);
       if (!reason.empty()) line += ": " + reason;
       reports.push_back(line);
@@ -182,6 +182,30 @@ TEST(AdExtension, LoadIsRefusedUntilTheEarlierAdvertIsGone) {
                                       "Show", "Load unit", "Show", "Show", "Load unit", "Destroy",
                                       "Load unit"}));
   EXPECT_FALSE(r.log.empty());  // refusals say why
+}
+
+// Each report names the advert it belongs to; a load and a destroy each start a new one.
+TEST(AdExtension, ReportsNameTheirAdvertAndTheStateIsReadable) {
+  AdRig r;
+  std::vector<uint64_t> loads;
+  r.ads.SetListener(
+      [&loads](AdReport, const std::string&, uint64_t load) { loads.push_back(load); });
+  EXPECT_EQ(std::string(r.ads.StateName()), "idle");
+  ASSERT_TRUE(r.Start());
+  const uint64_t first = r.ads.CurrentLoad();
+  EXPECT_EQ(std::string(r.ads.StateName()), "loading");
+  r.ads.Destroy();  // let go before it arrives
+  EXPECT_NE(r.ads.CurrentLoad(), first);
+  ASSERT_TRUE(r.ads.LoadInterstitial("unit"));
+  const uint64_t second = r.ads.CurrentLoad();
+  r.RunTo(10);
+  EXPECT_EQ(loads, (std::vector<uint64_t>{first, second}));
+  EXPECT_EQ(std::string(r.ads.StateName()), "ready");
+  ASSERT_TRUE(r.ads.Show());
+  EXPECT_EQ(std::string(r.ads.StateName()), "showing");
+  r.RunTo(40);
+  EXPECT_EQ(loads, (std::vector<uint64_t>{first, second, second, second}));
+  EXPECT_EQ(std::string(r.ads.StateName()), "idle");
 }
 
 TEST(AdExtension, InitFailsWhenBrokenOrUnsupported) {

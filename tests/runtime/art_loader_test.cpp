@@ -658,42 +658,23 @@ TEST(ArtLoader, FolderReadsOnlyItsOwnJsonFilesInNameOrder) {
   fs::remove_all(dir);
 }
 
-TEST(ArtLoader, ShippedArtLoadsCleanlyWithTheDemo) {
+TEST(ArtLoader, ShippedArtLoadsCleanly) {
   ArtBundle b = LoadArtFolder(ART_DIR);
   EXPECT_TRUE(b.Errors.empty()) << AllErrors(b);
   EXPECT_EQ(FindIn(b, "fxClip"), nullptr);  // fixtures are not game art
   LoggedPlayer lp;
   EXPECT_EQ(InstallArt(lp.player, b), 0) << AllErrors(b);
-  auto root = lp.player.CreateClip("DemoMain", "root");
+  // The main timeline builds, and every one of its frames can be entered, without a word
+  // from the runtime.
+  auto root = lp.player.CreateClip("Main", "root");
   ASSERT_NE(root, nullptr);
   lp.player.SetRoot(root);
-
-  Clip* ball = root->ChildByName("mcBall") ? root->ChildByName("mcBall")->AsClip() : nullptr;
-  ASSERT_NE(ball, nullptr);
-  EXPECT_EQ(ball->ClassName(), "mcDemoBall");
-  EXPECT_EQ(ball->CurrentLabel(), "Idle");
-  EXPECT_FALSE(ball->IsPlaying());
-  Node* button = root->ChildByName("btnPlay");
-  ASSERT_NE(button, nullptr);
-  EXPECT_EQ(button->Kind(), NodeKind::Button);
-  Rect bb = button->GetBounds(nullptr);
-  EXPECT_EQ(lp.player.PickTarget(bb.X + bb.Width / 2, bb.Y + bb.Height / 2), button);
-  Node* info = root->ChildByName("txtInfo");
-  ASSERT_TRUE(info && info->AsText());
-  EXPECT_EQ(info->AsText()->Text(), "Tap the button");
-
-  // The bounce plays from its label to the landing frame, drawing the ball higher and
-  // lower on the way, and rests there.
-  ball->GotoAndPlay("Bounce");
-  std::set<double> heights;
-  for (int i = 0; i < 40 && ball->IsPlaying(); ++i) {
+  EXPECT_EQ(root->TotalFrames(), 12);
+  for (int frame = 1; frame <= root->TotalFrames(); ++frame) {
+    root->GotoAndStop(frame);
     lp.player.Step();
-    heights.insert(ball->GetBounds(nullptr).Y);
   }
-  EXPECT_EQ(ball->CurrentLabel(), "Landed");
-  EXPECT_EQ(ball->CurrentFrame(), ball->TotalFrames());
-  EXPECT_FALSE(ball->IsPlaying());
-  EXPECT_GT(heights.size(), 10u);
+  EXPECT_EQ(root->FrameOfLabel("Ganaste", "Scene2"), 12);
   EXPECT_TRUE(lp.log.empty()) << lp.log[0];
 }
 

@@ -332,7 +332,7 @@ TEST(SdlDraw, AdvertPlaceholderCoversTheGame) {
   DrawFixture f;
   f.Add({Filled(MakeRect(0, 0, 800, 480), kRed)});
   AdExtension& ads = f.player.Ads();
-  ads.SetListener([](AdReport, const std::string&) {});
+  ads.SetListener([](AdReport, const std::string&, uint64_t) {});
   ASSERT_TRUE(ads.Init("app"));
   ads.QueueOutcome({AdFill::Filled, 0, -1});
   ASSERT_TRUE(ads.LoadInterstitial("unit"));

@@ -76,6 +76,20 @@ TEST(SoundSystem, CompletionArrivesOnTheUpdateThatSeesTheEnd) {
   }
 }
 
+TEST(SoundSystem, TellsWhetherASoundOfAClassPlays) {
+  Rig r;
+  EXPECT_FALSE(r.sound.IsClassPlaying("beep"));
+  auto beep = r.sound.Play("beep");
+  r.sound.Play("blip");
+  EXPECT_TRUE(r.sound.IsClassPlaying("beep"));
+  EXPECT_TRUE(r.sound.IsClassPlaying("blip"));
+  EXPECT_FALSE(r.sound.IsClassPlaying("boop"));
+  r.sound.Stop(*beep);
+  EXPECT_FALSE(r.sound.IsClassPlaying("beep"));
+  r.After(300);  // the blip has ended
+  EXPECT_FALSE(r.sound.IsClassPlaying("blip"));
+}
+
 TEST(SoundSystem, StoppedChannelsNeverComplete) {
   Rig r;
   auto a = r.sound.Play("beep", 1, 0, 1, r.Note("a"));

@@ -199,7 +199,9 @@ struct Contract : ClipContract {
   std::vector<std::string> calls;
   bool LoadingGuard() const override { return loading; }
   void SegmentEnd(Clip& c) override { calls.push_back("end " + std::to_string(c.CurrentFrame())); }
-  void WalkLoopEnd(Clip&, std::string_view dir) override { calls.push_back("loop " + std::string(dir)); }
+  void WalkLoopEnd(Clip&, std::string_view dir) override {
+    calls.push_back("loop " + std::string(dir));
+  }
   std::string Language() const override { return language; }
 };
 
@@ -210,11 +212,11 @@ TEST(Timeline, ActionVocabulary) {
   f.Add("kid", 5);
   Symbol& s = f.Add("c", 8);
   s.Children.push_back(Fixture::Place("mcArm", "kid"));
-  s.Actions[1] = {{ActionKind::SegmentEnd}};                          // 2
-  s.Actions[2] = {{ActionKind::WalkLoopEnd, "Front@Korvo"}};           // 3
-  s.Actions[3] = {{ActionKind::ChildGotoStop, "mcArm", 4}};  // 4
-  s.Actions[4] = {{ActionKind::ChildStop, "mcMissing"}};               // 5: missing child skipped
-  s.Actions[5] = {{ActionKind::StopSegmentEnd}};                       // 6
+  s.Actions[1] = {{ActionKind::SegmentEnd}};                  // 2
+  s.Actions[2] = {{ActionKind::WalkLoopEnd, "Front@Korvo"}};  // 3
+  s.Actions[3] = {{ActionKind::ChildGotoStop, "mcArm", 4}};   // 4
+  s.Actions[4] = {{ActionKind::ChildStop, "mcMissing"}};      // 5: missing child skipped
+  s.Actions[5] = {{ActionKind::StopSegmentEnd}};              // 6
   Clip* c = f.Show("c");
   f.Steps(6);
   EXPECT_EQ(c->CurrentFrame(), 6);
@@ -264,8 +266,9 @@ TEST(Timeline, LanguageChoices) {
     std::string language;
     int byFrame, byLabel;
   };
-  const Case cases[] = {{"Spanish", 1, 1}, {"English", 1, 2}, {"Portugues", 2, 3}, {"Ruso", 2, 4},
-                        {"Klingon", 2, 1}};
+  // A language the clip has no frame for shows its English one.
+  const Case cases[] = {
+      {"Spanish", 1, 1}, {"English", 1, 2}, {"Portugues", 2, 3}, {"Ruso", 2, 4}, {"Klingon", 2, 2}};
   for (const Case& k : cases) {
     Fixture f;
     Contract contract;
@@ -285,6 +288,17 @@ TEST(Timeline, LanguageChoices) {
     EXPECT_FALSE(a->IsPlaying());
     EXPECT_FALSE(b->IsPlaying());
   }
+}
+
+TEST(Timeline, ANodeHearsItArrivedBeforeItsFirstFrameActionsRun) {
+  Fixture f;
+  f.Add("c", 2);
+  std::vector<std::string> order;
+  f.player.Behaviour("c").FrameScripts[1] = [&](Clip&) { order.push_back("frame 1"); };
+  auto clip = f.player.CreateClip("c", "c");
+  clip->AddEventListener(EventType::AddedToStage, [&](Event&) { order.push_back("added"); });
+  f.player.SetRoot(clip);
+  EXPECT_EQ(order, (std::vector<std::string>{"added", "frame 1"}));
 }
 
 TEST(Timeline, SelfJumpingActionIsCutOff) {

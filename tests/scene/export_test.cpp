@@ -1,7 +1,7 @@
-// The design-time export over the stand-in rooms and the tables the app ships: a fresh
-// export equals the shipped files, and a release start fills the grids that a fresh scan
-// builds, so the art and the tables cannot drift apart. Also the stand-in rooms' clip
-// set-up, the export's upload to a server on 127.0.0.1 and the shipped-table reader.
+// The design-time export over the game and over the stand-in rooms, and the tables they
+// keep: a fresh export equals the shipped files, and a release start fills the grids that a
+// fresh scan builds, so the art and the tables cannot drift apart. Also the stand-in rooms'
+// clip set-up, the export's upload to a server on 127.0.0.1 and the shipped-table reader.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +14,7 @@
 #include "tests/scene/scene_fixture.h"
 #include "tests/scene/tiny_http_server.h"
 #include "tools/export/export_run.h"
+#include "tools/export/standin_game.h"
 
 namespace eng {
 namespace {
@@ -31,6 +32,7 @@ std::string ReadFile(const std::string& path) {
 
 tools::ExportOptions RoomsExport() {
   tools::ExportOptions options;
+  options.StandIn = true;
   options.ArtFolder = kRooms;
   return options;
 }
@@ -39,13 +41,37 @@ bool Playing(const Engine& e) {
   return e.GameState == Engine::GAME_PLAYING;
 }
 
-TEST(Export, AFreshExportEqualsTheShippedTables) {
-  tools::ExportRun run(RoomsExport());
+TEST(Export, AFreshExportOfTheGameEqualsTheShippedTables) {
+  tools::ExportRun run(tools::ExportOptions{});
   ASSERT_TRUE(run.Run()) << run.Error();
   EXPECT_EQ(run.Tables().TerrainMaps, ReadFile(TABLES_DIR "/terrain_maps.txt"))
-      << "the stand-in art changed: run export_tables to refresh app/tables";
+      << "the game's art changed: run export_tables to refresh app/tables";
   EXPECT_EQ(run.Tables().ItemBaseCaches, ReadFile(TABLES_DIR "/item_base_caches.txt"))
-      << "the stand-in art changed: run export_tables to refresh app/tables";
+      << "the game's art changed: run export_tables to refresh app/tables";
+  // One line per scene of the game, in registration order, the bedroom first; nobody walks
+  // in the legend, crafting and manual rooms.
+  const std::string& terrain = run.Tables().TerrainMaps;
+  int lines = 0;
+  for (size_t at = 0; (at = terrain.find("AddTerrainMap('", at)) != std::string::npos; ++at)
+    ++lines;
+  EXPECT_EQ(lines, 33);
+  EXPECT_TRUE(terrain.starts_with("AddTerrainMap('CUARTO_DORMITORIO',["));
+  for (const char* room : {"CUARTO_LEYENDA", "CUARTO_CRAFTING", "CUARTO_MANUAL"})
+    EXPECT_NE(terrain.find("AddTerrainMap('" + std::string(room) + "',[-1],[-1]);\r\n"),
+              std::string::npos)
+        << room;
+  EXPECT_TRUE(terrain.ends_with("AddTerrainMap('CUARTO_MANUAL',[-1],[-1]);\r\n"));
+  // The game's own name goes with the export.
+  EXPECT_EQ(run.Target().Main().RootVar("GameName").AsText(), "Zandro");
+}
+
+TEST(Export, AFreshExportOfTheStandInEqualsItsTables) {
+  tools::ExportRun run(RoomsExport());
+  ASSERT_TRUE(run.Run()) << run.Error();
+  EXPECT_EQ(run.Tables().TerrainMaps, ReadFile(STANDIN_TABLES_DIR "/terrain_maps.txt"))
+      << "the stand-in art changed: run export_tables --standin to refresh its tables";
+  EXPECT_EQ(run.Tables().ItemBaseCaches, ReadFile(STANDIN_TABLES_DIR "/item_base_caches.txt"))
+      << "the stand-in art changed: run export_tables --standin to refresh its tables";
   // In scene order, one terrain line per scene; the legend room has no walkable cell.
   EXPECT_TRUE(run.Tables().TerrainMaps.starts_with("AddTerrainMap('CUARTO_PRUEBA_A',["));
   EXPECT_NE(run.Tables().TerrainMaps.find("AddTerrainMap('CUARTO_PRUEBA_C',[-1],[-1]);\r\n"),
@@ -58,11 +84,11 @@ TEST(Export, AReleaseStartFillsTheGridsOfAFreshScan) {
   ASSERT_TRUE(scan.Run()) << scan.Error();
   tools::StandInGame release(kRooms);
   ASSERT_TRUE(release.Ready()) << release.Error();
-  app::InstallBakedTables(release.Main, release.Engine, TABLES_DIR);
+  app::InstallBakedTables(release.Main, release.Engine, STANDIN_TABLES_DIR);
   release.Start();
   ASSERT_TRUE(release.RunUntil([&] { return Playing(release.Engine); }, 500));
 
-  const Engine& fresh = scan.Game().Engine;
+  const Engine& fresh = scan.Target().Engine();
   const Engine& baked = release.Engine;
   ASSERT_EQ(baked.nScenes, fresh.nScenes);
   ASSERT_EQ(baked.nItems, fresh.nItems);
@@ -98,7 +124,7 @@ TEST(Export, AReleaseStartFillsTheGridsOfAFreshScan) {
 TEST(StandInRooms, BuildEveryClipChildOfTheirItems) {
   tools::StandInGame game(kRooms);
   ASSERT_TRUE(game.Ready()) << game.Error();
-  app::InstallBakedTables(game.Main, game.Engine, TABLES_DIR);
+  app::InstallBakedTables(game.Main, game.Engine, STANDIN_TABLES_DIR);
   game.Start();
   ASSERT_TRUE(game.RunUntil([&] { return Playing(game.Engine); }, 500));
   Engine& e = game.Engine;
@@ -204,12 +230,16 @@ TEST(Export, BrokenArtIsAFailureNotEmptyTables) {
   const std::string folder = ::testing::TempDir() + "export_broken_art";
   std::filesystem::create_directories(folder);
   std::ofstream(folder + "/bad.json") << "{\"symbols\": [{\"class\": \"x\", \"frames\": 0}]}";
-  tools::ExportOptions options;
-  options.ArtFolder = folder;
-  tools::ExportRun run(options);
-  EXPECT_FALSE(run.Run());
-  EXPECT_NE(run.Error().find("has errors"), std::string::npos) << run.Error();
-  EXPECT_TRUE(run.Tables().TerrainMaps.empty());
+  for (bool standIn : {true, false}) {
+    tools::ExportOptions options;
+    options.StandIn = standIn;
+    options.ArtFolder = folder;
+    tools::ExportRun run(options);
+    EXPECT_FALSE(run.Run());
+    EXPECT_NE(run.Error().find(standIn ? "has errors" : "has no main timeline"), std::string::npos)
+        << run.Error();
+    EXPECT_TRUE(run.Tables().TerrainMaps.empty());
+  }
 }
 
 TEST(Export, TablesAreWrittenWholeIntoTheFolder) {

@@ -218,3 +218,62 @@ TEST(ScriptPlayer, AFailingLineIsEchoedOnceCutAndEscaped) {
 
 }  // namespace
 }  // namespace rt
+
+namespace rt {
+namespace {
+
+// Set-up lines run before the game starts, which happens just before the first other line;
+// a set-up-only line after that is refused, one allowed in both may come later.
+TEST(ScriptPlayer, SetUpLinesComeBeforeTheStart) {
+  Played p;
+  std::vector<std::string> order;
+  p.script.AddCommand(
+      "device lang",
+      [&order](const std::vector<std::string>& args, std::string&) {
+        order.push_back("lang " + args.at(0));
+        return true;
+      },
+      ScriptPlayer::When::SetUp);
+  p.script.AddCommand(
+      "advert fill",
+      [&order](const std::vector<std::string>&, std::string&) {
+        order.push_back("advert");
+        return true;
+      },
+      ScriptPlayer::When::Both);
+  p.script.SetStart([&order](std::string&) {
+    order.push_back("start");
+    return true;
+  });
+  auto [ok, errors] =
+      p.RunText("advert fill\ndevice lang de\nwait 1\nadvert fill\nexpect exists .\n");
+  EXPECT_EQ(ok, 0) << errors;
+  EXPECT_EQ(order, (std::vector<std::string>{"advert", "lang de", "start", "advert"}));
+  auto [late, why] = p.RunText("device lang es\n");
+  EXPECT_EQ(late, 1);
+  EXPECT_NE(why.find("\"device\" is a set-up line: it must come before the first other line"),
+            std::string::npos)
+      << why;
+}
+
+TEST(ScriptPlayer, AGameThatCannotStartFailsTheFirstLineAfterTheSetUp) {
+  Played p;
+  p.script.SetStart([](std::string& error) {
+    error = "no main timeline";
+    return false;
+  });
+  auto [code, errors] = p.RunText("wait 1\n");
+  EXPECT_EQ(code, 1);
+  EXPECT_NE(errors.find("no main timeline"), std::string::npos) << errors;
+}
+
+// "." is the main timeline itself.
+TEST(ScriptPlayer, TheDotIsTheMainTimeline) {
+  Played p;
+  std::string error;
+  EXPECT_EQ(p.script.Resolve(".", error), p.host.GetPlayer().Root());
+  EXPECT_EQ(p.RunText("expect exists .\nexpect x . == 0\n").first, 0);
+}
+
+}  // namespace
+}  // namespace rt

@@ -18,7 +18,7 @@ namespace {
 struct Shelf {
   explicit Shelf(bool touch) : game(host.GetPlayer(), ART_DIR "/fixtures/rooms"), script(host) {
     EXPECT_TRUE(game.Ready()) << game.Error();
-    app::InstallBakedTables(game.Main, game.Engine, TABLES_DIR);
+    app::InstallBakedTables(game.Main, game.Engine, STANDIN_TABLES_DIR);
     rt::AddEngineReaders(script, game.Engine);
     rt::TraceEngine(script, game.Engine);
     rt::AddDialogueReaders(script, game.Engine);

@@ -18,7 +18,7 @@ TEST(InventoryReaders, ReadTheBarAndTapItsBoxes) {
   rt::HeadlessHost host;
   tools::StandInGame game(host.GetPlayer(), ART_DIR "/fixtures/rooms");
   ASSERT_TRUE(game.Ready()) << game.Error();
-  app::InstallBakedTables(game.Main, game.Engine, TABLES_DIR);
+  app::InstallBakedTables(game.Main, game.Engine, STANDIN_TABLES_DIR);
   rt::ScriptPlayer script(host);
   rt::AddEngineReaders(script, game.Engine);
   rt::AddInventoryReaders(script, game.Engine);

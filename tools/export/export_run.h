@@ -4,11 +4,19 @@
 // `AddItemBaseCache` lines, in scene order: the two files the app ships. Given a server, the
 // engine also sends each scene's two files to the development web server and the export
 // succeeds only when every one was answered "SUCCESS".
+//
+// It runs over the game itself (its art, its configuration and its data hooks, started
+// through its main timeline to the game frame), or over the stand-in game of the fixture
+// rooms, whose tables the tests use.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
-#include "tools/export/standin_game.h"
+#include "engine/document.h"
+#include "engine/engine.h"
+#include "runtime/player.h"
 
 namespace tools {
 
@@ -16,9 +24,10 @@ inline constexpr const char* kTerrainTableFile = "terrain_maps.txt";
 inline constexpr const char* kItemBaseTableFile = "item_base_caches.txt";
 
 struct ExportOptions {
-  std::string ArtFolder;
+  bool StandIn = false;    // the stand-in game of the fixture rooms instead of the game
+  std::string ArtFolder;   // empty: the game's art, or the fixture rooms for the stand-in
   std::string Server;      // "http://host:port[/prefix]"; empty: files only
-  std::string GameName;    // the query's "game"; empty when unset
+  std::string GameName;    // the query's "game"; empty: the game's own ("Zandro")
   int TimeoutMs = 10000;   // per request
   int MaxFrames = 200000;  // the whole run never takes longer
 };
@@ -28,9 +37,32 @@ struct ExportTables {
   std::string ItemBaseCaches;  // each scene's item-base file, one after the other
 };
 
+// The game that the export runs: it is brought to the engine's start with the pixel scan
+// in place of the baked tables.
+class ExportTarget {
+ public:
+  virtual ~ExportTarget() = default;
+  virtual bool Ready() const = 0;
+  virtual const std::string& Error() const = 0;
+  virtual rt::Player& Player() = 0;
+  virtual eng::Engine& Engine() = 0;
+  virtual eng::Document& Main() = 0;
+  // False (with the last fatal line in the log) when the engine did not start.
+  virtual bool StartScan(int maxFrames) = 0;
+  // Every engine log line, unstamped.
+  const std::vector<std::string>& Log() const { return log_; }
+
+  // Frames until `done` holds, the engine stops or `maxFrames` passed; whether it held.
+  bool RunUntil(const std::function<bool()>& done, int maxFrames);
+
+ protected:
+  std::vector<std::string> log_;
+};
+
 class ExportRun {
  public:
   explicit ExportRun(const ExportOptions& options);
+  ~ExportRun();
 
   // The whole export: the scan, the tables and, with a server, the upload. False with
   // `Error` set on any failure; the tables are then not to be used.
@@ -38,7 +70,7 @@ class ExportRun {
 
   const ExportTables& Tables() const { return tables_; }
   const std::string& Error() const { return error_; }
-  StandInGame& Game() { return game_; }
+  ExportTarget& Target() { return *target_; }
 
  private:
   bool Scan();
@@ -47,7 +79,7 @@ class ExportRun {
   bool Fail(std::string why);
 
   ExportOptions options_;
-  StandInGame game_;
+  std::unique_ptr<ExportTarget> target_;
   ExportTables tables_;
   std::string error_;
 };

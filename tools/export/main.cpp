@@ -1,10 +1,12 @@
 // The design-time export of the walk-grid tables:
-//   export_tables [--art DIR] [--out DIR] [--server URL] [--game NAME] [--timeout MS]
-// Runs the loader over the rooms' art with the pixel scan and writes terrain_maps.txt and
-// item_base_caches.txt into the output folder (by default the app's shipped tables); with a
-// server it also sends every scene's files to the development web server. Exit status 0
-// only when everything was written (and acknowledged); 1 on any failure, naming the scene
-// and the file; 2 for bad arguments.
+//   export_tables [--standin] [--art DIR] [--out DIR] [--server URL] [--game NAME]
+//                 [--timeout MS]
+// Runs the game's loader over its rooms' art with the pixel scan and writes terrain_maps.txt
+// and item_base_caches.txt into the output folder (by default the app's shipped tables);
+// with --standin it runs the stand-in game of the fixture rooms instead (by default into
+// their tables beside them). With a server it also sends every scene's files to the
+// development web server. Exit status 0 only when everything was written (and
+// acknowledged); 1 on any failure, naming the scene and the file; 2 for bad arguments.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -13,8 +15,7 @@
 
 int main(int argc, char** argv) {
   tools::ExportOptions options;
-  options.ArtFolder = ART_DIR "/fixtures/rooms";
-  std::string out = TABLES_DIR;
+  std::string out;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&](std::string& into) {
@@ -24,7 +25,9 @@ int main(int argc, char** argv) {
     };
     std::string timeout;
     bool ok = true;
-    if (arg == "--art") {
+    if (arg == "--standin") {
+      options.StandIn = true;
+    } else if (arg == "--art") {
       ok = value(options.ArtFolder);
     } else if (arg == "--out") {
       ok = value(out);
@@ -43,6 +46,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  if (out.empty()) out = options.StandIn ? STANDIN_TABLES_DIR : TABLES_DIR;
   tools::ExportRun run(options);
   if (!run.Run()) {
     std::fprintf(stderr, "export failed: %s\n", run.Error().c_str());

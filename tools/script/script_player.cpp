@@ -202,8 +202,14 @@ void ScriptPlayer::AddReader(const std::string& name, Reader reader, bool takesA
   readers_[name] = {std::move(reader), takesArg};
 }
 
-void ScriptPlayer::AddCommand(const std::string& name, Command command) {
-  commands_[name] = std::move(command);
+void ScriptPlayer::AddCommand(const std::string& name, Command command, When when) {
+  commands_[name] = {std::move(command), when};
+}
+
+bool ScriptPlayer::EnsureStarted(std::string& error) {
+  if (started_) return true;
+  started_ = true;
+  return !start_ || start_(error);
 }
 
 void ScriptPlayer::TapAt(Point p) {
@@ -314,14 +320,18 @@ std::optional<bool> ScriptPlayer::Evaluate(const std::vector<std::string>& t, st
 bool ScriptPlayer::RunLine(const std::string& line, std::string& error) {
   std::vector<std::string> t = SplitScriptLine(line);
   if (t.empty()) return true;
-  Player& player = host_.GetPlayer();
   const std::string& cmd = t[0];
-  if (t.size() >= 2) {
-    if (auto it = commands_.find(cmd + " " + t[1]); it != commands_.end())
-      return it->second({t.begin() + 2, t.end()}, error);
-  }
-  if (auto it = commands_.find(cmd); it != commands_.end())
-    return it->second({t.begin() + 1, t.end()}, error);
+  auto command = commands_.end();
+  size_t words = 0;
+  if (t.size() >= 2) command = commands_.find(cmd + " " + t[1]), words = 2;
+  if (command == commands_.end()) command = commands_.find(cmd), words = 1;
+  const When when = command == commands_.end() ? When::Play : command->second.Phase;
+  if (when == When::SetUp && started_)
+    return error = Quote(cmd) + " is a set-up line: it must come before the first other line",
+           false;
+  if (when == When::Play && !EnsureStarted(error)) return false;
+  if (command != commands_.end()) return command->second.Fn({t.begin() + words, t.end()}, error);
+  Player& player = host_.GetPlayer();
 
   if (cmd == "wait" && t.size() == 2) {
     int n = 0;
@@ -430,6 +440,12 @@ int ScriptPlayer::RunText(const std::string& text, const std::string& name, std:
   }
   if (commands == 0) {
     errors << PrintableText(name) << ": the script holds no command\n";
+    return 1;
+  }
+  std::string error;
+  if (!EnsureStarted(error)) {
+    errors << PrintableText(name)
+           << ": the game did not start: " << PrintableText(error, kEchoBytes) << "\n";
     return 1;
   }
   return 0;

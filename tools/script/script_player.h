@@ -9,6 +9,10 @@
 //   expect EXPR                 fails unless EXPR holds
 //   shot NAME                   screenshot NAME.png into the shots folder
 //
+// Set-up lines at the head of a script are applied before the game starts: the game is
+// started (`SetStart`) just before the first line that is not one. A command registered
+// for set-up only is refused after that; one registered for both may also come later.
+//
 // EXPR is READER [ARG] [OP VALUE]: without an operator the reading must be "true" or a
 // non-zero number; OP is one of == != < > <= >= (numbers compare as numbers). Values with
 // spaces are written in double quotes. Paths are dotted instance names from the root.
@@ -47,7 +51,13 @@ class ScriptPlayer {
   // failure. A two-word name ("tap item") is tried before the one-word one, so a layer can
   // add forms of a built-in command.
   using Command = std::function<bool(const std::vector<std::string>& args, std::string& error)>;
-  void AddCommand(const std::string& name, Command command);
+  enum class When { Play, SetUp, Both };
+  void AddCommand(const std::string& name, Command command, When when = When::Play);
+  // Starts the game before the first line that is not a set-up line (or at the end of a
+  // script of set-up lines only); false with a reason when it could not start. Without it
+  // the game is taken to run already.
+  using Start = std::function<bool(std::string& error)>;
+  void SetStart(Start start) { start_ = std::move(start); }
 
   // What commands are made of: one display frame, a press and release at a stage point
   // (followed by a frame), a node by its dotted path, a stage point inside a node's shape.
@@ -79,9 +89,16 @@ class ScriptPlayer {
     Reader Fn;
     bool TakesArg;
   };
+  struct CommandEntry {
+    Command Fn;
+    When Phase = When::Play;
+  };
+  bool EnsureStarted(std::string& error);
   HeadlessHost& host_;
   std::map<std::string, ReaderEntry> readers_;
-  std::map<std::string, Command> commands_;
+  std::map<std::string, CommandEntry> commands_;
+  Start start_;
+  bool started_ = false;
   std::string shots_ = "shots";
   std::ostream* trace_ = nullptr;
 };

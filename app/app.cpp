@@ -1,0 +1,73 @@
+#include "app/app.h"
+
+#include "app/baked_tables.h"
+#include "app/languages.h"
+#include "app/launch_clips.h"
+#include "app/main_timeline.h"
+#include "app/placeholder_rooms.h"
+#include "app/scene_tables.h"
+#include "app/title_screen.h"
+#include "engine/logger.h"
+#include "engine/test_modes.h"
+#include "engine/utils.h"
+#include "runtime/art_loader.h"
+
+namespace app {
+
+App::App(rt::Player& player, AppOptions options)
+    : Player(player), Main(player), Engine(player, Main) {
+  Main.TheEngine = &Engine;
+  rt::ArtBundle art = rt::LoadArtFolder(options.ArtFolder);
+  rt::InstallArt(player, art);
+  for (const rt::ArtError& error : art.Errors) artErrors_.push_back(error.Text());
+  for (const rt::SoundDef& s : art.Sounds)
+    player.Sound().Register(rt::MakeTone(s.ClassName, s.LengthMs, s.Frequency));
+  if (!player.FindSymbol(kMainTimelineClass))
+    error_ = "the art of " + options.ArtFolder + " has no main timeline " + kMainTimelineClass;
+  Main.Config = ReadAppConfig(options.ConfigFile);
+
+  Main.RegisterScenes = [this] { RegisterScenes(Engine); };
+  Main.InitCharacters = [this] { InitCharacters(Engine); };
+  InstallBakedTables(Main, Engine, options.TablesFolder);
+  Main.GotoLanguageFrame = [this](rt::Clip& clip, std::string_view source) {
+    app::GotoLanguageFrame(Main, clip, source);
+  };
+  Main.RefreshTestPanel = [this] { RefreshTestPanel(Main); };
+  RegisterPlaceholderRooms(player, Engine);
+  InstallLaunchClips(Main);
+  InstallTitleScreen(Main, Engine);
+  InstallMainTimeline(*this);
+}
+
+bool App::Launch() {
+  if (!Ready() || Player.Root()) return false;
+  for (const std::string& warning : Main.Config.Warnings) eng::Log(Engine, warning);
+  auto root = Player.CreateClip(kMainTimelineClass, "root");
+  if (!root) return false;
+  Player.SetRoot(root);
+  return true;
+}
+
+void RefreshTestPanel(app::Main& main) {
+  if (!main.TestVersion || !main.TheEngine) return;
+  eng::Engine& e = *main.TheEngine;
+  auto shows = [&e](const std::string& name) {
+    rt::Node* n = e.RootChild(name);
+    return n && n->Visible;
+  };
+  const bool allBorders = e.RootChild("mcFastTestingBorder10") != nullptr;
+  for (int rate : {1, 5, 150, 10, 25, 50}) {
+    if (!allBorders && (rate == 10 || rate == 25 || rate == 50)) continue;
+    if (shows("mcFastTestingBorder" + std::to_string(rate))) eng::SetFrameRate(e, rate);
+  }
+  const bool paused = e.GameState == eng::Engine::GAME_PAUSED;
+  if (paused && shows("btnPauseGame")) {
+    eng::SetVisible(e.RootChild("btnPauseGame"), false);
+    eng::SetVisible(e.RootChild("btnContinueGame"), true);
+  } else if (!paused && shows("btnContinueGame")) {
+    eng::SetVisible(e.RootChild("btnContinueGame"), false);
+    eng::SetVisible(e.RootChild("btnPauseGame"), true);
+  }
+}
+
+}  // namespace app

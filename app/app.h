@@ -1,0 +1,58 @@
+// The app: what the runtime starts. It loads the game's art and the app shell's
+// configuration, gives the classes their behaviour (the main timeline, the launch clips,
+// the title), registers the room scripts and the world's data hooks, and makes the
+// engine of the run. `Launch` then makes the document object, the root clip of class
+// "Main", and puts it on the stage: stage entry and frame 1 run at once, and the frames
+// after it as the stage plays.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/main_doc.h"
+#include "engine/engine.h"
+#include "runtime/player.h"
+
+namespace app {
+
+// The application's version, as its package gives it to the platform: its major number is
+// the release that saved games carry.
+inline constexpr const char* kApplicationVersion = "7.0.0";
+
+struct AppOptions {
+  std::string ArtFolder = ART_DIR;
+  std::string ConfigFile = APP_CONFIG_FILE;
+  std::string TablesFolder = TABLES_DIR;
+};
+
+class App {
+ public:
+  explicit App(rt::Player& player, AppOptions options = {});
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // False when the art has no main timeline (`Error` says so); art errors elsewhere are
+  // logged by the art loader and leave their symbols out.
+  bool Ready() const { return error_.empty(); }
+  const std::string& Error() const { return error_; }
+  // What the art loader found wrong, one text per error (file, symbol, field).
+  const std::vector<std::string>& ArtErrors() const { return artErrors_; }
+
+  // Makes the document object and puts it on the stage; false when it cannot be made.
+  bool Launch();
+
+  rt::Player& Player;
+  app::Main Main;
+  eng::Engine Engine;
+
+ private:
+  std::string error_;
+  std::vector<std::string> artErrors_;
+};
+
+// Test build: re-applies the frame rate of the visible frame-rate border (the last in the
+// order 1, 5, 150, 10, 25, 50 wins; the last three only with the 10 border) and shows the
+// test pause button that fits the game state.
+void RefreshTestPanel(app::Main& main);
+
+}  // namespace app

@@ -1,0 +1,87 @@
+#include "tools/script/app_readers.h"
+
+#include "app/app.h"
+
+namespace rt {
+namespace {
+
+// "fill", "nofill" or "never", with an optional delay in milliseconds.
+ScriptPlayer::Command AdvertOutcome(HeadlessHost& host, AdFill fill) {
+  return [&host, fill](const std::vector<std::string>& args, std::string& error) {
+    if (args.size() > (fill == AdFill::Never ? 0u : 1u))
+      return error = "advert: at most one delay in milliseconds", false;
+    int ms = 0;
+    if (!args.empty() && !ReadScriptCount(args[0], "advert: the delay", ms, error)) return false;
+    // The player closes a filled advert in these scripts (`advert dismiss`).
+    host.GetPlayer().Ads().QueueOutcome({fill, static_cast<double>(ms), -1});
+    return true;
+  };
+}
+
+}  // namespace
+
+void AddAppSetupCommands(ScriptPlayer& script, HeadlessHost& host) {
+  using When = ScriptPlayer::When;
+  script.AddCommand("advert fill", AdvertOutcome(host, AdFill::Filled), When::Both);
+  script.AddCommand("advert nofill", AdvertOutcome(host, AdFill::NoFill), When::Both);
+  script.AddCommand("advert never", AdvertOutcome(host, AdFill::Never), When::Both);
+  script.AddCommand("advert dismiss",
+                    [&host](const std::vector<std::string>& args, std::string& error) {
+                      if (!args.empty()) return error = "advert dismiss takes no argument", false;
+                      AdExtension& ads = host.GetPlayer().Ads();
+                      if (!ads.Showing())
+                        return error = "advert dismiss: no advert is on screen", false;
+                      ads.Dismiss();
+                      return true;
+                    });
+  script.AddCommand(
+      "device lang",
+      [&host](const std::vector<std::string>& args, std::string& error) {
+        if (args.size() != 1 || args[0].empty() || args[0].size() > 8)
+          return error = "device lang: one language code, such as es or de", false;
+        host.GetSystem().SetDeviceLanguage(args[0]);
+        return true;
+      },
+      When::SetUp);
+  script.AddCommand(
+      "device version",
+      [&host](const std::vector<std::string>& args, std::string& error) {
+        if (args.size() != 1 || args[0].size() > 40)
+          return error = "device version: one version, such as 7.1.0", false;
+        host.GetSystem().SetVersion(args[0]);
+        return true;
+      },
+      When::SetUp);
+}
+
+void AddAppReaders(ScriptPlayer& script, app::App& app) {
+  using Reading = std::optional<std::string>;
+  script.AddReader("rootvar", [&app](const std::string& name) -> Reading {
+    const Value v = app.Main.RootVar(name);
+    return v.IsEmpty() ? std::string() : v.AsText();
+  });
+  script.AddReader(
+      "advert", [&app](const std::string&) -> Reading { return app.Player.Ads().StateName(); },
+      false);
+  script.AddReader(
+      "urls",
+      [&app](const std::string&) -> Reading {
+        std::string joined;
+        for (const std::string& url : app.Player.GetSystem().OpenedUrls())
+          joined += (joined.empty() ? "" : ";") + url;
+        return joined;
+      },
+      false);
+  script.AddReader(
+      "exitcode",
+      [&app](const std::string&) -> Reading {
+        System& system = app.Player.GetSystem();
+        return system.ExitRequested() ? std::to_string(system.ExitCode()) : std::string();
+      },
+      false);
+  script.AddReader("sound", [&app](const std::string& name) -> Reading {
+    return app.Player.Sound().IsClassPlaying(name) ? "true" : "false";
+  });
+}
+
+}  // namespace rt
