@@ -216,7 +216,9 @@ TEST_P(ClipRowTest, EveryPlayedLabelReachesASegmentEndAfterIt) {
     EXPECT_TRUE(Captioned(*s_, frame, label) && Captioned(*s_, seg.End, label));
     EXPECT_NE(ShapesOn(*s_, frame), ShapesOn(*s_, seg.End));
   }
-  // The segment ends that no label reaches are those the row names: no task plays them.
+  // The segment ends of a prop that no label reaches are those the row names: no task
+  // plays them. (A character's ends serve also the plays that its rooms start otherwise.)
+  if (row_->IsCharacter()) return;
   std::set<int> unplayed;
   for (const auto& [end, calls] : row_->SegmentEnds)
     if (!reached.count(end)) unplayed.insert(end);
@@ -356,7 +358,8 @@ TEST_P(PropRowTest, TheObjectClipsHoldTheGraph) {
     EXPECT_EQ(clip->TotalFrames, o.Carried || !o.Labels.empty() ? 2 : 1);
     EXPECT_EQ(clip->FrameOfLabel("Escenary"), 1);
     EXPECT_EQ(clip->FrameOfLabel("Inventory"), o.Carried ? 2 : 0);
-    for (const auto& [label, frame] : o.Labels) EXPECT_EQ(clip->FrameOfLabel(label), frame) << label;
+    for (const auto& [label, frame] : o.Labels)
+      EXPECT_EQ(clip->FrameOfLabel(label), frame) << label;
     const rt::Placement* graph = PlacementOf(*clip, "mcGraph");
     ASSERT_NE(graph, nullptr);
     EXPECT_EQ(graph->Symbol, row_->Class);
