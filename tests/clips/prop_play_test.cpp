@@ -252,7 +252,7 @@ TEST_F(PropGame, TheHooksTwoFrameSegmentEndsItsTask) {
 // The red car's graph carries its own shadow: a play hides the object's shadow and leaves
 // it hidden. The white car's has none: the object's shadow stays.
 TEST_F(PropGame, AGraphWithItsOwnShadowHidesTheObjectsShadowOneWithoutShowsIt) {
-  ASSERT_TRUE(game_.GoToRoom("CUARTO_ZOO"));
+  ASSERT_TRUE(game_.GoToRoom("CUARTO_TANQUE"));
   for (const auto& [cls, id, shown] : std::vector<std::tuple<const char*, const char*, bool>>{
            {"mcCarroRojo_Graph_589", "CARRO_ROJO", false},
            {"mcCarroBlanco_Graph_575", "CARRO_BLANCO", true}}) {
@@ -281,7 +281,7 @@ TEST_F(PropGame, AGraphWithItsOwnShadowHidesTheObjectsShadowOneWithoutShowsIt) {
 TEST_F(PropGame, TheBucketsWaterAndTheSlingshotsStoneShowInTheRoomAndInTheBox) {
   for (const auto& [room, id, label] :
        std::vector<std::tuple<const char*, const char*, const char*>>{
-           {"CUARTO_ZOO", "BALDE_INV", "Agua"}, {"CUARTO_MINOTAURO", "HONDA", "Piedra"}}) {
+           {"CUARTO_TANQUE", "BALDE_INV", "Agua"}, {"CUARTO_MINOTAURO", "HONDA", "Piedra"}}) {
     SCOPED_TRACE(id);
     ASSERT_TRUE(game_.GoToRoom(room));
     ASSERT_TRUE(RunToEnd(FlowOf(id, "TOMA")));
