@@ -146,6 +146,20 @@ TEST(ClipTable, EachCharacterHasAFileOfItsOwn) {
   }
 }
 
+// The rooms show the count 0 before "Vacio": every bar draws the empty bar for it.
+TEST(ClipTable, EveryLifeBarDrawsTheEmptyBarForACountOfZero) {
+  int bars = 0;
+  for (const ClipRow* row : Table().OfKind("graph")) {
+    if (!row->Class.starts_with("mcLifeBar")) continue;
+    ++bars;
+    const Symbol* s = Art().Player.FindSymbol(row->Class);
+    ASSERT_NE(s, nullptr) << row->Class;
+    EXPECT_GT(s->FrameOfLabel("Vacio"), 0) << row->Class;
+    EXPECT_EQ(s->FrameOfLabel("C0"), s->FrameOfLabel("Vacio")) << row->Class;
+  }
+  EXPECT_EQ(bars, 3);
+}
+
 // ---------------------------------------------------------------- row by row
 
 class ClipRowTest : public testing::TestWithParam<std::string> {
