@@ -66,6 +66,16 @@ class ClassInItsRoom : public testing::TestWithParam<std::string> {
     symbol_ = clip_->GetSymbol();
   }
 
+  // Runs one of the class's flows to its end, and a frame more; the flow, or null.
+  eng::Friend* RunFlow(const std::string& flowName) {
+    eng::Friend* flow = game_.Flow(GetParam(), flowName);
+    if (!flow) return nullptr;
+    game_.Run(flow);
+    if (game_.RunUntilEnded(flow, kSlack) < 0) return nullptr;
+    game_.Frame();
+    return flow;
+  }
+
   // What a clip holds after a task played or showed it: an `ITEM` task that shows a still
   // links `NullTask`; a `MOVIE` task that waited empties the link as it finishes, a still
   // one stays linked.
@@ -142,11 +152,8 @@ TEST_P(ClassThatPlays, APlayWithoutWaitingLetsTheFlowGoOnAndStillStopsOnItsEnd) 
 TEST_P(ClassInItsRoom, EveryStillRestsOnItsLabelWithNullTaskLinked) {
   auto still = [&](const std::string& flowName, const std::string& label) {
     SCOPED_TRACE(flowName);
-    eng::Friend* flow = game_.Flow(GetParam(), flowName);
+    eng::Friend* flow = RunFlow(flowName);
     ASSERT_NE(flow, nullptr);
-    game_.Run(flow);
-    ASSERT_GE(game_.RunUntilEnded(flow, kSlack), 0);
-    game_.Frame();
     EXPECT_EQ(clip_->CurrentFrame(), symbol_->FrameOfLabel(label));
     EXPECT_FALSE(clip_->IsPlaying());
     EXPECT_EQ(clip_->GetProp("Task").As<eng::Task>(), LinkAfter(flow->Tasks.back(), true));
@@ -162,11 +169,7 @@ TEST_P(ClassInItsRoom, EveryStillRestsOnItsLabelWithNullTaskLinked) {
 TEST_P(ClassInItsRoom, GraphLabelsAndObjectLabelsRestWhereTheyStand) {
   for (const std::string& label : row_->GraphLabels()) {
     SCOPED_TRACE(label);
-    eng::Friend* flow = game_.Flow(GetParam(), GraphFlow(label));
-    ASSERT_NE(flow, nullptr);
-    game_.Run(flow);
-    ASSERT_GE(game_.RunUntilEnded(flow, kSlack), 0);
-    game_.Frame();
+    ASSERT_NE(RunFlow(GraphFlow(label)), nullptr);
     EXPECT_EQ(clip_->CurrentFrame(), symbol_->FrameOfLabel(label));
     EXPECT_FALSE(clip_->IsPlaying());
   }
@@ -175,11 +178,7 @@ TEST_P(ClassInItsRoom, GraphLabelsAndObjectLabelsRestWhereTheyStand) {
     rt::Clip* object = item_ && item_->mc ? item_->mc->AsClip() : nullptr;
     ASSERT_NE(object, nullptr);
     const int graphFrame = clip_->CurrentFrame();
-    eng::Friend* flow = game_.Flow(GetParam(), ObjectStillFlow(label));
-    ASSERT_NE(flow, nullptr);
-    game_.Run(flow);
-    ASSERT_GE(game_.RunUntilEnded(flow, kSlack), 0);
-    game_.Frame();
+    ASSERT_NE(RunFlow(ObjectStillFlow(label)), nullptr);
     EXPECT_EQ(object->CurrentFrame(), object->FrameOfLabel(label));
     EXPECT_EQ(clip_->CurrentFrame(), graphFrame);
   }
@@ -408,21 +407,11 @@ TEST_F(FixtureGame, ASegmentEndWithoutTaskAndAWalkLoopEndWithoutParentDoNothing)
 // A character file with a broken field: the class is reported with its file, symbol and
 // field and left out, the room's object gets no clip, and the game plays on.
 TEST(ClipArt, ABrokenCharacterFileLeavesItsClassOutAndTheGamePlaysOn) {
-  const fs::path dir = fs::temp_directory_path() / ("clips_broken_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  for (const fs::directory_entry& f : fs::directory_iterator(ART_DIR))
-    if (f.path().extension() == ".json") fs::copy_file(f.path(), dir / f.path().filename());
-  {
-    std::ifstream in(dir / "character_raton.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string s = text.str();
-    const std::string good = "\"class\": \"mcRaton_1144\", \"frames\": 75";
-    ASSERT_NE(s.find(good), std::string::npos);
-    s.replace(s.find(good), good.size(), "\"class\": \"mcRaton_1144\", \"frames\": \"setenta\"");
-    std::ofstream(dir / "character_raton.json") << s;
-  }
-  ClipGame game(dir.string());
+  const std::string dir = BrokenArtFolder("clips_broken", "character_raton.json",
+                                          "\"class\": \"mcRaton_1144\", \"frames\": 75",
+                                          "\"class\": \"mcRaton_1144\", \"frames\": \"setenta\"");
+  ASSERT_FALSE(dir.empty());
+  ClipGame game(dir);
   fs::remove_all(dir);
   ASSERT_TRUE(game.Ready()) << game.Error();
   ASSERT_EQ(game.ArtErrors().size(), 1u);

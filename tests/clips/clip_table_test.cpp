@@ -318,14 +318,21 @@ TEST_P(CharacterRowTest, ChildrenAreThereOnTheirFrames) {
   }
 }
 
-TEST_P(CharacterRowTest, BodyPartsAreOnEveryFrameOfTheirParent) {
-  for (const auto& [path, condition] : row_->Costume) {
+// Each path names a child placed on every frame of its parent.
+void ExpectOnEveryFrameOfTheirParents(const Symbol& s, const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) {
     SCOPED_TRACE(path);
     const Symbol* parent = nullptr;
     const rt::Placement* p = nullptr;
-    ASSERT_NE(Below(*s_, path, &parent, &p), nullptr) << "missing";
+    ASSERT_NE(Below(s, path, &parent, &p), nullptr) << "missing";
     EXPECT_TRUE(OnEveryFrame(*p, *parent));
   }
+}
+
+TEST_P(CharacterRowTest, BodyPartsAreOnEveryFrameOfTheirParent) {
+  std::vector<std::string> paths;
+  for (const auto& [path, condition] : row_->Costume) paths.push_back(path);
+  ExpectOnEveryFrameOfTheirParents(*s_, paths);
 }
 
 TEST_P(CharacterRowTest, TheHeadCarriesItsExpressions) {
@@ -349,13 +356,7 @@ TEST_P(CharacterRowTest, TheHeadCarriesItsExpressions) {
 class PropRowTest : public ClipRowTest {};
 
 TEST_P(PropRowTest, NamedChildrenAreOnEveryFrameOfTheirParents) {
-  for (const std::string& path : row_->Children) {
-    SCOPED_TRACE(path);
-    const Symbol* parent = nullptr;
-    const rt::Placement* p = nullptr;
-    ASSERT_NE(Below(*s_, path, &parent, &p), nullptr) << "missing";
-    EXPECT_TRUE(OnEveryFrame(*p, *parent));
-  }
+  ExpectOnEveryFrameOfTheirParents(*s_, row_->Children);
 }
 
 // Each object clip holds the graph on every frame, has "Escenary" (and "Inventory" for an

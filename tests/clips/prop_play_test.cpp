@@ -132,6 +132,14 @@ class PropGame : public testing::Test {
     eng::SceneItem* item = Item(id);
     return item ? eng::FindFriend(*item, eng::ToUpper(name)) : nullptr;
   }
+  // Starts a flow and runs frames until its last task runs; that task, or null.
+  eng::Task* StartPlay(eng::Friend* flow) {
+    if (!flow || flow->Tasks.empty()) return nullptr;
+    eng::Task* task = flow->Tasks.back();
+    game_.Run(flow);
+    for (int k = 0; k < 10 && task->State != 1; ++k) game_.Frame();
+    return task->State == 1 ? task : nullptr;
+  }
   // Runs a flow to its end; false when it did not end.
   bool RunToEnd(eng::Friend* flow) {
     if (!flow) return false;
@@ -232,12 +240,8 @@ TEST_F(PropGame, TheHooksTwoFrameSegmentEndsItsTask) {
   ASSERT_NE(hook, nullptr);
   ASSERT_EQ(hook->FrameOfLabel("AbrePlatano"), 39);
   eng::Friend* flow = game_.Flow("mcGanchoMinotauro_Graph_831", PlayFlow("AbrePlatano", false));
-  ASSERT_NE(flow, nullptr);
-  eng::Task* task = flow->Tasks.back();
-  game_.Run(flow);
-  int frames = 0;
-  while (task->State != 1 && frames++ < 10) game_.Frame();
-  ASSERT_EQ(task->State, 1);
+  eng::Task* task = StartPlay(flow);
+  ASSERT_NE(task, nullptr);
   EXPECT_EQ(hook->CurrentFrame(), 39);
   game_.Frame();
   EXPECT_EQ(hook->CurrentFrame(), 40);
@@ -261,12 +265,7 @@ TEST_F(PropGame, AGraphWithItsOwnShadowHidesTheObjectsShadowOneWithoutShowsIt) {
     ASSERT_NE(shadow, nullptr);
     EXPECT_TRUE(shadow->Visible);
     eng::Friend* flow = game_.Flow(cls, PlayFlow("AbrePuerta", false));
-    ASSERT_NE(flow, nullptr);
-    eng::Task* task = flow->Tasks.back();
-    game_.Run(flow);
-    int frames = 0;
-    while (task->State != 1 && frames++ < 10) game_.Frame();
-    ASSERT_EQ(task->State, 1);
+    ASSERT_NE(StartPlay(flow), nullptr);
     game_.Frame();
     EXPECT_EQ(shadow->Visible, shown) << "while it plays";
     ASSERT_GE(game_.RunUntilEnded(flow, kSlack), 0);
@@ -388,10 +387,8 @@ TEST_F(PropGame, WhileLoadingOnlyThePuppetsUnguardedFramesAct) {
   ASSERT_TRUE(puppet && hall);
   rt::Clip* mouth = puppet->FindPath("mcMordag.mcBoca")->AsClip();
   ASSERT_NE(mouth, nullptr);
-  eng::Friend* play = FlowOf("MORDAG_KORVO", "APARECE");
-  ASSERT_NE(play, nullptr);
-  eng::Task* task = play->Tasks.back();
-  game_.Run(play);
+  eng::Task* task = StartPlay(FlowOf("MORDAG_KORVO", "APARECE"));
+  ASSERT_NE(task, nullptr);
   for (int k = 0; k < 5; ++k) game_.Frame();
   ASSERT_EQ(task->State, 1);
   game_.Engine.LoadingGame = true;
@@ -431,22 +428,11 @@ TEST_F(PropGame, ALabelThePropLacksIsLoggedAndTheGraphDoesNotMove) {
 // A prop file with a broken field: the class is reported with its file, symbol and field
 // and left out, the object that would show it is refused, and the game plays on.
 TEST(PropArt, ABrokenPropFileLeavesItsClassOutAndTheGamePlaysOn) {
-  const fs::path dir = fs::temp_directory_path() / ("props_broken_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  for (const fs::directory_entry& f : fs::directory_iterator(ART_DIR))
-    if (f.path().extension() == ".json") fs::copy_file(f.path(), dir / f.path().filename());
-  {
-    std::ifstream in(dir / "prop_tank_zoo.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string s = text.str();
-    const std::string good = "\"class\": \"mcCocodrilo_2022\"";
-    const size_t at = s.find(good);
-    ASSERT_NE(at, std::string::npos);
-    s.insert(at + good.size(), ", \"frames\": \"uno\"");
-    std::ofstream(dir / "prop_tank_zoo.json") << s;
-  }
-  ClipGame game(dir.string());
+  const std::string dir =
+      BrokenArtFolder("props_broken", "prop_tank_zoo.json", "\"class\": \"mcCocodrilo_2022\"",
+                      "\"class\": \"mcCocodrilo_2022\", \"frames\": \"uno\"");
+  ASSERT_FALSE(dir.empty());
+  ClipGame game(dir);
   fs::remove_all(dir);
   ASSERT_TRUE(game.Ready()) << game.Error();
   ASSERT_EQ(game.ArtErrors().size(), 1u);
