@@ -1,4 +1,4 @@
-// The character clips.
+// The character and prop clips.
 //
 // BM_LoadCharacterClips reads, parses and validates the nineteen character files of art/
 // and installs them into a fresh player (the player's construction is not timed).
@@ -9,6 +9,14 @@
 // rodent play their segments (linked to `NullTask`, they play through their segment ends
 // and wrap, so they never stop). A walk that arrives is sent back outside the timing.
 // Counters: clips (nodes on the stage) and walks (walks started during the run).
+//
+// BM_LoadArtFolder reads, parses and validates every file of art/ and installs them into a
+// fresh player, as the game does at start. Counter: symbols.
+//
+// BM_ZooRoomFrame times one frame step without drawing in the clip fixture game's zoo room:
+// the protagonist standing and the zoo's nine props, three of which (the giraffe, the lion
+// and the elephant) play segments; linked to `NullTask`, they play through their ends and
+// wrap, so they never stop. Counter: clips (nodes on the stage).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -66,6 +74,28 @@ BENCHMARK(BM_LoadCharacterClips)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 
+void BM_LoadArtFolder(benchmark::State& state) {
+  size_t symbols = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto player = std::make_unique<rt::Player>();
+    state.ResumeTiming();
+    rt::ArtBundle art = rt::LoadArtFolder(ART_DIR);
+    const int errors = rt::InstallArt(*player, art);
+    if (errors || !art.Errors.empty()) state.SkipWithError("the art folder has errors");
+    symbols = art.Symbols.size();
+    benchmark::DoNotOptimize(player.get());
+    state.PauseTiming();
+    player.reset();
+    state.ResumeTiming();
+  }
+  state.counters["symbols"] = static_cast<double>(symbols);
+}
+BENCHMARK(BM_LoadArtFolder)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
 int Nodes(const rt::Node& n) {
   int count = 1;
   for (int k = 0; k < n.NumChildren(); ++k) count += Nodes(*n.ChildAt(k));
@@ -113,6 +143,31 @@ void BM_BarberRoomFrame(benchmark::State& state) {
   state.counters["walks"] = walks;
 }
 BENCHMARK(BM_BarberRoomFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+void BM_ZooRoomFrame(benchmark::State& state) {
+  clips::ClipGame game;
+  if (!game.Ready() || !game.Start() || !game.GoToRoom("CUARTO_ZOO")) {
+    state.SkipWithError("the clip fixture game did not reach its zoo room");
+    return;
+  }
+  for (const auto& [cls, label] :
+       std::vector<std::pair<const char*, const char*>>{{"mcJirafa_Graph_766", "Sube"},
+                                                        {"mcLeon_Graph_717", "MeteCueva"},
+                                                        {"mcElefante_Graph_752", "Dispara"}}) {
+    rt::Clip* graph = game.ClipOfClass(cls);
+    if (!graph) {
+      state.SkipWithError("a prop of the zoo is missing");
+      return;
+    }
+    graph->GotoAndPlay(label);
+  }
+  for (auto _ : state) game.Frame();
+  state.counters["clips"] = Nodes(game.Player.Stage());
+}
+BENCHMARK(BM_ZooRoomFrame)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);

@@ -127,8 +127,11 @@ bool FinishItemAfter(Engine& e, Task& t) {
     rt::Node* front = clip->ChildByName("mcFront");
     if (front && front->AsClip() && front->AsClip()->TotalFrames() > 1) CalcFrontLine(*item);
   }
-  if (clip && (sub == kw::GOTOANDPLAY || sub == kw::GOTOANDSTOP))
-    SetVisible(clip->ChildByName("mcSombra"), true);
+  // A graph with a shadow of its own keeps the object's shadow hidden after its task.
+  if (clip && (sub == kw::GOTOANDPLAY || sub == kw::GOTOANDSTOP)) {
+    rt::Node* graph = clip->ChildByName("mcGraph");
+    if (!graph || !graph->ChildByName("mcSombra")) SetVisible(clip->ChildByName("mcSombra"), true);
+  }
   RequestVisibility(e, t);
   if (!t.Position.empty()) StandAtPosition(e, t);
   if (clip) HideAuxMovies(e, *item);

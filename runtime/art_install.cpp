@@ -125,6 +125,10 @@ class Library {
     int w = WorkIndex(name);
     return w >= 0 ? work_[w].Children : player_.FindSymbol(name)->Children;
   }
+  int Frames(const std::string& name) const {
+    int w = WorkIndex(name);
+    return w >= 0 ? work_[w].TotalFrames : player_.FindSymbol(name)->TotalFrames;
+  }
   bool Dropped(const std::string& name, size_t child) const {
     int w = WorkIndex(name);
     return w >= 0 && dropped_[w][child];
@@ -253,6 +257,36 @@ InstanceSize SizeOf(const Library& lib, const std::string& name,
   return memo[name];
 }
 
+// Why a child action on `frame` of `s` finds no clip at its path ("" when it finds one). The
+// first name must be placed on that frame; a deeper name on every frame of its parent, whose
+// frame is not known when the action runs.
+std::string ChildPathFault(const Library& lib, const Symbol& s, int frame,
+                           const std::string& path) {
+  const std::string* symbol = &s.ClassName;
+  size_t start = 0;
+  for (bool first = true;; first = false) {
+    const size_t dot = path.find('.', start);
+    const std::string name = path.substr(start, dot == std::string::npos ? dot : dot - start);
+    const std::vector<Placement>& children = lib.Children(*symbol);
+    const int frames = lib.Frames(*symbol);
+    const Placement* found = nullptr;
+    for (size_t i = 0; i < children.size() && !found; ++i) {
+      const Placement& p = children[i];
+      const bool placed =
+          first ? p.Frames.Contains(frame) : p.Frames.First <= 1 && p.Frames.Last >= frames;
+      if (p.Name == name && placed && !lib.Dropped(*symbol, i)) found = &p;
+    }
+    if (!found)
+      return first ? "no child " + Quoted(name) + " is placed on frame " + std::to_string(frame)
+                   : Quoted(name) + " is not placed on every frame of " + *symbol;
+    if (found->TextField || lib.WorkIndex(found->Symbol) == -2)
+      return Quoted(name) + " is not a clip";
+    if (dot == std::string::npos) return {};
+    symbol = &found->Symbol;
+    start = dot + 1;
+  }
+}
+
 }  // namespace
 
 int InstallArt(Player& player, ArtBundle& bundle) {
@@ -297,6 +331,22 @@ int InstallArt(Player& player, ArtBundle& bundle) {
           fail(s, "actions." + std::to_string(f + 1) + "[" + std::to_string(i) + "].walk_loop_end",
                "frame " + std::to_string(f + 1) + " replays the walk label " + Quoted(label) +
                    ", which the symbol lacks");
+      }
+  // A child action whose path names no clip there would act on nothing, every time.
+  for (Symbol& s : work)
+    for (size_t f = 0; f < s.Actions.size(); ++f)
+      for (size_t i = s.Actions[f].size(); i-- > 0;) {
+        const FrameAction& a = s.Actions[f][i];
+        if (a.Kind != ActionKind::ChildStop && a.Kind != ActionKind::ChildGotoStop) continue;
+        const int frame = static_cast<int>(f + 1);
+        const std::string fault = ChildPathFault(lib, s, frame, a.Arg);
+        if (fault.empty()) continue;
+        fail(s,
+             "actions." + std::to_string(frame) + "[" + std::to_string(i) + "]." +
+                 (a.Kind == ActionKind::ChildStop ? "child_stop" : "child_goto_stop"),
+             "the path " + Quoted(a.Arg) + " names no clip on frame " + std::to_string(frame) +
+                 ": " + fault + "; the action is left out");
+        s.Actions[f].erase(s.Actions[f].begin() + static_cast<long>(i));
       }
   std::unordered_map<std::string, InstanceSize> memo;
   std::vector<bool> tooLarge(work.size());

@@ -74,7 +74,8 @@ struct Budget {
   double SoundMs = 0;
 };
 
-enum class NameKind { Class, Instance, Label };
+// A path is instance names joined by '.', each of them a name of its own.
+enum class NameKind { Class, Instance, Label, Path };
 
 // Reads the values of one symbol (or of the file's top level) and reports what is wrong
 // with them under that symbol's name.
@@ -157,6 +158,9 @@ class Checker {
       problem = "must not contain control characters";
     else if (kind == NameKind::Instance && s->find('.') != std::string::npos)
       problem = "must not contain '.' (it separates the names of a path)";
+    else if (kind == NameKind::Path &&
+             (s->front() == '.' || s->back() == '.' || s->find("..") != std::string::npos))
+      problem = "must be instance names joined by single '.'";
     if (!problem) return s;
     Fail(field, std::string(problem) + ": " + Brief(v));
     return std::nullopt;
@@ -453,8 +457,7 @@ class SymbolReader {
     else
       c_.Keys(v, field, {action->Name, "unguarded"});
     if (action->TakesName) {
-      NameKind kind =
-          action->Kind == ActionKind::WalkLoopEnd ? NameKind::Label : NameKind::Instance;
+      NameKind kind = action->Kind == ActionKind::WalkLoopEnd ? NameKind::Label : NameKind::Path;
       std::optional<std::string> arg = c_.Name(*value, valueField, kind);
       ok = ok && arg;
       out.Arg = arg.value_or("");

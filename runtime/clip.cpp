@@ -248,7 +248,9 @@ void Clip::RunAction(const FrameAction& a) {
       break;
     case ActionKind::ChildStop:
     case ActionKind::ChildGotoStop: {
-      Clip* child = ChildByName(a.Arg) ? ChildByName(a.Arg)->AsClip() : nullptr;
+      // A dotted path reaches a grandchild: each name on the display list of the one before.
+      Node* at = FindPath(a.Arg);
+      Clip* child = at && at != this ? at->AsClip() : nullptr;
       if (!child) break;
       if (a.Kind == ActionKind::ChildStop)
         child->Stop();

@@ -19,8 +19,8 @@ enum class ActionKind {
   SegmentEnd,       // finish the task in the Task link
   StopSegmentEnd,   // stop, then segment end
   WalkLoopEnd,      // ask the Parent item to replay its walk loop (Arg: direction)
-  ChildStop,        // stop the child named Arg
-  ChildGotoStop,    // send the child named Arg to Frame and stop it
+  ChildStop,        // stop the child at the path Arg (instance names joined by ".")
+  ChildGotoStop,    // send the child at the path Arg to Frame and stop it
   LanguageByFrame,  // frame 1 for Spanish and English, else frame 2
   LanguageByLabel,  // the frame labelled with the current language
 };
@@ -60,7 +60,7 @@ struct TextFieldDef {
 // decides when it is on the display list.
 struct Placement {
   std::string Name;
-  std::string Symbol;                  // symbol class name (empty for a text field)
+  std::string Symbol;  // symbol class name (empty for a text field)
   std::optional<TextFieldDef> TextField;
   double X = 0, Y = 0, ScaleX = 1, ScaleY = 1, Alpha = 1;
   bool Visible = true;
@@ -74,14 +74,13 @@ struct Symbol {
   std::vector<Label> Labels;
   std::vector<TimelineScene> Scenes;
   std::vector<std::vector<FrameAction>> Actions;  // index 0 = frame 1
-  std::vector<Placement> Children;                 // depth order, bottom first
-  std::vector<Shape> Shapes;                       // drawn under the children
+  std::vector<Placement> Children;                // depth order, bottom first
+  std::vector<Shape> Shapes;                      // drawn under the children
   std::string SourceFile;
 
   int FrameOfLabel(std::string_view name, std::string_view scene = {}) const;
   const std::vector<FrameAction>* ActionsAt(int frame) const {
-    return frame >= 1 && frame <= static_cast<int>(Actions.size()) ? &Actions[frame - 1]
-                                                                    : nullptr;
+    return frame >= 1 && frame <= static_cast<int>(Actions.size()) ? &Actions[frame - 1] : nullptr;
   }
 };
 

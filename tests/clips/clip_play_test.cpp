@@ -1,5 +1,5 @@
-// The shipped character clips played by the engine in the clip fixture game, class by class
-// and label by label: a waiting play ends on the first segment end after its label with the
+// The shipped character and prop clips played by the engine in the clip fixture game, class by
+// class and label by label: a waiting play ends on the first segment end after its label with the
 // clip resting there, a play without waiting lets its flow go on and still stops there, a
 // still rests with `NullTask` linked, walk loops replay while walking and not after; and the
 // cases around them: wrapping to frame 1, a double end, an end delay, a saved game being
@@ -7,10 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <set>
-#include <sstream>
 
 #include "flow/friend.h"
 #include "flow/task.h"
@@ -29,10 +27,14 @@ namespace fs = std::filesystem;
 // Enough frames for the longest segment of the art and the flow's end after it.
 constexpr int kSlack = 40;
 
+// The classes that the fixture places: every character, every prop graph that an object
+// shows and every room clip (not the figure inside the puppet, nor a graph no room places).
 std::vector<std::string> Classes(bool playedOnly = false) {
   std::vector<std::string> out;
-  for (const ClipRow& r : LoadClipTable().Rows)
-    if (!playedOnly || !r.PlayedLabels().empty()) out.push_back(r.Class);
+  for (const ClipRow& r : LoadClipTable().Rows) {
+    const bool placed = r.IsCharacter() || r.IsRoomClip() || (r.IsGraph() && !r.Objects.empty());
+    if (placed && (!playedOnly || !r.PlayedLabels().empty())) out.push_back(r.Class);
+  }
   return out;
 }
 
@@ -56,9 +58,28 @@ class ClassInItsRoom : public testing::TestWithParam<std::string> {
       ASSERT_GE(game_.RunUntilEnded(activate, kSlack), 0);
     }
     item_ = game_.ItemOfClass(GetParam());
-    ASSERT_TRUE(item_ && item_->mc && item_->mc->AsClip());
-    clip_ = item_->mc->AsClip();
+    ASSERT_TRUE(item_ || row_->IsRoomClip());
+    clip_ = game_.ClipOfClass(GetParam());
+    ASSERT_NE(clip_, nullptr);
     symbol_ = clip_->GetSymbol();
+  }
+
+  // Runs one of the class's flows to its end, and a frame more; the flow, or null.
+  eng::Friend* RunFlow(const std::string& flowName) {
+    eng::Friend* flow = game_.Flow(GetParam(), flowName);
+    if (!flow) return nullptr;
+    game_.Run(flow);
+    if (game_.RunUntilEnded(flow, kSlack) < 0) return nullptr;
+    game_.Frame();
+    return flow;
+  }
+
+  // What a clip holds after a task played or showed it: an `ITEM` task that shows a still
+  // links `NullTask`; a `MOVIE` task that waited empties the link as it finishes, a still
+  // one stays linked.
+  eng::Task* LinkAfter(eng::Task* task, bool still) const {
+    if (!row_->IsRoomClip()) return still ? game_.Engine.NullTask : task;
+    return still ? task : nullptr;
   }
 
   // Runs a flow whose last task plays `label` with `WAIT`: the task performs with the clip
@@ -85,7 +106,7 @@ class ClassInItsRoom : public testing::TestWithParam<std::string> {
     EXPECT_EQ(task->State, 3);
     EXPECT_EQ(clip_->CurrentFrame(), seg.End) << "the clip rests on its segment end";
     EXPECT_FALSE(clip_->IsPlaying());
-    EXPECT_EQ(clip_->GetProp("Task").As<eng::Task>(), task);
+    EXPECT_EQ(clip_->GetProp("Task").As<eng::Task>(), LinkAfter(task, false));
   }
 
   ClipGame game_;
@@ -97,9 +118,9 @@ class ClassInItsRoom : public testing::TestWithParam<std::string> {
 
 TEST_P(ClassInItsRoom, EveryLabelPlayedToAnEndEndsOnTheFirstSegmentEndAfterIt) {
   for (const std::string& label : row_->Played)
-    for (const std::string& value : row_->Values(label))
-      ExpectPlaysToItsEnd(value == label ? PlayFlow(label, false) : VariablePlayFlow(label, value),
-                          value);
+    for (const ClipRow::Expansion& x : row_->Expansions(label))
+      ExpectPlaysToItsEnd(
+          x.Value.empty() ? PlayFlow(label, false) : VariablePlayFlow(label, x.Value), x.Label);
   for (const std::string& label : row_->PlayedAsCurrent)
     ExpectPlaysToItsEnd(PlayFlow(label, true), label);
 }
@@ -116,30 +137,75 @@ TEST_P(ClassThatPlays, APlayWithoutWaitingLetsTheFlowGoOnAndStillStopsOnItsEnd) 
   game_.Run(flow);
   ASSERT_GE(game_.RunUntilEnded(flow, kSlack), 0);
   EXPECT_EQ(task->State, 3);
-  EXPECT_LT(clip_->CurrentFrame(), seg.End) << "the flow ended before the segment did";
-  EXPECT_TRUE(clip_->IsPlaying());
+  // (A segment of a frame or two may end in the frames the flow takes to end.)
+  if (seg.End - symbol_->FrameOfLabel(label) > 2) {
+    EXPECT_LT(clip_->CurrentFrame(), seg.End) << "the flow ended before the segment did";
+    EXPECT_TRUE(clip_->IsPlaying());
+  }
   for (int k = 0; k < seg.End + kSlack && clip_->IsPlaying(); ++k) game_.Frame();
   EXPECT_EQ(clip_->CurrentFrame(), seg.End);
   EXPECT_FALSE(clip_->IsPlaying());
 }
 
 TEST_P(ClassInItsRoom, EveryStillRestsOnItsLabelWithNullTaskLinked) {
-  auto still = [&](const std::string& label, bool asCurrent) {
-    SCOPED_TRACE(label);
-    eng::Friend* flow = game_.Flow(GetParam(), StillFlow(label, asCurrent));
+  auto still = [&](const std::string& flowName, const std::string& label) {
+    SCOPED_TRACE(flowName);
+    eng::Friend* flow = RunFlow(flowName);
     ASSERT_NE(flow, nullptr);
-    game_.Run(flow);
-    ASSERT_GE(game_.RunUntilEnded(flow, kSlack), 0);
-    game_.Frame();
     EXPECT_EQ(clip_->CurrentFrame(), symbol_->FrameOfLabel(label));
     EXPECT_FALSE(clip_->IsPlaying());
-    EXPECT_EQ(clip_->GetProp("Task").As<eng::Task>(), game_.Engine.NullTask);
+    EXPECT_EQ(clip_->GetProp("Task").As<eng::Task>(), LinkAfter(flow->Tasks.back(), true));
   };
-  for (const std::string& label : row_->Still) still(label, false);
-  for (const std::string& label : row_->StillAsCurrent) still(label, true);
+  for (const std::string& label : row_->Still)
+    for (const ClipRow::Expansion& x : row_->Expansions(label))
+      still(x.Value.empty() ? StillFlow(label, false) : VariablePlayFlow(label, x.Value), x.Label);
+  for (const std::string& label : row_->StillAsCurrent) still(StillFlow(label, true), label);
+}
+
+// A graph label set with `CHANGE_GRAPH` rests on its frame; a label of the object clip
+// shown by a `MOVIE` task moves the object clip and leaves the graph where it was.
+TEST_P(ClassInItsRoom, GraphLabelsAndObjectLabelsRestWhereTheyStand) {
+  for (const std::string& label : row_->GraphLabels()) {
+    SCOPED_TRACE(label);
+    ASSERT_NE(RunFlow(GraphFlow(label)), nullptr);
+    EXPECT_EQ(clip_->CurrentFrame(), symbol_->FrameOfLabel(label));
+    EXPECT_FALSE(clip_->IsPlaying());
+  }
+  for (const std::string& label : row_->ObjectStill) {
+    SCOPED_TRACE(label);
+    rt::Clip* object = item_ && item_->mc ? item_->mc->AsClip() : nullptr;
+    ASSERT_NE(object, nullptr);
+    const int graphFrame = clip_->CurrentFrame();
+    ASSERT_NE(RunFlow(ObjectStillFlow(label)), nullptr);
+    EXPECT_EQ(object->CurrentFrame(), object->FrameOfLabel(label));
+    EXPECT_EQ(clip_->CurrentFrame(), graphFrame);
+  }
+}
+
+// A segment that no task plays, run with only `NullTask` linked, finishes nothing: the clip
+// plays on through its end frame.
+TEST_P(ClassInItsRoom, SegmentsThatNoTaskPlaysFinishNothing) {
+  for (int end : row_->UnplayedEnds) {
+    SCOPED_TRACE("the end of frame " + std::to_string(end));
+    int from = 2;
+    for (const auto& [other, calls] : row_->SegmentEnds)
+      if (other < end) from = other + 1;
+    ASSERT_EQ(clip_->GetProp("Task").As<eng::Task>(), game_.Engine.NullTask);
+    const size_t logged = game_.Log().size();
+    clip_->GotoAndPlay(from);
+    for (int k = from; k < end; ++k) game_.Frame();
+    ASSERT_EQ(clip_->CurrentFrame(), end);
+    if (row_->StopEnds.count(end) == 0) {
+      EXPECT_TRUE(clip_->IsPlaying());
+    }
+    for (size_t k = logged; k < game_.Log().size(); ++k)
+      EXPECT_FALSE(game_.Log()[k].starts_with("---Finaliza")) << game_.Log()[k];
+    clip_->Stop();
+  }
 }
 
 TEST_P(ClassInItsRoom, EachWalkLoopReplaysWhileTheCharacterWalksAndNotAfter) {
+  if (row_->WalkLoopEnds.empty()) return;
   eng::MovieCharacter* walker = item_->MovieCharacter;
   ASSERT_NE(walker, nullptr);
   for (const auto& [end, direction] : row_->WalkLoopEnds) {
@@ -161,8 +227,8 @@ TEST_P(ClassInItsRoom, EachWalkLoopReplaysWhileTheCharacterWalksAndNotAfter) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Characters, ClassInItsRoom, testing::ValuesIn(Classes()), CaseName);
-INSTANTIATE_TEST_SUITE_P(Characters, ClassThatPlays, testing::ValuesIn(Classes(true)), CaseName);
+INSTANTIATE_TEST_SUITE_P(Clips, ClassInItsRoom, testing::ValuesIn(Classes()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Clips, ClassThatPlays, testing::ValuesIn(Classes(true)), CaseName);
 
 // ---------------------------------------------------------------- single cases
 
@@ -339,21 +405,11 @@ TEST_F(FixtureGame, ASegmentEndWithoutTaskAndAWalkLoopEndWithoutParentDoNothing)
 // A character file with a broken field: the class is reported with its file, symbol and
 // field and left out, the room's object gets no clip, and the game plays on.
 TEST(ClipArt, ABrokenCharacterFileLeavesItsClassOutAndTheGamePlaysOn) {
-  const fs::path dir = fs::temp_directory_path() / ("clips_broken_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  for (const fs::directory_entry& f : fs::directory_iterator(ART_DIR))
-    if (f.path().extension() == ".json") fs::copy_file(f.path(), dir / f.path().filename());
-  {
-    std::ifstream in(dir / "character_raton.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string s = text.str();
-    const std::string good = "\"class\": \"mcRaton_1144\", \"frames\": 75";
-    ASSERT_NE(s.find(good), std::string::npos);
-    s.replace(s.find(good), good.size(), "\"class\": \"mcRaton_1144\", \"frames\": \"setenta\"");
-    std::ofstream(dir / "character_raton.json") << s;
-  }
-  ClipGame game(dir.string());
+  const std::string dir = BrokenArtFolder("clips_broken", "character_raton.json",
+                                          "\"class\": \"mcRaton_1144\", \"frames\": 75",
+                                          "\"class\": \"mcRaton_1144\", \"frames\": \"setenta\"");
+  ASSERT_FALSE(dir.empty());
+  ClipGame game(dir);
   fs::remove_all(dir);
   ASSERT_TRUE(game.Ready()) << game.Error();
   ASSERT_EQ(game.ArtErrors().size(), 1u);

@@ -1,8 +1,9 @@
 // The clip play-throughs' runner: plays a script of tests/play/clips/ on the clip fixture
 // game (the shipped character clips in fixture rooms), with the engine's and the clips'
-// readers and traces. Test tooling, not the game.
+// readers and traces, and the command "room KEY". Test tooling, not the game.
 //   clips_play --script FILE [--trace FILE] [--shots DIR]
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -50,9 +51,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", line.c_str());
     return 2;
   }
+  // "room KEY": through the rooms' exit flows to that room, as a run of taps on the exit
+  // arrows would go, without the walks to them.
+  player.AddCommand("room", [&game](const std::vector<std::string>& args, std::string& error) {
+    if (args.size() != 1) return error = "room: one scene key", false;
+    if (game.GoToRoom(args[0])) return true;
+    return error = "room: " + rt::PrintableText(args[0], 80) + " was not reached", false;
+  });
   player.SetShotsFolder(shots);
   std::ofstream trace;
   if (!traceFile.empty()) {
+    std::error_code ignored;
+    if (const std::filesystem::path parent = std::filesystem::path(traceFile).parent_path();
+        !parent.empty())
+      std::filesystem::create_directories(parent, ignored);
     trace.open(traceFile);
     player.SetTrace(&trace);
   }

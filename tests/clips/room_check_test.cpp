@@ -51,9 +51,10 @@ using rt::ActionKind;
 
 // "Tiny": stands on frame 1, walks in the loop 2..4; "Sube" plays 5..7, "Cae" lands on the
 // segment end of frame 7, "Atasca" meets the stop of frame 9 before the end of frame 10,
-// "Fin" is that end, "Doble" plays to the double end of frame 12, "Quieto" rests on 13. The
-// walk alias "Perro" has every label but "Walk_Back@Perro". Its head knows "Normal" and
-// "Alegre" and holds "mcGorra"; a guide "mcGuiaTiny" stands beside it. "Torpe" is a
+// "Fin" is that end, "Doble" plays to the double end of frame 12, "Quieto" rests on 13 with
+// the counts "C0" to "C5" (not "C6"). The walk alias "Perro" has every label but
+// "Walk_Back@Perro". Its head knows "Normal" and "Alegre" and holds "mcGorra"; a guide
+// "mcGuiaTiny" stands beside it. "Torpe" is a
 // second character that lacks "Stand_Back".
 void AddTinyArt(rt::Player& player) {
   using eng::test::Box;
@@ -71,6 +72,7 @@ void AddTinyArt(rt::Player& player) {
                 {"Walk_Lateral", 2}, {"Sube", 5},          {"Cae", 7},        {"Atasca", 8},
                 {"Fin", 10},         {"Doble", 11},        {"Quieto", 13}};
     if (standBack) s.Labels.push_back({"Stand_Back", 1});
+    for (const char* l : {"C0", "C1", "C2", "C3", "C4", "C5"}) s.Labels.push_back({l, 13});
     for (const char* l : {"Stand_Front@Perro", "Stand_Back@Perro", "Stand_Lateral@Perro"})
       s.Labels.push_back({l, 14});
     for (const char* l : {"Walk_Front@Perro", "Walk_Lateral@Perro"}) s.Labels.push_back({l, 2});
@@ -107,6 +109,7 @@ const Broken kBroken[] = {
     {"a still on a segment end", "QUIETO_MAL", "Fin", "a still rests on a segment end"},
     {"an end delay cut short by a double end", "DOBLE", "Doble", "cuts the wait short"},
     {"a variable no task assigns", "VARIABLE", "<NADIE>", "names the variable NADIE"},
+    {"a count over its whole range, which no task sets", "CORAZONES", "C6", "lacks the label"},
     {"an object no room declares", "NADA", "NADA", "which no room declares"},
     {"a clip found neither from the root nor in the room", "PELICULA", "mcNoHay", "found neither"},
     {"an expression the head lacks", "CARA", "Furioso", "lacks the expression"},
@@ -132,7 +135,8 @@ TEST(RoomCheck, ATinyRoomThatBreaksEachRuleGetsOneFindingPerRule) {
          S("QUIETO_MAL", "ITEM", "GOTOANDSTOP", "ATASCA"),
          S("QUIETO", "ITEM", "GOTOANDSTOP", "QUIETO_MAL"),
          S("DOBLE", "ITEM", "GOTOANDPLAY", "QUIETO"), S("VARIABLE", "ITEM", "GOTOANDSTOP", "DOBLE"),
-         S("NADA", "ITEM", "GOTOANDSTOP", "VARIABLE"),
+         S("CORAZONES", "ITEM", "GOTOANDSTOP", "VARIABLE"),
+         S("NADA", "ITEM", "GOTOANDSTOP", "CORAZONES"),
          S("PELICULA", "MOVIE", "GOTOANDSTOP", "NADA"),
          S("CARA", "EXPRESION", "", "PELICULA", {}, {}, 0, "Furioso"),
          S("HABLAR", "TALK", "", "CARA", {}, {}, 0, "TINY_1"),
@@ -154,6 +158,7 @@ TEST(RoomCheck, ATinyRoomThatBreaksEachRuleGetsOneFindingPerRule) {
     set("DOBLE", "TINY", "Doble");
     f->FindTask("DOBLE")->EndDelay = 10;
     set("VARIABLE", "TINY", "<NADIE>", "NO_WAIT");
+    set("CORAZONES", "TINY", "C<CORAZONES_ZANDRO>", "NO_WAIT");
     set("NADA", "NADA", "Normal", "NO_WAIT");
     f->FindTask("PELICULA")->MovieName = "mcNoHay";
     f->FindTask("PELICULA")->Label = "Normal";

@@ -45,6 +45,18 @@ constexpr std::string_view kWalkAlias = "WALK_ALIAS";
 constexpr std::string_view kUnlock = "UNLOCK";
 constexpr std::string_view kNormal = "Normal";
 
+// The counts that the rooms raise and lower with arithmetic and hold in their ranges by
+// conditions the check cannot follow: every value of the range can reach a label or an
+// object ID ("C<CORAZONES_ZANDRO>", "TORRE<FLECHA_TORRE>").
+struct CountRange {
+  const char* Name;
+  int First, Last;
+};
+constexpr CountRange kCountRanges[] = {
+    {"CORAZONES_ZANDRO", 0, 6},  {"CORAZONES_DRAGON", 0, 5}, {"CORAZONES_SKARVOL", 0, 5},
+    {"CORAZONES_QUORRIX", 0, 5}, {"NUMERO_PAGINA", 1, 5},    {"FLECHA_TORRE", 1, 4},
+};
+
 // Where a finding comes from.
 struct Where {
   const GameScene* Room = nullptr;
@@ -145,6 +157,8 @@ class Checker {
         Assign(t->SubType, param);  // a subtype that names the variable it sets
       }
     }
+    for (const CountRange& r : kCountRanges)
+      for (int v = r.First; v <= r.Last; ++v) Assign(r.Name, std::to_string(v));
   }
 
   // Every text that `text` can become: each "<NAME>" (or a whole "*NAME") replaced by each

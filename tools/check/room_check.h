@@ -10,7 +10,9 @@
 //     room, the characters its own `CHARACTER` `ACTIVATE` tasks name, and those carried
 //     in by scene changes from rooms where they are current;
 //   - `MOVIE` clip names from the root, then from the room;
-//   - "<VAR>" (and "*VAR") over every value that the rooms' `VARIABLE` tasks assign.
+//   - "<VAR>" (and "*VAR") over every value that the rooms' `VARIABLE` tasks assign, and
+//     the counts that they step (hearts, the manual's page, the tower shot) over their
+//     whole ranges.
 #pragma once
 
 #include <string>
