@@ -199,6 +199,17 @@ class PropSave : public testing::Test {
 
 // ---------------------------------------------------------------- the puppet
 
+// Where the end of "Aparece" leaves the four-segment graph: stopped on 127, the figure's
+// mouth on its first frame and stopped.
+void ExpectStoppedOn127WithTheMouthClosed(rt::Clip& puppet) {
+  EXPECT_EQ(puppet.CurrentFrame(), 127);
+  EXPECT_FALSE(puppet.IsPlaying());
+  rt::Node* mouth = puppet.FindPath("mcMordag.mcBoca");
+  ASSERT_TRUE(mouth && mouth->AsClip());
+  EXPECT_EQ(mouth->AsClip()->CurrentFrame(), 1);
+  EXPECT_FALSE(mouth->AsClip()->IsPlaying());
+}
+
 // The antechamber's puppet has appeared: "Aparece" ended on frame 127, which stopped the
 // graph, closed the mouth and finished the play, and the flow waits on. The restore sends
 // the graph to 127 again, whose end acts also while loading: it stops the graph and closes
@@ -224,12 +235,7 @@ TEST_F(PropSave, ARestoreThatLandsThePuppetOn127StopsItAndLeavesTheRestoredTasks
   EXPECT_EQ(g.game.Engine.GameState, eng::Engine::GAME_PAUSED);
   rt::Clip* puppet = g.Graph("MORDAG_KORVO");
   ASSERT_NE(puppet, nullptr);
-  EXPECT_EQ(puppet->CurrentFrame(), 127);
-  EXPECT_FALSE(puppet->IsPlaying());
-  rt::Node* mouth = puppet->FindPath("mcMordag.mcBoca");
-  ASSERT_TRUE(mouth && mouth->AsClip());
-  EXPECT_EQ(mouth->AsClip()->CurrentFrame(), 1);
-  EXPECT_FALSE(mouth->AsClip()->IsPlaying());
+  ExpectStoppedOn127WithTheMouthClosed(*puppet);
 
   // Frame 127 acted during the load, with only `NullTask` linked; the link came back after.
   int landed = 0;
@@ -293,12 +299,7 @@ TEST_F(PropSave, APuppetSavedMidPlayResumesAndEndsTheRestoredPlayOn127) {
   EXPECT_EQ(play->State, 3);
   EXPECT_EQ(wait->State, 10);
   EXPECT_FALSE(g.Logged("waits for the clip")) << "the play ended on its segment end";
-  EXPECT_EQ(puppet->CurrentFrame(), 127);
-  EXPECT_FALSE(puppet->IsPlaying());
-  rt::Node* mouth = puppet->FindPath("mcMordag.mcBoca");
-  ASSERT_TRUE(mouth && mouth->AsClip());
-  EXPECT_EQ(mouth->AsClip()->CurrentFrame(), 1);
-  EXPECT_FALSE(mouth->AsClip()->IsPlaying());
+  ExpectStoppedOn127WithTheMouthClosed(*puppet);
 }
 
 // ---------------------------------------------------------------- the arrows
