@@ -16,6 +16,7 @@
 #include "scene/game_scene.h"
 #include "scene/scene_item.h"
 #include "tests/clips/fixture/clip_game.h"
+#include "tests/clips/task_chain.h"
 #include "ui/inventario.h"
 
 namespace clips {
@@ -25,38 +26,6 @@ namespace fs = std::filesystem;
 
 constexpr int kSlack = 400;
 constexpr const char* kMissingLabel = "no tiene definido el label";
-
-// A flow of an object, its tasks chained one after the other.
-struct Chain {
-  eng::Engine& E;
-  eng::Friend* F;
-  std::string Last = "START";
-  int Count = 0;
-  eng::Task* Add(std::string_view type, std::string_view sub, const rt::Value& param = "") {
-    const std::string id = "X" + std::to_string(++Count);
-    eng::Task* t = eng::AddTask(E, F, id, type, sub, param, Last);
-    Last = id;
-    return t;
-  }
-  eng::Task* Item(std::string_view sub, const std::string& id, const std::string& label = {},
-                  bool wait = true) {
-    eng::Task* t = Add("ITEM", sub);
-    t->ItemName = id;
-    t->Label = label;
-    t->WaitMode = wait ? "WAIT" : "NO_WAIT";
-    return t;
-  }
-  eng::Task* Visible(const std::string& id, bool shown) {
-    eng::Task* t = Item("VISIBLE", id);
-    t->VisibleValue = shown ? "true" : "false";
-    return t;
-  }
-  eng::Task* SetVariable(const std::string& name, const std::string& value) {
-    eng::Task* t = Add("VARIABLE", "SET", name);
-    t->VarValue = value;
-    return t;
-  }
-};
 
 // The clip fixture game with the flows of these cases declared in its rooms.
 class PropGame : public testing::Test {
