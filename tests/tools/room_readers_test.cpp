@@ -6,9 +6,11 @@
 
 #include <functional>
 #include <ostream>
+#include <sstream>
 
 #include "flow/friend.h"
 #include "flow/room_api.h"
+#include "flow/scheduler.h"
 #include "scene/movie_character.h"
 #include "tests/scene/walk_fixture.h"
 #include "tools/script/app_readers.h"
@@ -166,6 +168,29 @@ TEST(RoomReadings, ChooseMenuTakesARowOnShow) {
     EXPECT_FALSE(r.script.RunLine(c.Line, error)) << c.Line;
     EXPECT_EQ(error, c.Error) << c.Line;
   }
+}
+
+// The trace names every flow as it starts ("flow+") and as it ends ("flow-"), main and free.
+TEST(RoomReadings, TheTraceNamesEachFlowAsItStartsAndEnds) {
+  ReaderRoom r;
+  eng::Engine& e = r.w.engine;
+  std::ostringstream trace;
+  r.script.SetTrace(&trace);
+  TraceEngine(r.script, e);
+  eng::Friend* look = eng::AddFriend(e, r.prop, "MIRAR");
+  eng::AddTask(e, look, "ESPERA", "DUMMY", "", "", "START");
+  eng::Friend* hum = eng::AddFriend(e, r.prop, "TARAREAR");
+  eng::AddTask(e, hum, "ESPERA", "DUMMY", "", "", "START");
+  eng::StartFlow(e, look);
+  eng::StartFlow(e, hum, {}, nullptr, true);
+  eng::FinishFlow(e, hum);
+  eng::FinishFlow(e, look);
+  std::vector<std::string> lines;
+  std::istringstream in(trace.str());
+  for (std::string line; std::getline(in, line);)
+    if (line.find(" flow") != std::string::npos) lines.push_back(line.substr(line.find(' ') + 1));
+  EXPECT_EQ(lines, (std::vector<std::string>{"flow+ MIRAR", "flow+ TARAREAR", "flow- TARAREAR",
+                                             "flow- MIRAR"}));
 }
 
 // `start KEY` keeps a key of the scene table, and refuses anything else with its reason.
