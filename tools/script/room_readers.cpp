@@ -12,6 +12,7 @@
 #include "scene/movie_character.h"
 #include "scene/scene_item.h"
 #include "tools/script/clip_readers.h"
+#include "tools/script/engine_readers.h"
 #include "ui/block_admin.h"
 
 // Reads the engine's fields directly, so that a reading never changes what it reads.
@@ -38,13 +39,6 @@ std::string Num(double d) {
 void Join(std::string& list, const std::string& item) {
   if (!list.empty()) list += ';';
   list += item;
-}
-
-const eng::MovieCharacter* CharacterNamed(const eng::Engine& e, const std::string& clipName) {
-  for (int k = 1; k <= e.nMovieCharacters && k < static_cast<int>(e.MovieCharacters.size()); ++k)
-    if (e.MovieCharacters[k] && e.MovieCharacters[k]->MovieName == clipName)
-      return e.MovieCharacters[k];
-  return nullptr;
 }
 
 bool IsMarker(const std::string& name) {
@@ -147,7 +141,7 @@ void AddRoomReaders(ScriptPlayer& script, eng::Engine& e) {
     return Bool(item->mc->Visible);
   });
   script.AddReader("standson", [&e](const std::string& clipName) -> Reading {
-    const eng::MovieCharacter* c = CharacterNamed(e, clipName);
+    const eng::MovieCharacter* c = ScriptCharacter(e, clipName);
     if (!c) return std::nullopt;
     const Node* clip = c->CurMovie;
     const Node* room = c->CurrentScene ? c->CurrentScene->Movie : nullptr;
