@@ -5,7 +5,7 @@
 //                                                 export's fixture rooms) from its first
 //                                                 frame of play
 // Headless, the app starts after the script's set-up lines (the advert's outcome, the
-// device's language and version) and plays from its launch frame.
+// device's language and version, the seed, a start scene) and plays from its launch frame.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -30,6 +30,7 @@
 #include "tools/script/dialogue_readers.h"
 #include "tools/script/engine_readers.h"
 #include "tools/script/inventory_readers.h"
+#include "tools/script/room_readers.h"
 #include "tools/script/save_readers.h"
 #include "tools/script/screen_readers.h"
 #include "tools/script/script_player.h"
@@ -114,6 +115,7 @@ void AddGameReadings(rt::ScriptPlayer& script, eng::Engine& engine) {
   rt::TraceDialogue(script, engine);
   rt::AddClipReaders(script, engine);
   rt::AddScreenReaders(script, engine);
+  rt::AddRoomReaders(script, engine);
 }
 
 int RunHeadless(const Args& a) {
@@ -123,14 +125,17 @@ int RunHeadless(const Args& a) {
   std::unique_ptr<app::App> game;
   std::unique_ptr<rt::ClipTrace> clipTrace;  // goes before the game it stands in
   std::optional<uint64_t> seed;
+  std::optional<std::string> startScene;
   auto start = [&](std::string& error) {
     game = std::make_unique<app::App>(host.GetPlayer(), Options(a));
     if (!game->Ready()) return error = game->Error(), false;
     if (seed) game->Engine.Random.Seed(*seed);
+    if (startScene) rt::ApplyStartScene(*game, *startScene);
     AddGameReadings(script, game->Engine);
     clipTrace = rt::TraceClips(script, game->Engine);
     rt::AddAppReaders(script, *game);
     if (!game->Launch()) return error = "the main timeline could not be made", false;
+    if (startScene) rt::EnterStartScene(*game);
     return true;
   };
   if (a.Script.empty()) {
@@ -144,6 +149,7 @@ int RunHeadless(const Args& a) {
   }
   rt::AddAppSetupCommands(script, host);
   rt::AddSeedCommand(script, seed);
+  rt::AddStartCommand(script, startScene);
   script.SetStart(start);
   return PlayScript(script, a);
 }

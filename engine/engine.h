@@ -450,7 +450,8 @@ struct Engine {
   // When set, the frame pass names each step it runs.
   std::function<void(const char*)> TraceStep;
   // When set, sees actions added ("action+") and removed ("action-"), scene changes
-  // ("scene") and fatal and critical log lines ("log").
+  // ("scene"), flows started ("flow+") and ended ("flow-"), and fatal and critical log
+  // lines ("log").
   std::function<void(std::string_view kind, std::string_view text)> OnTraceEvent;
   void MarkStep(const char* name) const {
     if (TraceStep) TraceStep(name);

@@ -261,6 +261,7 @@ void StartFlow(Engine& e, Friend* flow, std::string_view startTask, SceneItem* t
   Log(e, (freeFlow ? "==========================Se inicia el Flujo Libre: "
                    : "%%%%%%%%%%%%%%%%%%%%%%%%%%Se inicia el flujo: ") +
              flow->Name + TargetSuffix(" sobre :", target));
+  e.TraceEvent("flow+", flow->Name);
   flow->FreeFlow = freeFlow;
   if (MapViewOn(e) && e.curScene && e.curScene->Movie) e.curScene->Movie->Draw().Clear();
   if (!freeFlow) {
@@ -344,6 +345,7 @@ void FinishFlow(Engine& e, Friend* flow, bool stopTasks) {
   Log(e, (free ? "==========================Termino el Flujo Libre: "
                : "%%%%%%%%%%%%%%%%%%%%%%%%%%Termino el flujo: ") +
              flow->Name + TargetSuffix(" sobre ", flow->TargetItem));
+  e.TraceEvent("flow-", flow->Name);
   if (!free && MapViewOn(e) && e.TheMapView.ShowMapAtFlowEnd) ShowMap(e);
   if (!free && e.PanelTask && e.PanelTask->Flow && e.PanelTask->Flow->Name == flow->Name) {
     Log(e, "1.El panel actual pertenece al flujo que se termina");

@@ -268,6 +268,10 @@ void OnSkipIntroClick(Engine& e) {
   }
   if (e.DialogTask && e.DialogManager) e.DialogManager->CancelDialog(e);
   SetVisible(e.RootChild("mcXFiles"), false);
+  // A flow stopped here may already have queued the next part of the opening; left
+  // pending, it would start as that flow ends, in place of the skip flow. So it goes first.
+  e.FriendToLunch = nullptr;
+  e.curFramesDelay = e.TotalFramesDelay = 0;
   StopAllTasks(e);
   StartFlow(e, e.SkipIntroFlow);
 }

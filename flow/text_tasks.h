@@ -19,7 +19,8 @@ bool ShowScreen(Engine& e, Task& task);
 void HideScreen(Engine& e);
 
 // The skip-intro button "mcSkipIntroText": shown while the intro does not count for the
-// score; a press ends the intro and runs the flow declared for "SKIP_INTRO".
+// score; a press ends the intro, drops a delayed flow it had queued, and runs the flow
+// declared for "SKIP_INTRO".
 void ShowSkipIntro(Engine& e);
 void HideSkipIntro(Engine& e);
 void OnSkipIntroClick(Engine& e);

@@ -527,5 +527,43 @@ TEST(SkipIntro, TheButtonCancelsTheDialogueStopsTheFlowsAndRunsTheSkipFlow) {
   EXPECT_TRUE(r.g.e.RootChild("txtVersion")->Visible);
 }
 
+// The opening queues its next part with a `DELAY` before its own flow ends; a skip in the
+// passes between must drop it, or that part would play after the skip flow.
+TEST(SkipIntro, APressBeforeTheQueuingFlowEndsDropsTheDelayedFlow) {
+  for (bool skip : {false, true}) {
+    SCOPED_TRACE(skip ? "skipped" : "played through");
+    Room r({{"R", "DUMMY", "", "START"},
+            {"Q", "DELAY", "", "R", {}, {}, 0, "0"},
+            {"W", "DUMMY", "", "Q", {}, {}, 6}},
+           [](Engine& e, GameScene& scene) {
+             SceneItem* delay = test::Declared(scene, test::kDelayItem);
+             test::DeclareFlow(e, delay, "SKIP_INTRO", {{"S", "DATA", "", "START"}});
+             test::DeclareFlow(e, delay, "DELAY_SIGUIENTE", {{"N", "DATA", "", "START"}});
+           });
+    r.g.w.root->AddChild(r.g.player.CreateClip("Blank", "mcSkipIntroText"));
+    ASSERT_TRUE(r.g.Load());
+    r.T("Q")->ItemName = test::kDelayItem;
+    r.T("Q")->FriendToLunch = "DELAY_SIGUIENTE";
+    rt::Node* button = r.g.e.RootChild("mcSkipIntroText");
+    app::SetUpSkipIntroButton(r.g.e, button);
+    ShowSkipIntro(r.g.e);
+    Friend* next = r.g.Flow(test::kDelayItem, "DELAY_SIGUIENTE");
+    r.g.Tap(r.flow);
+    for (int k = 0; k < 10 && r.g.e.FriendToLunch != next; ++k) r.g.Pass();
+    ASSERT_EQ(r.g.e.FriendToLunch, next);
+    ASSERT_EQ(r.g.e.curFlowFriend, r.flow);  // the queuing flow still runs
+    if (skip) {
+      Click(button);
+      EXPECT_EQ(r.g.e.FriendToLunch, nullptr);
+      EXPECT_EQ(r.g.e.curFlowFriend, r.g.Flow(test::kDelayItem, "SKIP_INTRO"));
+    }
+    r.g.Passes(30);
+    const bool started =
+        r.g.Logged("%%%%%%%%%%%%%%%%%%%%%%%%%%Se inicia el flujo: DELAY_SIGUIENTE");
+    EXPECT_EQ(started, !skip);
+    EXPECT_EQ(r.g.e.FriendToLunch, nullptr);
+  }
+}
+
 }  // namespace
 }  // namespace eng

@@ -154,8 +154,9 @@ class Conversation {
   bool Load() {
     bool ok = g.Load();
     e.OnTraceEvent = [this](std::string_view kind, std::string_view text) {
-      // The balloons are watched on their clips (the "show" and "hide" notes).
-      if (kind == "popup" || kind == "popup-") return;
+      // The balloons are watched on their clips (the "show" and "hide" notes); the talk's
+      // own steps, not the flows around it, are what these timelines follow.
+      if (kind == "popup" || kind == "popup-" || kind == "flow+" || kind == "flow-") return;
       Note(std::string(kind) + (text.empty() ? "" : " " + std::string(text)));
     };
     return ok;

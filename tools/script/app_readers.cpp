@@ -1,6 +1,9 @@
 #include "tools/script/app_readers.h"
 
 #include "app/app.h"
+#include "app/scene_tables.h"
+#include "engine/registry.h"
+#include "scene/movie_character.h"
 
 namespace rt {
 namespace {
@@ -65,6 +68,41 @@ void AddSeedCommand(ScriptPlayer& script, std::optional<uint64_t>& seed) {
         return true;
       },
       ScriptPlayer::When::SetUp);
+}
+
+void AddStartCommand(ScriptPlayer& script, std::optional<std::string>& key) {
+  script.AddCommand(
+      "start",
+      [&key](const std::vector<std::string>& args, std::string& error) {
+        if (args.size() != 1) return error = "start: one scene key, such as CUARTO_INICIO", false;
+        for (const app::SceneRow& row : app::SceneTable())
+          if (args[0] == row.Key) return key = args[0], true;
+        return error = "start: no scene has the key " + PrintableText(args[0], 60), false;
+      },
+      ScriptPlayer::When::SetUp);
+}
+
+void ApplyStartScene(app::App& app, const std::string& key) {
+  constexpr const char* kBedroom = "CUARTO_DORMITORIO";
+  eng::Engine& e = app.Engine;
+  // The character table runs first; the start scene's character then takes its place.
+  // `InitCharacterScenes` makes the start character's start scene the start scene.
+  app.Main.InitCharacters = [&e, key, table = app.Main.InitCharacters] {
+    if (table) table();
+    if (key == kBedroom) return;
+    for (int k = 1; k <= e.nMovieCharacters; ++k)
+      if (eng::MovieCharacter* c = e.MovieCharacters[k]) c->StartCharacter = false;
+    if (eng::MovieCharacter* korvo = eng::FindMovieCharacter(e, "mcKorvo")) {
+      korvo->StartScene = key;
+      korvo->StartCharacter = true;
+    }
+  };
+  e.StartSceneName = key;
+}
+
+void EnterStartScene(app::App& app) {
+  // The launch frame set its options; the dispatch frame then goes to the game frame.
+  app.Main.SetRootVar("StartDirectly", true);
 }
 
 void AddAppReaders(ScriptPlayer& script, app::App& app) {

@@ -10,6 +10,10 @@
 //   device version X.Y.Z  the application's version
 //   seed N                the engine's one random generator starts from N (a whole
 //                         number), so that every draw of the play-through repeats
+//   start KEY             a new game without the title, in the scene KEY, so that its
+//                         test start state runs; the start character there is "mcKorvo",
+//                         unless KEY is the bedroom "CUARTO_DORMITORIO", whose start
+//                         character is the game's own
 // Command:
 //   advert dismiss        the advert on screen is closed, as by the player
 // Readings:
@@ -22,6 +26,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "tools/script/script_player.h"
 
@@ -36,6 +41,11 @@ namespace rt {
 void AddAppSetupCommands(ScriptPlayer& script, HeadlessHost& host);
 // The `seed` line; the game applies `seed` to its engine once it made one.
 void AddSeedCommand(ScriptPlayer& script, std::optional<uint64_t>& seed);
+// The `start` line; the key is a scene of the scene table. `ApplyStartScene` sets it on an
+// app made but not launched yet, and `EnterStartScene` on one just launched.
+void AddStartCommand(ScriptPlayer& script, std::optional<std::string>& key);
+void ApplyStartScene(app::App& app, const std::string& key);
+void EnterStartScene(app::App& app);
 void AddAppReaders(ScriptPlayer& script, app::App& app);
 
 }  // namespace rt

@@ -28,14 +28,6 @@ Clip* CharacterClip(const eng::Engine& e, const std::string& clipName) {
   return nullptr;
 }
 
-eng::SceneItem* ItemById(const eng::Engine& e, const std::string& id) {
-  if (id == "CURRENT_CHARACTER") return e.curScene ? e.curScene->CurCharacterItem : nullptr;
-  if (!e.ItemKeyIndex) return nullptr;
-  auto it = e.ItemKeyIndex->find(id);
-  if (it == e.ItemKeyIndex->end() || it->second < 1 || it->second > e.nItems) return nullptr;
-  return e.Items[it->second];
-}
-
 // The clip an `ITEM` task on the object acts on: the clip of a character, of an object
 // without a graph or of more than two frames; the graph otherwise.
 Clip* ActedClip(const eng::SceneItem& item) {
@@ -48,6 +40,14 @@ Clip* ActedClip(const eng::SceneItem& item) {
 }
 
 }  // namespace
+
+eng::SceneItem* ScriptItem(const eng::Engine& e, const std::string& id) {
+  if (id == "CURRENT_CHARACTER") return e.curScene ? e.curScene->CurCharacterItem : nullptr;
+  if (!e.ItemKeyIndex) return nullptr;
+  auto it = e.ItemKeyIndex->find(id);
+  if (it == e.ItemKeyIndex->end() || it->second < 1 || it->second > e.nItems) return nullptr;
+  return e.Items[it->second];
+}
 
 void AddClipReaders(ScriptPlayer& script, eng::Engine& e) {
   script.AddReader("pose", [&e](const std::string& name) -> Reading {
@@ -77,13 +77,13 @@ void AddClipReaders(ScriptPlayer& script, eng::Engine& e) {
     return item ? item->ID : std::string();
   });
   script.AddReader("itemlabel", [&e](const std::string& id) -> Reading {
-    const eng::SceneItem* item = ItemById(e, id);
+    const eng::SceneItem* item = ScriptItem(e, id);
     const Clip* c = item ? ActedClip(*item) : nullptr;
     if (!c) return std::nullopt;
     return LabelOf(*c);
   });
   script.AddReader("itemframe", [&e](const std::string& id) -> Reading {
-    const eng::SceneItem* item = ItemById(e, id);
+    const eng::SceneItem* item = ScriptItem(e, id);
     const Clip* c = item ? ActedClip(*item) : nullptr;
     if (!c) return std::nullopt;
     return std::to_string(c->CurrentFrame());

@@ -13,16 +13,21 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "tools/script/script_player.h"
 
 namespace eng {
 struct Engine;
-}
+struct SceneItem;
+}  // namespace eng
 
 namespace rt {
 
 void AddClipReaders(ScriptPlayer& script, eng::Engine& engine);
+// The object of an ID as the readings name it: an object ID, or "CURRENT_CHARACTER" for the
+// current scene's character; null for one that names nothing.
+eng::SceneItem* ScriptItem(const eng::Engine& e, const std::string& id);
 
 // While it lives, writes a frame-stamped "segment CLIP FRAME TASK" whenever a clip's
 // segment end finishes a running task (the clip's name, its frame, the task's ID). It

@@ -15,13 +15,6 @@ namespace rt {
 
 namespace {
 
-eng::MovieCharacter* CharacterNamed(const eng::Engine& e, const std::string& clipName) {
-  for (int k = 1; k <= e.nMovieCharacters && k < static_cast<int>(e.MovieCharacters.size()); ++k)
-    if (e.MovieCharacters[k] && e.MovieCharacters[k]->MovieName == clipName)
-      return e.MovieCharacters[k];
-  return nullptr;
-}
-
 // The walk-grid cell under the character's clip in its current scene, as the terrain click
 // computes it: "ROW,COL", or "" without a clip or a grid.
 std::string CellOf(const eng::MovieCharacter& c) {
@@ -37,12 +30,19 @@ std::string CellOf(const eng::MovieCharacter& c) {
 
 }  // namespace
 
+eng::MovieCharacter* ScriptCharacter(const eng::Engine& e, const std::string& clipName) {
+  for (int k = 1; k <= e.nMovieCharacters && k < static_cast<int>(e.MovieCharacters.size()); ++k)
+    if (e.MovieCharacters[k] && e.MovieCharacters[k]->MovieName == clipName)
+      return e.MovieCharacters[k];
+  return nullptr;
+}
+
 void AddEngineReaders(ScriptPlayer& script, eng::Engine& e) {
   using Reading = std::optional<std::string>;
   // A character by its clip name; nothing (the expression fails) for an unknown one.
   auto character = [&e](auto read) {
     return [&e, read](const std::string& clipName) -> Reading {
-      const eng::MovieCharacter* c = CharacterNamed(e, clipName);
+      const eng::MovieCharacter* c = ScriptCharacter(e, clipName);
       if (!c) return std::nullopt;
       return read(*c);
     };

@@ -17,15 +17,20 @@
 // A CLIP that names no character makes the expression fail.
 #pragma once
 
+#include <string>
+
 #include "tools/script/script_player.h"
 
 namespace eng {
 struct Engine;
-}
+struct MovieCharacter;
+}  // namespace eng
 
 namespace rt {
 
 void AddEngineReaders(ScriptPlayer& script, eng::Engine& engine);
+// The walking character of that clip name, as the readings name it; null for none.
+eng::MovieCharacter* ScriptCharacter(const eng::Engine& e, const std::string& clipName);
 // Writes a frame-stamped trace line for every action added ("action+ NAME") or removed
 // ("action- NAME"), every scene change ("scene KEY"), every path a walk starts to follow
 // ("path CLIP ROW,COL ROW,COL ...": the character's clip name, then the cells in walking

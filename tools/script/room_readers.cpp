@@ -1,0 +1,192 @@
+#include "tools/script/room_readers.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/engine.h"
+#include "flow/friend.h"
+#include "flow/task.h"
+#include "runtime/value.h"
+#include "scene/disguises.h"
+#include "scene/game_scene.h"
+#include "scene/movie_character.h"
+#include "scene/scene_item.h"
+#include "tools/script/clip_readers.h"
+#include "tools/script/engine_readers.h"
+#include "ui/block_admin.h"
+
+// Reads the engine's fields directly, so that a reading never changes what it reads.
+namespace rt {
+
+namespace {
+
+using Reading = std::optional<std::string>;
+
+constexpr int kMenuRows = 4;
+constexpr int kOptionRows = 3;
+// How far a character may stand from a marker's point and still stand on it: the entry
+// point is rounded to whole pixels.
+constexpr double kStandSlack = 0.5;
+
+std::string Bool(bool b) {
+  return b ? "true" : "false";
+}
+
+std::string Num(double d) {
+  return NumberToText(d);
+}
+
+void Join(std::string& list, const std::string& item) {
+  if (!list.empty()) list += ';';
+  list += item;
+}
+
+bool IsMarker(const std::string& name) {
+  return name.starts_with("mcGuia") || name.starts_with("mcTarget");
+}
+
+bool Near(Point a, Point b) {
+  return std::fabs(a.X - b.X) <= kStandSlack && std::fabs(a.Y - b.Y) <= kStandSlack;
+}
+
+// The first marker under `node` (depth first, in child order) whose origin or bounds'
+// centre, in the space of `room`, is `at`; its path from `room`, or "".
+std::string MarkerAt(const Node& node, const Node& room, Point at, const std::string& prefix) {
+  for (int k = 0; k < node.NumChildren(); ++k) {
+    const Node* child = node.ChildAt(k);
+    if (!child) continue;
+    const std::string path = prefix.empty() ? child->Name : prefix + "." + child->Name;
+    if (IsMarker(child->Name)) {
+      const Point origin = room.GlobalToLocal(child->LocalToGlobal({0, 0}));
+      const Rect b = child->GetBounds(&room);
+      const Point centre{std::round(b.Left() + (b.Right() - b.Left()) / 2),
+                         std::round(b.Top() + (b.Bottom() - b.Top()) / 2)};
+      if (Near(origin, at) || Near(centre, at)) return path;
+    }
+    std::string inner = MarkerAt(*child, room, at, path);
+    if (!inner.empty()) return inner;
+  }
+  return "";
+}
+
+// The shown rows of the dialogue window, each with the option it shows, as the options
+// block lays them out: the options of its page whose show condition holds, at most three.
+std::string OptionTargets(eng::Engine& e) {
+  const eng::BlockAdmin* m = e.DialogManager;
+  const eng::Block* block = m ? m->LastOptionBlock : nullptr;
+  if (!block || !m->DialogWindowVisible) return "";
+  std::string targets;
+  int row = 0;
+  for (int k = 1 + kOptionRows * (block->OptionPage - 1);
+       k <= block->nOptions && k < static_cast<int>(block->OptionList.size()) && row < kOptionRows;
+       ++k) {
+    const eng::DialogOption* option = block->OptionList[k];
+    if (!option || !eng::CheckCondition(e, option->ShowCondition)) continue;
+    ++row;
+    Join(targets, option->NextBlockName);
+  }
+  return targets;
+}
+
+Node* MenuRow(const eng::Engine& e, int k) {
+  Node* menu = e.RootChild("mcMenuInv");
+  if (!menu || !menu->Visible) return nullptr;
+  Node* row = menu->ChildByName("mcOpcion" + std::to_string(k));
+  return row && row->Visible ? row : nullptr;
+}
+
+std::string MenuTargets(const eng::Engine& e) {
+  Node* menu = e.RootChild("mcMenuInv");
+  const eng::Task* task = menu && menu->Visible ? menu->GetProp("Task").As<eng::Task>() : nullptr;
+  if (!task) return "";
+  std::string targets;
+  for (int k = 1; k <= kMenuRows && k <= task->nMenuOptions; ++k) {
+    const eng::MenuOption* option =
+        k < static_cast<int>(task->MenuOptions.size()) ? task->MenuOptions[k] : nullptr;
+    if (option && MenuRow(e, k)) Join(targets, option->TargetTask);
+  }
+  return targets;
+}
+
+}  // namespace
+
+void AddRoomReaders(ScriptPlayer& script, eng::Engine& e) {
+  script.AddReader(
+      "character",
+      [&e](const std::string&) -> Reading {
+        return e.curScene && e.curScene->Personaje ? e.curScene->Personaje->Name : "";
+      },
+      false);
+  script.AddReader(
+      "delayedflow",
+      [&e](const std::string&) -> Reading { return e.FriendToLunch ? e.FriendToLunch->Name : ""; },
+      false);
+  script.AddReader(
+      "idle",
+      [&e](const std::string&) -> Reading {
+        bool free = false;
+        for (int k = 1; k <= e.nFreeFlows && k < static_cast<int>(e.FreeFlows.size()); ++k)
+          free = free || e.FreeFlows[k];
+        return Bool(!e.curFlowFriend && !free && !e.FriendToLunch);
+      },
+      false);
+  script.AddReader("itemcaption", [&e](const std::string& id) -> Reading {
+    const eng::SceneItem* item = ScriptItem(e, id);
+    if (!item) return std::nullopt;
+    return std::string(eng::CurrentMessage(e, *item));
+  });
+  script.AddReader("itemvisible", [&e](const std::string& id) -> Reading {
+    const eng::SceneItem* item = ScriptItem(e, id);
+    if (!item || !item->mc) return std::nullopt;
+    return Bool(item->mc->Visible);
+  });
+  script.AddReader("standson", [&e](const std::string& clipName) -> Reading {
+    const eng::MovieCharacter* c = ScriptCharacter(e, clipName);
+    if (!c) return std::nullopt;
+    const Node* clip = c->CurMovie;
+    const Node* room = c->CurrentScene ? c->CurrentScene->Movie : nullptr;
+    if (!clip || !room) return std::string();
+    const Point at = room->GlobalToLocal(clip->LocalToGlobal({0, 0}));
+    return MarkerAt(*room, *room, at, "");
+  });
+  script.AddReader("scale", [&script](const std::string& path) -> Reading {
+    std::string error;
+    const Node* n = script.Resolve(path, error);
+    if (!n) return std::nullopt;
+    return n->ScaleX == n->ScaleY ? Num(n->ScaleX) : Num(n->ScaleX) + "," + Num(n->ScaleY);
+  });
+  script.AddReader("exprlock", [&e](const std::string& id) -> Reading {
+    const eng::SceneItem* item = ScriptItem(e, id);
+    if (!item) return std::nullopt;
+    return item->LockedExpresion;
+  });
+  script.AddReader("mask", [&script](const std::string& path) -> Reading {
+    std::string error;
+    const Node* n = script.Resolve(path, error);
+    if (!n) return std::nullopt;
+    const Node* mask = n->Mask();
+    return mask ? mask->Name : "";
+  });
+  script.AddReader(
+      "ambient",
+      [&e](const std::string&) -> Reading { return e.curScene ? e.curScene->AmbientalSound : ""; },
+      false);
+  script.AddReader(
+      "optiontargets", [&e](const std::string&) -> Reading { return OptionTargets(e); }, false);
+  script.AddReader(
+      "menutargets", [&e](const std::string&) -> Reading { return MenuTargets(e); }, false);
+  script.AddCommand("choose menu", [&script, &e](const std::vector<std::string>& args,
+                                                 std::string& error) {
+    int k = 0;
+    if (args.size() != 1 || !ReadScriptCount(args[0], "choose menu", k, error, kMenuRows) || k < 1)
+      return error = "choose menu needs a row from 1 to 4", false;
+    Node* row = MenuRow(e, k);
+    if (!row) return error = "menu row " + args[0] + " is not on show", false;
+    Point p;
+    if (!script.PointIn(*row, p)) return error = "menu row " + args[0] + " cannot be hit", false;
+    script.TapAt(p);
+    return true;
+  });
+}
+
+}  // namespace rt
