@@ -41,6 +41,7 @@ App::App(rt::Player& player, AppOptions options)
   for (const SceneRow& row : SceneTable()) scenes.push_back(row.Key);
   rooms::RoomSettings settings;
   settings.ChannelPage = Main.Config.VideoChannel.value_or("");
+  AddMapRoomHooks(RoomHooks);
   Rooms = rooms::LoadRoomFolder(options.RoomsFolder, scenes, RoomHooks, settings);
   rooms::RegisterRooms(Engine, Rooms, RoomHooks, scenes);
   InstallLaunchClips(Main);

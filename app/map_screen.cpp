@@ -7,11 +7,15 @@
 #include "engine/document.h"
 #include "engine/engine.h"
 #include "engine/logger.h"
+#include "engine/registry.h"
 #include "engine/utils.h"
 #include "flow/friend.h"
 #include "flow/scheduler.h"
+#include "rooms/loader/room_hooks.h"
 #include "runtime/clip.h"
 #include "runtime/events.h"
+#include "scene/game_scene.h"
+#include "scene/scene_item.h"
 
 namespace app {
 namespace {
@@ -89,6 +93,20 @@ void InstallMapScreen(Main& main, eng::Engine& e) {
     if (rt::Clip* c = marker->AsClip()) c->GotoAndPlay(1);
     return rt::Value(true);
   };
+}
+
+void AddMapRoomHooks(rooms::RoomHooks& hooks) {
+  hooks.AddDeclare("MapCloseFlow", [](eng::Engine& e) {
+    // The world's item index is built once every room is declared, so look in the scene.
+    eng::GameScene* scene = eng::FindScene(e, "CUARTO_MAPA");
+    eng::SceneItem* delay = scene ? eng::FindItem(e, *scene, "DELAY_CUARTO_MAPA") : nullptr;
+    eng::Friend* flow = delay ? eng::FindFriend(*delay, "DELAY_CUARTO_MAPA_CERRAR") : nullptr;
+    if (!flow) {
+      eng::Log(e, "WARNING: the map room has no close flow DELAY_CUARTO_MAPA_CERRAR");
+      return;
+    }
+    e.TheMain.SetRootVar("MapCloseFlow", static_cast<rt::Object*>(flow));
+  });
 }
 
 }  // namespace app

@@ -10,6 +10,10 @@ namespace eng {
 struct Engine;
 }
 
+namespace rooms {
+class RoomHooks;
+}
+
 namespace app {
 
 struct Main;
@@ -24,5 +28,9 @@ std::span<const std::string_view> MapMarkers();
 // `HideRoomMarkers`, `StopAllMapMovies`, `Release` and `ShowRoomMarker` (name), which shows
 // and plays a marker and nothing that is not one.
 void InstallMapScreen(Main& main, eng::Engine& e);
+
+// The map room's declaration hook "MapCloseFlow": stores the map room's close flow
+// "DELAY_CUARTO_MAPA_CERRAR" on the root as `MapCloseFlow`, where the close button finds it.
+void AddMapRoomHooks(rooms::RoomHooks& hooks);
 
 }  // namespace app

@@ -8,6 +8,7 @@
 #include "engine/game_control.h"
 #include "flow/friend.h"
 #include "flow/task.h"
+#include "flow/text_tasks.h"
 #include "runtime/clip.h"
 #include "runtime/sound.h"
 #include "tests/app/app_fixture.h"
@@ -25,6 +26,8 @@ struct End {
   bool Won(bool audioDetected = true) {
     if (!run.ToPlay()) return false;
     E().AudioDetected = audioDetected;
+    // The opening shows the skip button, and no game ends under it.
+    eng::HideSkipIntro(E());
     eng::FinishGame(E());
     return run.Root()->CurrentFrame() == 12;
   }
@@ -93,6 +96,7 @@ TEST(EndFrame, TheWinMusicIsSilentWithEffectsOffAndRefusedBeforeTheProbe) {
   ASSERT_TRUE(off.run.ToPlay());
   off.E().AudioDetected = true;
   off.E().SoundEffectsEnabled = false;
+  eng::HideSkipIntro(off.E());
   eng::FinishGame(off.E());
   ASSERT_NE(off.WinMusic(), nullptr);
   EXPECT_EQ(off.WinMusic()->Volume, eng::Engine::SilentTransform);
@@ -108,6 +112,7 @@ TEST(EndFrame, TheWinMusicIsSilentWithEffectsOffAndRefusedBeforeTheProbe) {
   ASSERT_TRUE(missing.run.ToPlay());
   missing.E().AudioDetected = true;
   missing.run.app->Main.SetRootVar("WinMusic", "gana3");
+  eng::HideSkipIntro(missing.E());
   eng::FinishGame(missing.E());
   EXPECT_TRUE(missing.run.Logged(
       "No se ha definido el sonido: gana3 debe incluirlo con el comando EditSounds"));

@@ -43,8 +43,8 @@ TEST(WorldHooks, EverySceneHasItsOneFrameRoomAndItsScript) {
     EXPECT_EQ(room->TotalFrames, 1) << key;
     const bool ground = std::any_of(room->Children.begin(), room->Children.end(),
                                     [](const rt::Placement& p) { return p.Name == "mcWalkRange"; });
-    EXPECT_EQ(ground, key != "CUARTO_LEYENDA" && key != "CUARTO_CRAFTING" && key != "CUARTO_MANUAL")
-        << key;
+    // The legend's ground has no walkable cell, but it is there.
+    EXPECT_EQ(ground, key != "CUARTO_CRAFTING" && key != "CUARTO_MANUAL") << key;
     EXPECT_NE(run.player.FindScriptClass(eng::RoomScriptClassName(key)), nullptr) << key;
     const bool silent = key == "CUARTO_LEYENDA" || key == "CUARTO_MAPA";
     EXPECT_EQ(std::string(row.Ambient), silent ? "" : "fondo_celda") << key;
@@ -73,8 +73,8 @@ TEST(WorldHooks, TheGameLoadsTheScenesInOrderAndStartsInTheBedroom) {
   ASSERT_NE(ground, nullptr);
   ASSERT_NE(ground->MouseFriend, nullptr);
   EXPECT_EQ(ground->MouseFriend->StartTask->Type, "WALK");
-  EXPECT_EQ(eng::FindItem(e, "TERRENOCUARTOLEYENDA"), nullptr);
-  EXPECT_NE(eng::FindItem(e, "MOUSECUARTOLEYENDA"), nullptr);
+  EXPECT_EQ(eng::FindItem(e, "TERRENOCUARTOCRAFTING"), nullptr);
+  EXPECT_NE(eng::FindItem(e, "MOUSECUARTOCRAFTING"), nullptr);
   EXPECT_FALSE(run.LoggedStart("FATAL"));
   EXPECT_FALSE(run.LoggedStart("ERROR!!!"));
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/map_screen.h"
 #include "app/scene_tables.h"
 #include "engine/engine.h"
 #include "engine/registry.h"
@@ -29,7 +30,9 @@ std::vector<std::string> SceneKeys() {
 }
 
 TEST(RoomFiles, EveryShippedRoomLoadsWithNoError) {
-  RoomWorld world = LoadRoomFolder(ROOMS_DIR, SceneKeys(), {}, test::Settings());
+  RoomHooks hooks;
+  app::AddMapRoomHooks(hooks);
+  RoomWorld world = LoadRoomFolder(ROOMS_DIR, SceneKeys(), hooks, test::Settings());
   for (const LoadError& e : world.Errors) ADD_FAILURE() << e.Text();
   EXPECT_EQ(world.Rooms.size(), 33u);
   ASSERT_NE(world.Find("CUARTO_INICIO"), nullptr);
@@ -42,13 +45,16 @@ TEST(RoomFiles, TheGameDeclaresThemWithoutAComplaint) {
   eng::Engine& e = run.app->Engine;
   for (const std::string& line : run.log)
     EXPECT_FALSE(line.starts_with("FATAL") || line.starts_with("CRITICAL")) << line;
-  eng::SceneItem* student = eng::FindItem(e, "ESTUDIANTE_CUARTO_DORMITORIO");
-  ASSERT_NE(student, nullptr);
-  EXPECT_EQ(student->Messages,
-            (std::vector<std::string>{"", "Estudiante", "Student", "Estudante", "Étudiant",
-                                      "Student", "Studente", "Студент"}));
+  eng::SceneItem* mask = eng::FindItem(e, "MASCARA_INV");
+  ASSERT_NE(mask, nullptr);
+  EXPECT_EQ(mask->Messages, (std::vector<std::string>{"", ""}));
+  eng::SceneItem* map = eng::FindItem(e, "MAPA");
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->Messages, (std::vector<std::string>{"", "Mapa", "Map", "Mapa", "Carte", "Karte",
+                                                     "Mappa", "Карта"}));
   EXPECT_NE(eng::FindItem(e, "TERRENOCUARTOINICIO"), nullptr);
-  EXPECT_EQ(eng::FindItem(e, "TERRENOCUARTOLEYENDA"), nullptr);
+  EXPECT_NE(eng::FindItem(e, "TERRENOCUARTOLEYENDA"), nullptr);
+  EXPECT_EQ(eng::FindItem(e, "TERRENOCUARTOCRAFTING"), nullptr);
 }
 
 // A bad room file: its error is logged as a FATAL ERROR and the load stops at the first

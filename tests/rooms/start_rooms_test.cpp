@@ -1,0 +1,297 @@
+// The start wing's rooms in the shipped game: a full load says nothing about them, every place
+// a walker is sent to or arrives at lies on one walkable region of its room, the troll mask's
+// menu and the map's refusals.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/config.h"
+#include "app/map_screen.h"
+#include "app/scene_tables.h"
+#include "engine/actions.h"
+#include "engine/engine.h"
+#include "engine/registry.h"
+#include "flow/friend.h"
+#include "flow/scheduler.h"
+#include "flow/text_tasks.h"
+#include "rooms/loader/room_hooks.h"
+#include "rooms/loader/room_script.h"
+#include "rooms/loader/room_world.h"
+#include "runtime/text.h"
+#include "scene/game_scene.h"
+#include "scene/scene_item.h"
+#include "scene/walk_grid.h"
+#include "tests/app/app_fixture.h"
+#include "ui/inventario.h"
+
+namespace rooms {
+namespace {
+
+using app::test::AppRun;
+
+const std::vector<std::string> kNames = {"CUARTO_DORMITORIO",
+                                         "CUARTO_LEYENDA",
+                                         "CUARTO_INICIO",
+                                         "CUARTO_MAPA",
+                                         "CUARTO_GANADORA",
+                                         "CUARTO_GUSANO",
+                                         "ESTUDIANTE_",
+                                         "CHANCHO_DORMITORIO",
+                                         "PUERTA",
+                                         "LEYENDA_TEXTO",
+                                         "MORDAG",
+                                         "BOMBA_ZANDRO",
+                                         "MASCARA_INV",
+                                         "SIRENA_POLICIA",
+                                         "BANCA_INV",
+                                         "BOTON_ZANDRO_INICIO",
+                                         "MAPA",
+                                         "BLOQUE",
+                                         "BALDE_025",
+                                         "mcCuartoInicio",
+                                         "mcCuartoDormitorio",
+                                         "mcCuartoLeyenda",
+                                         "mcCuartoMapa"};
+
+TEST(StartRooms, AFullLoadSaysNothingAboutThem) {
+  AppRun run;
+  ASSERT_TRUE(run.ToPlay());
+  run.Frames(5);
+  for (const std::string& line : run.log) {
+    if (!line.starts_with("FATAL") && !line.starts_with("CRITICAL") && !line.starts_with("WARNING"))
+      continue;
+    for (const std::string& name : kNames) EXPECT_EQ(line.find(name), std::string::npos) << line;
+  }
+}
+
+// The cells of the room's walk grid reachable from a point, by steps to the eight neighbours.
+std::vector<uint8_t> Region(const eng::GameScene& scene, eng::Cell from) {
+  const eng::Grid& grid = scene.WalkMap;
+  std::vector<uint8_t> seen(grid.Cells.size(), 0);
+  std::deque<eng::Cell> queue;
+  if (!grid.Walkable(from.Row, from.Col)) return seen;
+  seen[static_cast<size_t>(from.Row) * grid.Cols + from.Col] = 1;
+  queue.push_back(from);
+  while (!queue.empty()) {
+    eng::Cell c = queue.front();
+    queue.pop_front();
+    for (int dr = -1; dr <= 1; ++dr)
+      for (int dc = -1; dc <= 1; ++dc) {
+        eng::Cell n{c.Row + dr, c.Col + dc};
+        if (!grid.Walkable(n.Row, n.Col)) continue;
+        uint8_t& s = seen[static_cast<size_t>(n.Row) * grid.Cols + n.Col];
+        if (s) continue;
+        s = 1;
+        queue.push_back(n);
+      }
+  }
+  return seen;
+}
+
+struct Places {
+  const char* Room;
+  std::vector<std::string> Clips;  // children of the room clip; the first is the region's seed
+};
+
+void PrintTo(const Places& p, std::ostream* os) {
+  *os << p.Room;
+}
+
+class StartRoomPlaces : public ::testing::TestWithParam<Places> {};
+
+// The walk guides, the tapped objects' and arrows' targets and the entry points (the
+// character's place, the arrows' targets where the opposite exits arrive) of each room.
+TEST_P(StartRoomPlaces, LieOnOneWalkableRegion) {
+  AppRun run;
+  ASSERT_TRUE(run.ToPlay());
+  eng::Engine& e = run.app->Engine;
+  eng::GameScene* scene = eng::FindScene(e, GetParam().Room);
+  ASSERT_NE(scene, nullptr);
+  ASSERT_NE(scene->Movie, nullptr);
+  ASSERT_GT(scene->WalkMap.Rows, 0);
+  std::vector<uint8_t> region;
+  for (const std::string& path : GetParam().Clips) {
+    rt::Node* node = scene->Movie->FindPath(path);
+    ASSERT_NE(node, nullptr) << path;
+    const rt::Point p = scene->Movie->GlobalToLocal(node->LocalToGlobal({0, 0}));
+    const eng::Cell cell = eng::PointToCell(*scene, p.X, p.Y);
+    ASSERT_TRUE(scene->WalkMap.Walkable(cell.Row, cell.Col))
+        << path << " at " << p.X << ", " << p.Y << " is not on a walkable cell";
+    if (region.empty()) region = Region(*scene, cell);
+    EXPECT_TRUE(region[static_cast<size_t>(cell.Row) * scene->WalkMap.Cols + cell.Col])
+        << path << " is cut off from " << GetParam().Clips.front();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rooms, StartRoomPlaces,
+    ::testing::Values(Places{"CUARTO_INICIO",
+                             {"mcKorvo", "mcGuiaStart", "mcFlechaDerecha.mcTarget",
+                              "mcFlechaArriba.mcTarget", "mcBombaZandro.mcTarget",
+                              "mcMascaraInv.mcTarget", "mcSirenaPolicia.mcTarget",
+                              "mcBancaInv.mcTarget"}},
+                      Places{"CUARTO_DORMITORIO", {"mcEstudiante"}},
+                      Places{"CUARTO_MAPA", {"mcKorvo"}},
+                      Places{"CUARTO_GANADORA", {"mcKorvo", "mcFlechaIzquierda.mcTarget"}},
+                      Places{"CUARTO_GUSANO", {"mcKorvo", "mcFlechaAbajo.mcTarget"}}),
+    [](const ::testing::TestParamInfo<Places>& info) { return std::string(info.param.Room); });
+
+// A new game skipped at once into the start hall's play state.
+struct Hall {
+  AppRun run;
+  eng::Engine* e = nullptr;
+
+  bool Start() {
+    if (!run.ToPlay()) return false;
+    e = &run.app->Engine;
+    run.Frames(3);
+    eng::OnSkipIntroClick(*e);
+    const bool there = run.RunUntil(
+        [this] { return e->curScene && e->curScene->Name == "CUARTO_INICIO" && !e->curFlowFriend; },
+        300);
+    if (!there) {
+      ADD_FAILURE() << "scene " << (e->curScene ? e->curScene->Name : "-") << ", flow "
+                    << (e->curFlowFriend ? e->curFlowFriend->Name : "-");
+      for (const std::string& line : run.log) ADD_FAILURE() << line;
+    }
+    return there;
+  }
+  rt::Node* Menu() { return e->RootChild("mcMenuInv"); }
+  // The captions of the inventory menu's shown rows.
+  std::vector<std::string> Rows() {
+    std::vector<std::string> rows;
+    rt::Node* menu = Menu();
+    if (!menu || !menu->Visible) return rows;
+    for (int k = 1; k <= 4; ++k) {
+      rt::Node* row = menu->ChildByName("mcOpcion" + std::to_string(k));
+      if (!row || !row->Visible) continue;
+      rt::Node* field = row->ChildByName("txtOpcion");
+      if (field && field->AsText()) rows.push_back(field->AsText()->Text());
+    }
+    return rows;
+  }
+  void TapMask() {
+    eng::SceneItem* mask = eng::FindItem(*e, "MASCARA_INV");
+    ASSERT_NE(mask, nullptr);
+    e->Inventory->AddItem(*e, *mask);
+    // As a press on its box starts it: the flow knows the box's drag part.
+    const int box = e->Inventory->FindBox(*mask);
+    ASSERT_GE(box, 0);
+    ASSERT_NE(mask->InventoryFriend, nullptr);
+    mask->InventoryFriend->DragMovie = e->Inventory->DragBoxMovies[static_cast<size_t>(box)];
+    eng::StartFlow(*e, mask->InventoryFriend);
+    run.Frames(3);
+  }
+  void Choose(int row) {
+    rt::Node* menu = Menu();
+    ASSERT_NE(menu, nullptr);
+    rt::Node* node = menu->ChildByName("mcOpcion" + std::to_string(row));
+    ASSERT_NE(node, nullptr);
+    rt::Event ev;
+    ev.Type = rt::EventType::Click;
+    ev.Target = node;
+    node->DispatchEvent(ev);
+    run.Frames(3);
+  }
+};
+
+TEST(StartHall, TheMaskMenuOffersUseAndGrabAndRefusesOutsideTheTrollRooms) {
+  Hall h;
+  ASSERT_TRUE(h.Start());
+  eng::Engine& e = *h.e;
+  h.TapMask();
+  EXPECT_EQ(h.Rows(), (std::vector<std::string>{"Usar", "Agarrar"}));
+  h.Choose(1);
+  // The refusal, then the mask hangs on the pointer; no action changes.
+  EXPECT_TRUE(h.run.RunUntil([&] { return e.PanelTask != nullptr; }, 100));
+  EXPECT_FALSE(eng::HasAction(e, "PUSO_MASCARA"));
+  EXPECT_TRUE(h.run.RunUntil([&] { return e.Inventory->Dragging; }, 2000));
+  ASSERT_NE(e.Inventory->ItemDragged, nullptr);
+  EXPECT_EQ(e.Inventory->ItemDragged->ID, "MASCARA_INV");
+  EXPECT_FALSE(eng::HasAction(e, "PUSO_MASCARA"));
+}
+
+TEST(StartHall, WithTheMaskOnTheMenuOffersOnlyToRemoveIt) {
+  Hall h;
+  ASSERT_TRUE(h.Start());
+  eng::Engine& e = *h.e;
+  eng::AddAction(e, "PUSO_MASCARA");
+  h.TapMask();
+  EXPECT_EQ(h.Rows(), (std::vector<std::string>{"Quitar"}));
+  h.Choose(1);
+  EXPECT_TRUE(h.run.RunUntil([&] { return !eng::HasAction(e, "PUSO_MASCARA"); }, 100));
+}
+
+struct Refusal {
+  const char* Name;
+  std::function<void(eng::Engine&)> Set;  // none: the map opens
+};
+
+void PrintTo(const Refusal& r, std::ostream* os) {
+  *os << r.Name;
+}
+
+class MapRefusals : public ::testing::TestWithParam<Refusal> {};
+
+// A tap on the map in the inventory bar opens the map room, unless a countdown runs, the
+// current character is frozen, an input profile holds or a free flow runs.
+TEST_P(MapRefusals, TheMapOpensOnlyWhenNothingHoldsTheInput) {
+  Hall h;
+  ASSERT_TRUE(h.Start());
+  eng::Engine& e = *h.e;
+  eng::SceneItem* map = eng::FindItem(e, "MAPA");
+  ASSERT_NE(map, nullptr);
+  ASSERT_NE(map->InventoryFriend, nullptr);
+  if (GetParam().Set) GetParam().Set(e);
+  eng::StartFlow(e, map->InventoryFriend);
+  h.run.Frames(20);
+  EXPECT_EQ(e.curScene->Name, GetParam().Set ? "CUARTO_INICIO" : "CUARTO_MAPA");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StartHall, MapRefusals,
+    ::testing::Values(Refusal{"Opens", nullptr},
+                      Refusal{"DuringACountdown", [](eng::Engine& e) { e.TimerRunning = true; }},
+                      Refusal{"WithTheCharacterFrozen",
+                              [](eng::Engine& e) { e.curScene->CurCharacterItem->Frozen = true; }},
+                      Refusal{"UnderAnInputProfile", [](eng::Engine& e) { e.WalkBlocked = true; }},
+                      Refusal{"WhileAFreeFlowRuns", [](eng::Engine& e) { e.nFreeFlows = 1; }}),
+    [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.Name); });
+
+}  // namespace
+}  // namespace rooms
+
+namespace rooms {
+namespace {
+
+// The start hall's declarations, in the order the room API receives them, against the list
+// reviewed once: a change to the file or to a pattern shows here line by line. With
+// WRITE_GOLDEN set, the test writes the list anew for review.
+TEST(StartHall, DeclaresItsCanonicalList) {
+  RoomHooks hooks;
+  app::AddMapRoomHooks(hooks);
+  std::vector<std::string> scenes;
+  for (const app::SceneRow& row : app::SceneTable()) scenes.push_back(row.Key);
+  RoomSettings settings;
+  settings.ChannelPage = app::ReadAppConfig(APP_CONFIG_FILE).VideoChannel.value_or("");
+  RoomWorld world = LoadRoomFolder(ROOMS_DIR, scenes, hooks, settings);
+  ASSERT_TRUE(world.Errors.empty());
+  const RoomScript* hall = world.Find("CUARTO_INICIO");
+  ASSERT_NE(hall, nullptr);
+  const std::string golden = std::string(ROOMS_DIR) + "/../tests/rooms/golden/cuarto_inicio.txt";
+  if (std::getenv("WRITE_GOLDEN")) std::ofstream(golden) << PrintRoom(*hall);
+  std::ifstream in(golden);
+  ASSERT_TRUE(in) << golden;
+  std::stringstream expected;
+  expected << in.rdbuf();
+  EXPECT_EQ(PrintRoom(*hall), expected.str());
+}
+
+}  // namespace
+}  // namespace rooms
