@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "runtime/clip.h"
 #include "scene/scene_item.h"
 #include "ui/inventario.h"
 
@@ -85,6 +86,25 @@ void AddInventoryReaders(ScriptPlayer& script, eng::Engine& e) {
     if (!item || !Held(*item)) return "0";
     return std::to_string(item->InvMultiple ? item->InvMultipleCount : 1);
   });
+  // The label the graph of box N's shown copy stands at: how the box draws its object.
+  script.AddReader("boxlabel", [&e](const std::string& n) -> Reading {
+    if (n.empty() || n.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    const eng::Inventario::Box* box = FindBox(e, n);
+    if (!box || !box->Item) return "";
+    const Node* copy = e.Inventory->ShowItemMovies[static_cast<size_t>(box->BoxIndex)];
+    const Node* graph = copy ? copy->ChildByName("mcGraph") : nullptr;
+    const Clip* clip = graph ? graph->AsClip() : nullptr;
+    return clip ? clip->CurrentLabel() : "";
+  });
+  // The three input blocks, walking, the room's menus and the inventory, as "0" or "1" each.
+  script.AddReader(
+      "blocked",
+      [&e](const std::string&) -> Reading {
+        auto bit = [](bool b) { return b ? "1" : "0"; };
+        return std::string(bit(e.WalkBlocked)) + "," + bit(e.MenuSceneBlocked) + "," +
+               bit(e.InventoryBlocked);
+      },
+      false);
   script.AddReader(
       "selected", [&e](const std::string&) -> Reading { return IdOf(e.Inventory->ItemDragged); },
       false);
