@@ -243,6 +243,10 @@ void StopAfterCheck(Engine& e, Task& check) {
 
 rt::Node* FindMovie(Engine& e, std::string_view path) {
   if (path.empty()) return nullptr;
+  // A path written from the main timeline ("Main.Root.mcCuartoInicio.mcGallinaScreen")
+  // reaches a clip of any room, whichever room is current.
+  for (std::string_view prefix : {"Main.Root.", "Main/Root/"})
+    if (path.starts_with(prefix)) return FromRoot(e, path.substr(prefix.size()));
   if (rt::Node* clip = FromRoot(e, path)) return clip;
   rt::Node* room = e.curScene ? e.curScene->Movie : nullptr;
   return room ? room->FindPath(path) : nullptr;

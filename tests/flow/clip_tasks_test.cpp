@@ -207,6 +207,26 @@ TEST(ClipTasks, VisibleReleasesTheBaseOnlyWhenTheVisibilityChanges) {
   }
 }
 
+// A movie path written from the main timeline reaches a clip of a room that is not the
+// current one; one naming nothing there ends the task without touching any clip.
+TEST(ClipTasks, AMovieVisibleWrittenFromTheMainTimelineReachesAnotherRoom) {
+  struct Case {
+    const char* path;
+    bool pictureShown;
+  };
+  for (Case c : std::vector<Case>{{"Main.Root.mcCuartoOtro.mcFoto", false},
+                                  {"Main.Root.mcFoto", true},
+                                  {"Main.Root.mcCuartoPrueba.mcFoto", true}}) {
+    SegRoom r({{"V", "MOVIE", "VISIBLE", "START", {}, {}, 0, "false"}},
+              [&c](Friend& f) { f.FindTask("V")->MovieName = c.path; });
+    rt::Node* other = r.g.w.root->AddChild(r.g.player.CreateContainer("mcCuartoOtro"));
+    rt::Node* picture = other->AddChild(r.g.player.CreateContainer("mcFoto"));
+    r.g.Tap(r.flow);
+    EXPECT_EQ(picture->Visible, c.pictureShown) << c.path;
+    EXPECT_TRUE(r.Ended("V")) << c.path;
+  }
+}
+
 TEST(ClipTasks, AMovieTaskLinksItsClipBeforeTheJumpAndAnItemTaskAfterIt) {
   // Both jump onto a frame that carries a segment end. The movie task's link is already
   // there, so it ends inside its own perform step; the item task's link comes after the

@@ -189,6 +189,44 @@ TEST(ScriptPlayer, AByteOrderMarkAndCrLfLineEndsRead) {
   EXPECT_EQ(errors, "t.play:1: expect exists nobox\n  exists nobox is false\n");
 }
 
+// Included lines play in place, from the including script's folder; a failing included
+// line names its own file and line, then the include line; includes cannot nest forever.
+TEST(ScriptPlayer, IncludedLinesPlayInPlace) {
+  Played p;
+  fs::create_directories(p.folder / "sub");
+  p.Write("sub/state.inc", "expect exists box\nwait 1\n");
+  p.Write("sub/bad.inc", "wait 1\nexpect exists nobox\n");
+  p.Write("sub/loop.inc", "include loop.inc\n");
+  auto [code, errors] = p.RunFile(p.Write("sub/ok.play", "wait 1\ninclude state.inc\n"));
+  EXPECT_EQ(code, 0) << errors;
+  // Only comments and includes of comments are no command.
+  p.Write("sub/blank.inc", "# nothing\n");
+  std::tie(code, errors) = p.RunFile(p.Write("sub/blank.play", "include blank.inc\n"));
+  EXPECT_NE(errors.find("the script holds no command"), std::string::npos) << errors;
+
+  const std::string bad = (p.folder / "sub" / "bad.play").string();
+  std::tie(code, errors) = p.RunFile(p.Write("sub/bad.play", "wait 1\ninclude bad.inc\n"));
+  EXPECT_EQ(code, 1);
+  const std::string inc = (p.folder / "sub" / "bad.inc").string();
+  EXPECT_EQ(errors, inc + ":2: expect exists nobox\n  exists nobox is false\n" + bad +
+                        ":2: include bad.inc\n  the included lines failed\n");
+  struct Case {
+    const char* Line;
+    const char* Reason;
+  } cases[] = {
+      {"include", "include needs one file name"},
+      {"include a b", "include needs one file name"},
+      {"include none.inc", "none.inc: cannot be read"},
+      {"include loop.inc", "includes nest deeper than 4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Line);
+    std::tie(code, errors) = p.RunFile(p.Write("sub/case.play", std::string(c.Line) + "\n"));
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(errors.find(c.Reason), std::string::npos) << errors;
+  }
+}
+
 // A bad shot name writes nothing, inside the shots folder or out of it.
 TEST(ScriptPlayer, ShotsStayInTheirFolder) {
   Played p;

@@ -174,6 +174,8 @@ ScriptPlayer::ScriptPlayer(HeadlessHost& host) : host_(host) {
               for (Node* p = &n; p && v; p = p->Parent()) v = p->Visible;
               return Bool(v);
             }));
+  // The node's own flag, on stage or not: what a room that is not current will show.
+  AddReader("shown", node([](Node& n) { return Bool(n.Visible); }));
   AddReader("frame", node([](Node& n) -> std::string {
               return n.AsClip() ? std::to_string(n.AsClip()->CurrentFrame()) : "0";
             }));
@@ -418,26 +420,51 @@ bool ScriptPlayer::RunLine(const std::string& line, std::string& error) {
   return false;
 }
 
-int ScriptPlayer::RunText(const std::string& text, const std::string& name, std::ostream& errors) {
+int ScriptPlayer::RunLines(const std::string& text, const std::string& name, std::ostream& errors,
+                           int depth, int& commands) {
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   std::istringstream in(text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size())
                                                          : text);
   std::string line;
-  int number = 0, commands = 0;
+  int number = 0;
   while (std::getline(in, line)) {
     ++number;
     if (line.ends_with('\r')) line.pop_back();
-    if (SplitScriptLine(line).empty()) continue;
-    ++commands;
+    const std::vector<std::string> words = SplitScriptLine(line);
+    if (words.empty()) continue;
     std::string error;
-    if (!RunLine(line, error)) {
-      const std::string why = PrintableText(error, kEchoBytes);
-      errors << PrintableText(name) << ":" << number << ": " << PrintableText(line, kEchoBytes)
-             << "\n  " << why << "\n";
-      Trace("FAILED line " + std::to_string(number) + ": " + why);
-      return 1;
+    if (words[0] == "include") {
+      // Shared lines, such as one state several scripts reach, live in a file of their own
+      // beside the script that names it.
+      std::string included, why;
+      const std::string path =
+          words.size() != 2 ? "" : (std::filesystem::path(name).parent_path() / words[1]).string();
+      if (words.size() != 2)
+        error = "include needs one file name";
+      else if (depth >= kMaxIncludeDepth)
+        error = "includes nest deeper than " + std::to_string(kMaxIncludeDepth);
+      else if (!ReadScript(path, kMaxScriptBytes, included, why))
+        error = path + ": " + why;
+      if (error.empty()) {
+        if (RunLines(included, path, errors, depth + 1, commands) == 0) continue;
+        error = "the included lines failed";
+      }
+    } else {
+      ++commands;
+      if (RunLine(line, error)) continue;
     }
+    const std::string why = PrintableText(error, kEchoBytes);
+    errors << PrintableText(name) << ":" << number << ": " << PrintableText(line, kEchoBytes)
+           << "\n  " << why << "\n";
+    Trace("FAILED line " + std::to_string(number) + ": " + why);
+    return 1;
   }
+  return 0;
+}
+
+int ScriptPlayer::RunText(const std::string& text, const std::string& name, std::ostream& errors) {
+  int commands = 0;
+  if (RunLines(text, name, errors, 0, commands) != 0) return 1;
   if (commands == 0) {
     errors << PrintableText(name) << ": the script holds no command\n";
     return 1;

@@ -74,8 +74,10 @@ class ScriptPlayer {
 
   // Plays a whole script; returns 0 when every line passed, else 1 after printing the
   // failing line to `errors`. A script that cannot be read, is a folder, is larger than
-  // kMaxScriptBytes or holds no command at all fails too.
+  // kMaxScriptBytes or holds no command at all fails too. A line "include FILE" plays the
+  // lines of FILE, named from the script's folder, in its place.
   static constexpr size_t kMaxScriptBytes = size_t{4} << 20;
+  static constexpr int kMaxIncludeDepth = 4;
   int RunFile(const std::string& path, std::ostream& errors);
   int RunText(const std::string& text, const std::string& name, std::ostream& errors);
   // One line; false with a reason on failure.
@@ -94,6 +96,8 @@ class ScriptPlayer {
     When Phase = When::Play;
   };
   bool EnsureStarted(std::string& error);
+  int RunLines(const std::string& text, const std::string& name, std::ostream& errors, int depth,
+               int& commands);
   HeadlessHost& host_;
   std::map<std::string, ReaderEntry> readers_;
   std::map<std::string, CommandEntry> commands_;
