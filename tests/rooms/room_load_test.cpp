@@ -57,6 +57,28 @@ TEST(RoomFiles, TheGameDeclaresThemWithoutAComplaint) {
   EXPECT_EQ(eng::FindItem(e, "TERRENOCUARTOCRAFTING"), nullptr);
 }
 
+// An object takes its taps on its clip's "mcGraph": one with a tap flow and no graph
+// would never answer, silently (the drawing must sit in the graph, not on the clip).
+TEST(RoomFiles, EveryTappableObjectHasAGraphToTakeItsTaps) {
+  app::test::AppRun run;
+  ASSERT_TRUE(run.ToPlay());
+  eng::Engine& e = run.app->Engine;
+  int tappable = 0;
+  for (const eng::GameScene* scene : e.Scenes) {
+    if (!scene) continue;
+    for (int k = 1; k <= scene->nItems; ++k) {
+      const eng::SceneItem* item = scene->Items[static_cast<size_t>(k)];
+      if (!item || !item->mc || item->IsCharacter || item->Tipo == "T" || item->EventsDisabled)
+        continue;
+      if (!item->MouseFriend || item->MouseFriend->nTasks == 0) continue;
+      ++tappable;
+      EXPECT_NE(item->mc->ChildByName("mcGraph"), nullptr)
+          << item->ID << " on " << item->mc->Name << " has a tap flow but no mcGraph";
+    }
+  }
+  EXPECT_GT(tappable, 8);
+}
+
 // A bad room file: its error is logged as a FATAL ERROR and the load stops at the first
 // room, with nothing declared, before the stage that reads a saved game.
 TEST(RoomFiles, ABadFileStopsTheLoadBeforeAnySave) {
