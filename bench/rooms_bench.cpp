@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/map_screen.h"
 #include "app/scene_tables.h"
 #include "engine/loader.h"
 #include "rooms/loader/room_declare.h"
@@ -63,7 +64,8 @@ void BM_WorldLoadOfTheRoomFiles(benchmark::State& state) {
       break;
     }
     eng::Engine& e = world->game->Engine;
-    const rooms::RoomHooks hooks;
+    rooms::RoomHooks hooks;
+    app::AddMapRoomHooks(hooks);
     state.ResumeTiming();
     rooms::RoomWorld rooms = rooms::LoadRoomFolder(ROOMS_DIR, world->scenes, hooks,
                                                    {"https://videos.tolmecgames.example/zandro"});
