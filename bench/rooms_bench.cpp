@@ -1,6 +1,7 @@
 // The world load of the room files: every file of every wing parsed and checked as the
 // whole game, then each room declared through the room API into an engine whose scenes are
-// registered (the staged loader's part taken out, so that only the rooms are timed).
+// registered (the staged loader's part taken out, so that only the rooms are timed). And one
+// frame of the worm pit while its countdown runs.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -10,10 +11,19 @@
 #include "app/app.h"
 #include "app/map_screen.h"
 #include "app/scene_tables.h"
+#include "engine/actions.h"
 #include "engine/loader.h"
+#include "engine/registry.h"
+#include "flow/friend.h"
+#include "flow/task.h"
 #include "rooms/loader/room_declare.h"
 #include "rooms/loader/room_world.h"
 #include "runtime/headless/headless.h"
+#include "scene/game_scene.h"
+#include "scene/movie_character.h"
+#include "scene/scene_item.h"
+#include "scene/terrain_click.h"
+#include "tools/script/app_readers.h"
 
 namespace {
 
@@ -64,6 +74,7 @@ void BM_WorldLoadOfTheRoomFiles(benchmark::State& state) {
       break;
     }
     eng::Engine& e = world->game->Engine;
+    // The hooks the app registers before it reads the room files (the map room's close flow).
     rooms::RoomHooks hooks;
     app::AddMapRoomHooks(hooks);
     state.ResumeTiming();
@@ -71,7 +82,10 @@ void BM_WorldLoadOfTheRoomFiles(benchmark::State& state) {
                                                    {"https://videos.tolmecgames.example/zandro"});
     for (const rooms::RoomScript& room : rooms.Rooms) rooms::DeclareRoom(e, room, hooks);
     state.PauseTiming();
-    if (!rooms.Ok() || e.FatalBuildError) state.SkipWithError("the rooms did not load");
+    if (!rooms.Ok() || e.FatalBuildError) {
+      state.SkipWithError("the rooms did not load");
+      break;
+    }
     decls = 0;
     for (const rooms::RoomScript& room : rooms.Rooms) decls += room.Decls.size();
     world.reset();
@@ -83,6 +97,96 @@ BENCHMARK(BM_WorldLoadOfTheRoomFiles)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(20)
+    ->ReportAggregatesOnly(true);
+
+// The game started in the worm pit, as the scripted player's `start CUARTO_GUSANO` does.
+struct WormPit {
+  rt::HeadlessHost host;
+  std::unique_ptr<app::App> game;
+
+  bool Start() {
+    host.GetSystem().SetVersion(app::kApplicationVersion);
+    host.GetPlayer().Ads().SetSupported(false);
+    game = std::make_unique<app::App>(host.GetPlayer());
+    rt::ApplyStartScene(*game, "CUARTO_GUSANO");
+    if (!game->Launch()) return false;
+    rt::EnterStartScene(*game);
+    eng::Engine& e = game->Engine;
+    for (int k = 0; k < 10000; ++k) {
+      if (e.GameState == eng::Engine::GAME_PLAYING && !e.curFlowFriend && !e.FriendToLunch)
+        return e.curScene && e.curScene->Name == "CUARTO_GUSANO";
+      host.Frame();
+    }
+    return false;
+  }
+};
+
+// One frame pass of the pit during the countdown: the countdown's test, the protagonist
+// walking to and fro, and the two worms and the floor playing their segments. The countdown
+// is started again before it runs out, and a segment played to its end again, between the
+// timed frames.
+void BM_WormPitCountdownFrame(benchmark::State& state) {
+  WormPit pit;
+  if (!pit.Start()) {
+    state.SkipWithError("the worm pit did not start");
+    return;
+  }
+  eng::Engine& e = pit.game->Engine;
+  eng::SceneItem* holder = eng::FindItem(e, "DELAY_CUARTO_GUSANO");
+  eng::Friend* flow = holder ? eng::FindFriend(*holder, "TIMER_GUSANO") : nullptr;
+  eng::Task* timer = flow ? flow->EventTask : nullptr;
+  eng::SceneItem* hero = eng::FindItem(e, "KORVO_CUARTO_GUSANO");
+  eng::MovieCharacter* walker = hero ? hero->MovieCharacter : nullptr;
+  struct Prop {
+    const char* Id;
+    const char* Label;
+    rt::Clip* Graph = nullptr;
+  };
+  Prop props[] = {
+      {"GUSANO_MORADO", "SaleBocaLlena"}, {"GUSANO_MORADO2", "Entra"}, {"FONDO_GUSANO", nullptr}};
+  for (Prop& p : props) {
+    eng::SceneItem* item = eng::FindItem(e, p.Id);
+    rt::Node* graph = item && item->mc ? item->mc->ChildByName("mcGraph") : nullptr;
+    p.Graph = graph ? graph->AsClip() : nullptr;
+    if (!p.Graph || !timer || !walker) {
+      state.SkipWithError("the pit lacks its countdown, its walker or a prop");
+      return;
+    }
+    item->mc->Visible = true;
+  }
+  eng::AddAction(e, "ACTIVA_TIMER_GUSANO");
+  bool right = true;
+  int restarts = 0;
+  for (auto _ : state) {
+    if (!walker->swWalking || timer->TimerCounter <= 1 || !props[0].Graph->IsPlaying() ||
+        !props[1].Graph->IsPlaying() || !props[2].Graph->IsPlaying()) {
+      state.PauseTiming();
+      if (!walker->swWalking) {
+        eng::ProcessTerrainClick(e, right ? 700 : 120, right ? 375 : 320);
+        right = !right;
+      }
+      if (timer->TimerCounter <= 1) {
+        eng::AddAction(e, "DESACTIVA_TIMER_GUSANO");
+        pit.host.Frame();
+        eng::AddAction(e, "ACTIVA_TIMER_GUSANO");
+        ++restarts;
+      }
+      for (Prop& p : props)
+        if (!p.Graph->IsPlaying()) {
+          if (p.Label)
+            p.Graph->GotoAndPlay(p.Label);
+          else
+            p.Graph->GotoAndPlay(2);
+        }
+      state.ResumeTiming();
+    }
+    pit.host.Frame();
+  }
+  state.counters["restarts"] = restarts;
+}
+BENCHMARK(BM_WormPitCountdownFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/logger.h"
 #include "flow/friend.h"
 #include "flow/task.h"
 #include "runtime/json_dialect.h"
@@ -309,6 +310,19 @@ const std::vector<Row<eng::Task>>& TaskRows() {
       F(R, FrameTo),
       F(R, Family),
       F(R, TimerSeconds),
+      // The countdown's display, a clip of the stage; a missing one, or one without its text
+      // field, is said once and the countdown runs unseen.
+      Call<R>("mcTimer", FieldKind::Text,
+              [](eng::Engine& e, R& t, const FieldValue& v) {
+                const std::string& name = std::get<std::string>(v);
+                t.mcTimer = e.RootChild(name);
+                if (!t.mcTimer)
+                  eng::Log(e, "WARNING: the timer " + t.ID + " has no display " + name +
+                                  " on the stage; it counts unseen");
+                else if (!t.mcTimer->ChildByName("txtTimer"))
+                  eng::Log(e, "WARNING: the timer " + t.ID + "'s display " + name +
+                                  " has no txtTimer; it counts unseen");
+              }),
       F(R, PauseAction),
       F(R, AutoStart),
       Call<R>("SkipFlows", FieldKind::Text,
