@@ -174,6 +174,8 @@ ScriptPlayer::ScriptPlayer(HeadlessHost& host) : host_(host) {
               for (Node* p = &n; p && v; p = p->Parent()) v = p->Visible;
               return Bool(v);
             }));
+  // The node's own flag, whether or not it is on stage: a room or screen not shown now.
+  AddReader("shown", node([](Node& n) { return Bool(n.Visible); }));
   AddReader("frame", node([](Node& n) -> std::string {
               return n.AsClip() ? std::to_string(n.AsClip()->CurrentFrame()) : "0";
             }));
