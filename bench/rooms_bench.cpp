@@ -3,7 +3,11 @@
 // registered (the staged loader's part taken out, so that only the rooms are timed).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <fstream>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +17,13 @@
 #include "rooms/loader/room_declare.h"
 #include "rooms/loader/room_world.h"
 #include "runtime/headless/headless.h"
+#include "tools/script/app_readers.h"
+#include "tools/script/balloon_readers.h"
+#include "tools/script/clip_readers.h"
+#include "tools/script/engine_readers.h"
+#include "tools/script/inventory_readers.h"
+#include "tools/script/room_readers.h"
+#include "tools/script/script_player.h"
 
 namespace {
 
@@ -63,13 +74,17 @@ void BM_WorldLoadOfTheRoomFiles(benchmark::State& state) {
       break;
     }
     eng::Engine& e = world->game->Engine;
-    const rooms::RoomHooks hooks;
+    // The code the rooms name (the map room's hooks), as the app registers it.
+    const rooms::RoomHooks& hooks = world->game->RoomHooks;
     state.ResumeTiming();
     rooms::RoomWorld rooms = rooms::LoadRoomFolder(ROOMS_DIR, world->scenes, hooks,
                                                    {"https://videos.tolmecgames.example/zandro"});
     for (const rooms::RoomScript& room : rooms.Rooms) rooms::DeclareRoom(e, room, hooks);
     state.PauseTiming();
-    if (!rooms.Ok() || e.FatalBuildError) state.SkipWithError("the rooms did not load");
+    if (!rooms.Ok() || e.FatalBuildError) {
+      state.SkipWithError("the rooms did not load");
+      break;
+    }
     decls = 0;
     for (const rooms::RoomScript& room : rooms.Rooms) decls += room.Decls.size();
     world.reset();
@@ -82,5 +97,53 @@ BENCHMARK(BM_WorldLoadOfTheRoomFiles)
     ->Iterations(1)
     ->Repetitions(20)
     ->ReportAggregatesOnly(true);
+
+// The barber room played headless, as the game binary plays a script: the preparations,
+// the trap won, the escape and the magnet taken back. Frames per wall second, against the
+// game's own 24.
+void BM_BarberRoomPlayedThrough(benchmark::State& state) {
+  std::ifstream in(std::string(ROOMS_DIR) + "/../tests/play/barber_free.play");
+  std::stringstream text;
+  text << in.rdbuf();
+  double frames = 0, seconds = 0;
+  for (auto _ : state) {
+    rt::HeadlessHost host;
+    host.GetSystem().SetVersion(app::kApplicationVersion);
+    rt::ScriptPlayer script(host);
+    std::unique_ptr<app::App> game;
+    std::optional<uint64_t> seed;
+    std::optional<std::string> startScene;
+    script.SetStart([&](std::string& error) {
+      game = std::make_unique<app::App>(host.GetPlayer());
+      if (!game->Ready()) return error = game->Error(), false;
+      if (seed) game->Engine.Random.Seed(*seed);
+      if (startScene) rt::ApplyStartScene(*game, *startScene);
+      rt::AddEngineReaders(script, game->Engine);
+      rt::AddInventoryReaders(script, game->Engine);
+      rt::AddBalloonReaders(script, game->Engine);
+      rt::AddClipReaders(script, game->Engine);
+      rt::AddRoomReaders(script, game->Engine);
+      rt::AddAppReaders(script, *game);
+      if (!game->Launch()) return error = "the main timeline could not be made", false;
+      if (startScene) rt::EnterStartScene(*game);
+      return true;
+    });
+    rt::AddAppSetupCommands(script, host);
+    rt::AddSeedCommand(script, seed);
+    rt::AddStartCommand(script, startScene);
+    std::stringstream errors;
+    const auto begin = std::chrono::steady_clock::now();
+    const int failed = script.RunText(text.str(), "barber_free.play", errors);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    if (failed) {
+      state.SkipWithError(errors.str().c_str());
+      break;
+    }
+    frames += static_cast<double>(host.GetPlayer().FrameCount());
+  }
+  state.counters["frames"] = frames / static_cast<double>(state.iterations());
+  state.counters["frames_per_second"] = seconds > 0 ? frames / seconds : 0;
+}
+BENCHMARK(BM_BarberRoomPlayedThrough)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 }  // namespace
