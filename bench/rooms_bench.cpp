@@ -1,15 +1,18 @@
 // The world load of the room files: every file of every wing parsed and checked as the
 // whole game, then each room declared through the room API into an engine whose scenes are
 // registered (the staged loader's part taken out, so that only the rooms are timed). And one
-// frame of the worm pit while its countdown runs.
+// frame of the worm pit while its countdown runs, and the barber room played through.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <fstream>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/app.h"
-#include "app/map_screen.h"
 #include "app/scene_tables.h"
 #include "engine/actions.h"
 #include "engine/loader.h"
@@ -24,6 +27,12 @@
 #include "scene/scene_item.h"
 #include "scene/terrain_click.h"
 #include "tools/script/app_readers.h"
+#include "tools/script/balloon_readers.h"
+#include "tools/script/clip_readers.h"
+#include "tools/script/engine_readers.h"
+#include "tools/script/inventory_readers.h"
+#include "tools/script/room_readers.h"
+#include "tools/script/script_player.h"
 
 namespace {
 
@@ -74,9 +83,8 @@ void BM_WorldLoadOfTheRoomFiles(benchmark::State& state) {
       break;
     }
     eng::Engine& e = world->game->Engine;
-    // The hooks the app registers before it reads the room files (the map room's close flow).
-    rooms::RoomHooks hooks;
-    app::AddMapRoomHooks(hooks);
+    // The code the rooms name (the map room's hooks), as the app registers it.
+    const rooms::RoomHooks& hooks = world->game->RoomHooks;
     state.ResumeTiming();
     rooms::RoomWorld rooms = rooms::LoadRoomFolder(ROOMS_DIR, world->scenes, hooks,
                                                    {"https://videos.tolmecgames.example/zandro"});
@@ -188,5 +196,53 @@ BENCHMARK(BM_WormPitCountdownFrame)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
+
+// The barber room played headless, as the game binary plays a script: the preparations,
+// the trap won, the escape and the magnet taken back. Frames per wall second, against the
+// game's own 24.
+void BM_BarberRoomPlayedThrough(benchmark::State& state) {
+  std::ifstream in(std::string(ROOMS_DIR) + "/../tests/play/barber_free.play");
+  std::stringstream text;
+  text << in.rdbuf();
+  double frames = 0, seconds = 0;
+  for (auto _ : state) {
+    rt::HeadlessHost host;
+    host.GetSystem().SetVersion(app::kApplicationVersion);
+    rt::ScriptPlayer script(host);
+    std::unique_ptr<app::App> game;
+    std::optional<uint64_t> seed;
+    std::optional<std::string> startScene;
+    script.SetStart([&](std::string& error) {
+      game = std::make_unique<app::App>(host.GetPlayer());
+      if (!game->Ready()) return error = game->Error(), false;
+      if (seed) game->Engine.Random.Seed(*seed);
+      if (startScene) rt::ApplyStartScene(*game, *startScene);
+      rt::AddEngineReaders(script, game->Engine);
+      rt::AddInventoryReaders(script, game->Engine);
+      rt::AddBalloonReaders(script, game->Engine);
+      rt::AddClipReaders(script, game->Engine);
+      rt::AddRoomReaders(script, game->Engine);
+      rt::AddAppReaders(script, *game);
+      if (!game->Launch()) return error = "the main timeline could not be made", false;
+      if (startScene) rt::EnterStartScene(*game);
+      return true;
+    });
+    rt::AddAppSetupCommands(script, host);
+    rt::AddSeedCommand(script, seed);
+    rt::AddStartCommand(script, startScene);
+    std::stringstream errors;
+    const auto begin = std::chrono::steady_clock::now();
+    const int failed = script.RunText(text.str(), "barber_free.play", errors);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    if (failed) {
+      state.SkipWithError(errors.str().c_str());
+      break;
+    }
+    frames += static_cast<double>(host.GetPlayer().FrameCount());
+  }
+  state.counters["frames"] = frames / static_cast<double>(state.iterations());
+  state.counters["frames_per_second"] = seconds > 0 ? frames / seconds : 0;
+}
+BENCHMARK(BM_BarberRoomPlayedThrough)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 }  // namespace

@@ -412,11 +412,15 @@ TEST(ClipArt, ABrokenCharacterFileLeavesItsClassOutAndTheGamePlaysOn) {
   ClipGame game(dir);
   fs::remove_all(dir);
   ASSERT_TRUE(game.Ready()) << game.Error();
-  ASSERT_EQ(game.ArtErrors().size(), 1u);
+  ASSERT_GE(game.ArtErrors().size(), 1u);
   const rt::ArtError& error = game.ArtErrors().front();
   EXPECT_EQ(error.File, "character_raton.json");
   EXPECT_EQ(error.Symbol, "mcRaton_1144");
   EXPECT_EQ(error.Field, "frames");
+  // Beyond it, only the rooms that place the class report it missing.
+  for (size_t k = 1; k < game.ArtErrors().size(); ++k)
+    EXPECT_NE(game.ArtErrors()[k].Message.find("no symbol \"mcRaton_1144\""), std::string::npos)
+        << game.ArtErrors()[k].Text();
   EXPECT_EQ(game.Player.FindSymbol("mcRaton_1144"), nullptr);
   ASSERT_TRUE(game.Start());
   EXPECT_TRUE(game.LoggedStart("FATAL ERROR: NO EXISTE EL MOVIE:mcRaton "));

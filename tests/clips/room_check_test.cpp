@@ -114,6 +114,8 @@ const Broken kBroken[] = {
     {"a clip found neither from the root nor in the room", "PELICULA", "mcNoHay", "found neither"},
     {"an expression the head lacks", "CARA", "Furioso", "lacks the expression"},
     {"an expression of a dialogue block", "HABLAR", "Llora", "(dialogue block TINY_1)"},
+    {"an expression of another character, named by its item", "CARA_TORPE", "Triste",
+     "lacks the expression"},
     {"a walk alias without one of its labels", "ALIAS", "Walk_Back@Perro", "lacks the walk label"},
     {"a walk guide the target lacks", "GUIA", "mcGuiaNoHay", "the walk's guide is not a child"},
     {"a move target that does not exist", "MOVER", "mcNoExiste", "moves to the clip"},
@@ -139,7 +141,8 @@ TEST(RoomCheck, ATinyRoomThatBreaksEachRuleGetsOneFindingPerRule) {
          S("NADA", "ITEM", "GOTOANDSTOP", "CORAZONES"),
          S("PELICULA", "MOVIE", "GOTOANDSTOP", "NADA"),
          S("CARA", "EXPRESION", "", "PELICULA", {}, {}, 0, "Furioso"),
-         S("HABLAR", "TALK", "", "CARA", {}, {}, 0, "TINY_1"),
+         S("CARA_TORPE", "EXPRESION", "", "CARA", {}, {}, 0, "Triste"),
+         S("HABLAR", "TALK", "", "CARA_TORPE", {}, {}, 0, "TINY_1"),
          S("ALIAS", "CHARACTER", "WALK_ALIAS", "HABLAR", {}, {}, 0, "Perro"),
          S("GUIA", "WALK", "CHARACTER", "ALIAS"), S("MOVER", "MOVE", "MOVIE", "GUIA")});
     auto set = [f](const char* id, const char* item, const char* label, const char* wait = "WAIT") {
@@ -163,6 +166,7 @@ TEST(RoomCheck, ATinyRoomThatBreaksEachRuleGetsOneFindingPerRule) {
     f->FindTask("PELICULA")->MovieName = "mcNoHay";
     f->FindTask("PELICULA")->Label = "Normal";
     f->FindTask("CARA")->CharacterMovieName = "mcTiny";
+    f->FindTask("CARA_TORPE")->ItemName = "TORPE";
     f->FindTask("ALIAS")->CharacterMovieName = "mcTiny";
     eng::Task* guide = f->FindTask("GUIA");
     guide->TargetMovieCharacter = "mcTiny";
@@ -204,12 +208,15 @@ TEST(RoomCheck, ATinyRoomThatBreaksEachRuleGetsOneFindingPerRule) {
     EXPECT_EQ(matches, 1) << Listed(findings);
   }
   EXPECT_EQ(findings.size(), std::size(kBroken)) << Listed(findings);
-  // The class acted on is named: the walker's, its second's for its own stand label.
+  // The class acted on is named: the walker's, its second's for its own stand label and for
+  // the expression given to it by its item.
   for (const RoomFinding& f : findings) {
     if (f.Label == "Stand_Back") {
       EXPECT_EQ(f.Class, "Torpe");
     } else if (f.Label == "Cae" || f.Label == "Furioso") {
       EXPECT_EQ(f.Class, "Tiny");
+    } else if (f.Label == "Triste") {
+      EXPECT_EQ(f.Class, "Torpe");
     }
   }
 }

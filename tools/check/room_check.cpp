@@ -481,6 +481,11 @@ class Checker {
       return items;
     }
     if (t.ItemCharacter) return {t.ItemCharacter};
+    // Before it first runs, a task names its character as the interpreter will find it: by
+    // `CharacterName`, which an `ItemName` fills when the task starts (walks aside).
+    std::string name = t.CharacterName;
+    if (name.empty() && t.Type != kw::WALK && t.Type != kw::WATCH) name = t.ItemName.value_or("");
+    if (!name.empty()) return ItemsNamed(w, t, name);
     return Current(w, why);
   }
 
