@@ -25,14 +25,7 @@
 #include "runtime/sdl/window.h"
 #include "tools/export/standin_game.h"
 #include "tools/script/app_readers.h"
-#include "tools/script/balloon_readers.h"
-#include "tools/script/clip_readers.h"
-#include "tools/script/dialogue_readers.h"
-#include "tools/script/engine_readers.h"
-#include "tools/script/inventory_readers.h"
-#include "tools/script/room_readers.h"
 #include "tools/script/save_readers.h"
-#include "tools/script/screen_readers.h"
 #include "tools/script/script_player.h"
 
 namespace {
@@ -104,53 +97,20 @@ app::AppOptions Options(const Args& a) {
   return options;
 }
 
-// The readings of every layer, and the engine's trace, over the app of this run.
-void AddGameReadings(rt::ScriptPlayer& script, eng::Engine& engine) {
-  rt::AddEngineReaders(script, engine);
-  rt::AddSaveReaders(script, engine);
-  rt::AddInventoryReaders(script, engine);
-  rt::AddBalloonReaders(script, engine);
-  rt::TraceEngine(script, engine);
-  rt::AddDialogueReaders(script, engine);
-  rt::TraceDialogue(script, engine);
-  rt::AddClipReaders(script, engine);
-  rt::AddScreenReaders(script, engine);
-  rt::AddRoomReaders(script, engine);
-}
-
 int RunHeadless(const Args& a) {
   rt::HeadlessHost host;
   host.GetSystem().SetVersion(app::kApplicationVersion);
   rt::ScriptPlayer script(host);
-  std::unique_ptr<app::App> game;
-  std::unique_ptr<rt::ClipTrace> clipTrace;  // goes before the game it stands in
-  std::optional<uint64_t> seed;
-  std::optional<std::string> startScene;
-  auto start = [&](std::string& error) {
-    game = std::make_unique<app::App>(host.GetPlayer(), Options(a));
-    if (!game->Ready()) return error = game->Error(), false;
-    if (seed) game->Engine.Random.Seed(*seed);
-    if (startScene) rt::ApplyStartScene(*game, *startScene);
-    AddGameReadings(script, game->Engine);
-    clipTrace = rt::TraceClips(script, game->Engine);
-    rt::AddAppReaders(script, *game);
-    if (!game->Launch()) return error = "the main timeline could not be made", false;
-    if (startScene) rt::EnterStartScene(*game);
-    return true;
-  };
+  rt::HeadlessGame game(host, script, Options(a));
   if (a.Script.empty()) {
     std::string error;
-    if (!start(error)) {
+    if (!game.Start(error)) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return 2;
     }
     host.Frames(a.Frames);
     return 0;
   }
-  rt::AddAppSetupCommands(script, host);
-  rt::AddSeedCommand(script, seed);
-  rt::AddStartCommand(script, startScene);
-  script.SetStart(start);
   return PlayScript(script, a);
 }
 
@@ -175,7 +135,7 @@ class StandInRun {
     tools::StandInGame& game = *game_;
     if (!game.Ready()) return error = game.Error(), false;
     app::InstallBakedTables(game.Main, game.Engine, STANDIN_TABLES_DIR);
-    AddGameReadings(script_, game.Engine);
+    rt::AddGameReadings(script_, game.Engine);
     clipTrace_ = rt::TraceClips(script_, game.Engine);
     game.Boot();
     game.Engine.ContinueGame = continueGame;

@@ -1,7 +1,7 @@
 // The world load of the room files: every file of every wing parsed and checked as the
 // whole game, then each room declared through the room API into an engine whose scenes are
 // registered (the staged loader's part taken out, so that only the rooms are timed). And one
-// frame of the worm pit while its countdown runs, and the barber room played through.
+// frame of the worm pit while its countdown runs, and play-throughs played headless.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -27,11 +27,6 @@
 #include "scene/scene_item.h"
 #include "scene/terrain_click.h"
 #include "tools/script/app_readers.h"
-#include "tools/script/balloon_readers.h"
-#include "tools/script/clip_readers.h"
-#include "tools/script/engine_readers.h"
-#include "tools/script/inventory_readers.h"
-#include "tools/script/room_readers.h"
 #include "tools/script/script_player.h"
 
 namespace {
@@ -197,11 +192,12 @@ BENCHMARK(BM_WormPitCountdownFrame)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 
-// The barber room played headless, as the game binary plays a script: the preparations,
-// the trap won, the escape and the magnet taken back. Frames per wall second, against the
-// game's own 24.
-void BM_BarberRoomPlayedThrough(benchmark::State& state) {
-  std::ifstream in(std::string(ROOMS_DIR) + "/../tests/play/barber_free.play");
+// A play-through of tests/play/ played headless, as the game binary plays a script: the
+// opening to the start hall, the barber room's preparations, trap, escape and magnet, the
+// whole start wing. Frames per wall second, against the game's own 24.
+void BM_PlayedThrough(benchmark::State& state, const char* name) {
+  const std::string path = std::string(ROOMS_DIR) + "/../tests/play/" + name;
+  std::ifstream in(path);
   std::stringstream text;
   text << in.rdbuf();
   double frames = 0, seconds = 0;
@@ -209,30 +205,10 @@ void BM_BarberRoomPlayedThrough(benchmark::State& state) {
     rt::HeadlessHost host;
     host.GetSystem().SetVersion(app::kApplicationVersion);
     rt::ScriptPlayer script(host);
-    std::unique_ptr<app::App> game;
-    std::optional<uint64_t> seed;
-    std::optional<std::string> startScene;
-    script.SetStart([&](std::string& error) {
-      game = std::make_unique<app::App>(host.GetPlayer());
-      if (!game->Ready()) return error = game->Error(), false;
-      if (seed) game->Engine.Random.Seed(*seed);
-      if (startScene) rt::ApplyStartScene(*game, *startScene);
-      rt::AddEngineReaders(script, game->Engine);
-      rt::AddInventoryReaders(script, game->Engine);
-      rt::AddBalloonReaders(script, game->Engine);
-      rt::AddClipReaders(script, game->Engine);
-      rt::AddRoomReaders(script, game->Engine);
-      rt::AddAppReaders(script, *game);
-      if (!game->Launch()) return error = "the main timeline could not be made", false;
-      if (startScene) rt::EnterStartScene(*game);
-      return true;
-    });
-    rt::AddAppSetupCommands(script, host);
-    rt::AddSeedCommand(script, seed);
-    rt::AddStartCommand(script, startScene);
+    rt::HeadlessGame game(host, script);
     std::stringstream errors;
     const auto begin = std::chrono::steady_clock::now();
-    const int failed = script.RunText(text.str(), "barber_free.play", errors);
+    const int failed = script.RunText(text.str(), path, errors);
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     if (failed) {
       state.SkipWithError(errors.str().c_str());
@@ -243,6 +219,17 @@ void BM_BarberRoomPlayedThrough(benchmark::State& state) {
   state.counters["frames"] = frames / static_cast<double>(state.iterations());
   state.counters["frames_per_second"] = seconds > 0 ? frames / seconds : 0;
 }
-BENCHMARK(BM_BarberRoomPlayedThrough)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK_CAPTURE(BM_PlayedThrough, opening, "opening.play")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5);
+BENCHMARK_CAPTURE(BM_PlayedThrough, barber_free, "barber_free.play")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5);
+BENCHMARK_CAPTURE(BM_PlayedThrough, start_wing, "start_wing.play")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5);
 
 }  // namespace

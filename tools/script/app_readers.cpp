@@ -4,6 +4,13 @@
 #include "app/scene_tables.h"
 #include "engine/registry.h"
 #include "scene/movie_character.h"
+#include "tools/script/balloon_readers.h"
+#include "tools/script/dialogue_readers.h"
+#include "tools/script/engine_readers.h"
+#include "tools/script/inventory_readers.h"
+#include "tools/script/room_readers.h"
+#include "tools/script/save_readers.h"
+#include "tools/script/screen_readers.h"
 
 namespace rt {
 namespace {
@@ -133,6 +140,40 @@ void AddAppReaders(ScriptPlayer& script, app::App& app) {
   script.AddReader("sound", [&app](const std::string& name) -> Reading {
     return app.Player.Sound().IsClassPlaying(name) ? "true" : "false";
   });
+}
+
+void AddGameReadings(ScriptPlayer& script, eng::Engine& engine) {
+  AddEngineReaders(script, engine);
+  AddSaveReaders(script, engine);
+  AddInventoryReaders(script, engine);
+  AddBalloonReaders(script, engine);
+  TraceEngine(script, engine);
+  AddDialogueReaders(script, engine);
+  TraceDialogue(script, engine);
+  AddClipReaders(script, engine);
+  AddScreenReaders(script, engine);
+  AddRoomReaders(script, engine);
+}
+
+HeadlessGame::HeadlessGame(HeadlessHost& host, ScriptPlayer& script, app::AppOptions options)
+    : host_(host), script_(script), options_(std::move(options)) {
+  AddAppSetupCommands(script, host);
+  AddSeedCommand(script, seed_);
+  AddStartCommand(script, startScene_);
+  script.SetStart([this](std::string& error) { return Start(error); });
+}
+
+bool HeadlessGame::Start(std::string& error) {
+  game_ = std::make_unique<app::App>(host_.GetPlayer(), options_);
+  if (!game_->Ready()) return error = game_->Error(), false;
+  if (seed_) game_->Engine.Random.Seed(*seed_);
+  if (startScene_) ApplyStartScene(*game_, *startScene_);
+  AddGameReadings(script_, game_->Engine);
+  clipTrace_ = TraceClips(script_, game_->Engine);
+  AddAppReaders(script_, *game_);
+  if (!game_->Launch()) return error = "the main timeline could not be made", false;
+  if (startScene_) EnterStartScene(*game_);
+  return true;
 }
 
 }  // namespace rt

@@ -25,14 +25,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "app/app.h"
+#include "tools/script/clip_readers.h"
 #include "tools/script/script_player.h"
-
-namespace app {
-class App;
-}
 
 namespace rt {
 
@@ -47,5 +46,30 @@ void AddStartCommand(ScriptPlayer& script, std::optional<std::string>& key);
 void ApplyStartScene(app::App& app, const std::string& key);
 void EnterStartScene(app::App& app);
 void AddAppReaders(ScriptPlayer& script, app::App& app);
+
+// The readings of every layer, and the engine's trace, over one game's engine.
+void AddGameReadings(ScriptPlayer& script, eng::Engine& engine);
+
+// The game played by a script on a headless host: the set-up lines, and at the script's
+// start the app built with the readings and traces of every layer, launched and, after a
+// `start` line, entered at its start scene. It lives as long as the script plays.
+class HeadlessGame {
+ public:
+  HeadlessGame(HeadlessHost& host, ScriptPlayer& script, app::AppOptions options = {});
+  HeadlessGame(const HeadlessGame&) = delete;
+  HeadlessGame& operator=(const HeadlessGame&) = delete;
+  // Builds and launches the game now (for a run without a script); false with the reason.
+  bool Start(std::string& error);
+  app::App* Game() { return game_.get(); }
+
+ private:
+  HeadlessHost& host_;
+  ScriptPlayer& script_;
+  app::AppOptions options_;
+  std::unique_ptr<app::App> game_;
+  std::unique_ptr<ClipTrace> clipTrace_;  // goes before the game it stands in
+  std::optional<uint64_t> seed_;
+  std::optional<std::string> startScene_;
+};
 
 }  // namespace rt
