@@ -1,8 +1,14 @@
 // The world load of the room files: every file of every wing parsed and checked as the
 // whole game, then each room declared through the room API into an engine whose scenes are
-// registered (the staged loader's part taken out, so that only the rooms are timed).
+// registered (the staged loader's part taken out, so that only the rooms are timed). And the
+// speed of the clown rooms' headless play-throughs.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,6 +89,62 @@ BENCHMARK(BM_WorldLoadOfTheRoomFiles)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(20)
+    ->ReportAggregatesOnly(true);
+
+// The clown rooms' play-throughs, each run by the game binary as the tests run it: the game
+// time played (the frames from the first traced one, the start of play, to the last, at the
+// play rate of 24 a second) over the wall time of the whole run, the launch and the world's
+// load included.
+const char* const kClownPlays[] = {"clown_bite", "clown_win", "clown_items", "clown_sling",
+                                   "clown_arrivals"};
+constexpr double kPlayFrameRate = 24;
+
+// The frame numbers of a trace's first and last lines.
+bool TracedFrames(const std::string& path, long& first, long& last) {
+  std::ifstream in(path);
+  std::string line;
+  bool any = false;
+  while (std::getline(in, line)) {
+    char* end = nullptr;
+    const long frame = std::strtol(line.c_str(), &end, 10);
+    if (end == line.c_str()) continue;
+    if (!any) first = frame;
+    last = frame;
+    any = true;
+  }
+  return any;
+}
+
+void BM_ClownPlayThroughGameTimeOverWallTime(benchmark::State& state) {
+  const std::string name = kClownPlays[state.range(0)];
+  const std::string script = std::string(PLAY_DIR) + "/clown_troll/" + name + ".play";
+  const std::string trace =
+      (std::filesystem::temp_directory_path() / ("bench_" + name + ".trace")).string();
+  const std::string command = std::string("'") + GAME_BINARY + "' --headless --script '" + script +
+                              "' --trace '" + trace + "' --shots '" +
+                              std::filesystem::temp_directory_path().string() + "' 2>/dev/null";
+  double gameSeconds = 0, wallSeconds = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    const int status = std::system(command.c_str());
+    const auto end = std::chrono::steady_clock::now();
+    long first = 0, last = 0;
+    if (status != 0 || !TracedFrames(trace, first, last)) {
+      state.SkipWithError("the play-through failed");
+      break;
+    }
+    gameSeconds = static_cast<double>(last - first) / kPlayFrameRate;
+    wallSeconds = std::chrono::duration<double>(end - start).count();
+  }
+  state.SetLabel(name);
+  state.counters["game_s"] = gameSeconds;
+  state.counters["times_real_time"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
+}
+BENCHMARK(BM_ClownPlayThroughGameTimeOverWallTime)
+    ->DenseRange(0, static_cast<int>(std::size(kClownPlays)) - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 }  // namespace
