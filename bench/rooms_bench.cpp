@@ -195,6 +195,8 @@ BENCHMARK(BM_WormPitCountdownFrame)
 // A play-through of tests/play/ played headless, as the game binary plays a script: the
 // opening to the start hall, the barber room's preparations, trap, escape and magnet, the
 // whole start wing. Frames per wall second, against the game's own 24.
+constexpr double kPlayFrameRate = 24;
+
 void BM_PlayedThrough(benchmark::State& state, const char* name) {
   const std::string path = std::string(ROOMS_DIR) + "/../tests/play/" + name;
   std::ifstream in(path);
@@ -218,6 +220,7 @@ void BM_PlayedThrough(benchmark::State& state, const char* name) {
   }
   state.counters["frames"] = frames / static_cast<double>(state.iterations());
   state.counters["frames_per_second"] = seconds > 0 ? frames / seconds : 0;
+  state.counters["times_real_time"] = seconds > 0 ? frames / seconds / kPlayFrameRate : 0;
 }
 BENCHMARK_CAPTURE(BM_PlayedThrough, opening, "opening.play")
     ->Unit(benchmark::kMillisecond)
@@ -228,6 +231,27 @@ BENCHMARK_CAPTURE(BM_PlayedThrough, barber_free, "barber_free.play")
     ->Iterations(1)
     ->Repetitions(5);
 BENCHMARK_CAPTURE(BM_PlayedThrough, start_wing, "start_wing.play")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5);
+
+BENCHMARK_CAPTURE(BM_PlayedThrough, clown_bite, "clown_troll/clown_bite.play")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5);
+BENCHMARK_CAPTURE(BM_PlayedThrough, clown_win, "clown_troll/clown_win.play")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5);
+BENCHMARK_CAPTURE(BM_PlayedThrough, clown_items, "clown_troll/clown_items.play")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5);
+BENCHMARK_CAPTURE(BM_PlayedThrough, clown_sling, "clown_troll/clown_sling.play")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5);
+BENCHMARK_CAPTURE(BM_PlayedThrough, clown_arrivals, "clown_troll/clown_arrivals.play")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(5);

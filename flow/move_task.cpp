@@ -84,6 +84,9 @@ void PerformDirect(Engine& e, Task& t, rt::Node& clip) {
     if (!target && parent) target = parent->FindPath(name);
     if (!target && parent) target = parent->ChildByName(name);
     if (!target) {
+      // A guide the room's art lacks: nothing moves, and the room's author should hear of it.
+      Log(e, "WARNING: the move " + t.ID + " finds no clip " + name + "; " + clip.Name +
+                 " stays where it is");
       t.Finish(e);
       return;
     }

@@ -164,7 +164,13 @@ void PlaceOnEntry(Engine& e, Task& t, GameScene& scene) {
   if (!clip) return;
   rt::Node* marker = nullptr;
   std::optional<rt::Point> p = EntryPoint(e, t, scene, &marker);
-  if (!p) return;
+  if (!p) {
+    // An entry clip the new room lacks: the character stands where his clip there stands.
+    if (!t.ItemName && !t.MovieName.empty())
+      Log(e, "WARNING: the scene change " + t.ID + " finds no entry clip " + t.MovieName + " in " +
+                 scene.Name + "; " + clip->Name + " stays where it stands");
+    return;
+  }
   clip->X = p->X;
   clip->Y = p->Y;
   if (scene.CurCharacterItem) scene.CurCharacterItem->ReScanBase = true;

@@ -134,6 +134,23 @@ TEST(SceneChange, CarriesTheCharacterOntoTheEntryMarkerAndGoesBack) {
   EXPECT_GE(w.r.RunUntilEnded(back), 0);
 }
 
+// An entry clip the new room lacks is logged; the character stands where his clip there
+// stands, as with no entry clip at all.
+TEST(SceneChange, AMissingEntryClipIsLoggedAndTheCharacterStandsWhereHisClipStands) {
+  Rooms w;
+  Friend* go = w.Change(w.arrow, "CHANGE", kSecond);
+  go->FindTask("S")->MovieName = "mcFlechaNada.mcTarget";
+  w.Ready();
+  w.r.Tap(go);
+  EXPECT_EQ(w.r.engine.curScene, w.second);
+  EXPECT_TRUE(
+      w.r.Logged("WARNING: the scene change S finds no entry clip mcFlechaNada.mcTarget "
+                 "in CUARTO_OTRO; mcHero stays where it stands"));
+  EXPECT_DOUBLE_EQ(w.hero2->mc->X, 60);
+  EXPECT_DOUBLE_EQ(w.hero2->mc->Y, 40);
+  EXPECT_GE(w.r.RunUntilEnded(go), 0);
+}
+
 TEST(SceneChange, ARoomWithoutTheCharactersClipKeepsItsOwnCurrentCharacter) {
   Rooms w;
   Friend* go = w.Change(w.arrow, "CHANGE", kThird);

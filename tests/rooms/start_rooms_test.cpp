@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <deque>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -28,6 +27,7 @@
 #include "scene/scene_item.h"
 #include "scene/walk_grid.h"
 #include "tests/app/app_fixture.h"
+#include "tests/rooms/walk_places.h"
 #include "ui/inventario.h"
 
 namespace rooms {
@@ -109,38 +109,7 @@ TEST(StartRooms, AFullLoadSaysNothingAboutThem) {
   }
 }
 
-// The cells of the room's walk grid reachable from a point, by steps to the eight neighbours.
-std::vector<uint8_t> Region(const eng::GameScene& scene, eng::Cell from) {
-  const eng::Grid& grid = scene.WalkMap;
-  std::vector<uint8_t> seen(grid.Cells.size(), 0);
-  std::deque<eng::Cell> queue;
-  if (!grid.Walkable(from.Row, from.Col)) return seen;
-  seen[static_cast<size_t>(from.Row) * grid.Cols + from.Col] = 1;
-  queue.push_back(from);
-  while (!queue.empty()) {
-    eng::Cell c = queue.front();
-    queue.pop_front();
-    for (int dr = -1; dr <= 1; ++dr)
-      for (int dc = -1; dc <= 1; ++dc) {
-        eng::Cell n{c.Row + dr, c.Col + dc};
-        if (!grid.Walkable(n.Row, n.Col)) continue;
-        uint8_t& s = seen[static_cast<size_t>(n.Row) * grid.Cols + n.Col];
-        if (s) continue;
-        s = 1;
-        queue.push_back(n);
-      }
-  }
-  return seen;
-}
-
-struct Places {
-  const char* Room;
-  std::vector<std::string> Clips;  // children of the room clip; the first is the region's seed
-};
-
-void PrintTo(const Places& p, std::ostream* os) {
-  *os << p.Room;
-}
+using test::Places;
 
 class StartRoomPlaces : public ::testing::TestWithParam<Places> {};
 
@@ -152,20 +121,7 @@ TEST_P(StartRoomPlaces, LieOnOneWalkableRegion) {
   eng::Engine& e = run.app->Engine;
   eng::GameScene* scene = eng::FindScene(e, GetParam().Room);
   ASSERT_NE(scene, nullptr);
-  ASSERT_NE(scene->Movie, nullptr);
-  ASSERT_GT(scene->WalkMap.Rows, 0);
-  std::vector<uint8_t> region;
-  for (const std::string& path : GetParam().Clips) {
-    rt::Node* node = scene->Movie->FindPath(path);
-    ASSERT_NE(node, nullptr) << path;
-    const rt::Point p = scene->Movie->GlobalToLocal(node->LocalToGlobal({0, 0}));
-    const eng::Cell cell = eng::PointToCell(*scene, p.X, p.Y);
-    ASSERT_TRUE(scene->WalkMap.Walkable(cell.Row, cell.Col))
-        << path << " at " << p.X << ", " << p.Y << " is not on a walkable cell";
-    if (region.empty()) region = Region(*scene, cell);
-    EXPECT_TRUE(region[static_cast<size_t>(cell.Row) * scene->WalkMap.Cols + cell.Col])
-        << path << " is cut off from " << GetParam().Clips.front();
-  }
+  test::ExpectOnOneWalkableRegion(*scene, GetParam().Clips);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -100,6 +100,7 @@ class Checker {
   std::vector<RoomFinding> Run() {
     CollectValues();
     CollectCurrentCharacters();
+    CollectFlowRooms();
     for (int k = 1; k <= e_.nItems; ++k)
       if (SceneItem* item = e_.Items[k]; item && item->IsCharacter && item->mc)
         CheckCharacterClip(*item);
@@ -276,6 +277,66 @@ class Checker {
             AddCurrent(c.To, there, grew);
       }
     }
+  }
+
+  // The rooms a flow may run in: its owner's, the rooms it changes to, and the rooms the
+  // flows that queue it may run in (a delayed flow declared in one room and queued after a
+  // change into the next).
+  void CollectFlowRooms() {
+    std::map<std::string, std::vector<const eng::Friend*>> queuers;  // by "ITEM/FLOW"
+    for (int k = 1; k <= e_.nFriends; ++k) {
+      eng::Friend* flow = e_.Friends[k];
+      const GameScene* room = flow ? RoomOf(*flow) : nullptr;
+      if (!room) continue;
+      std::vector<const GameScene*>& rooms = flowRooms_[flow];
+      rooms.push_back(room);
+      for (Task* t : flow->Tasks) {
+        if (!t) continue;
+        const Where w{room, flow, t};
+        if (t->Type == kw::SCENE && (t->SubType == kw::CHANGE || t->SubType == kw::CHANGE_FAMILY)) {
+          for (const std::string& key :
+               Texts(w, t->SceneNameVar ? *t->SceneNameVar : t->SceneName.value_or(""), *t))
+            if (GameScene* to = eng::FindScene(e_, key); to && !Has(rooms, to)) rooms.push_back(to);
+        } else if (t->Type == kw::DELAY && t->ItemName && t->FriendToLunch) {
+          queuers[eng::ToUpper(*t->ItemName) + "/" + eng::ToUpper(*t->FriendToLunch)].push_back(
+              flow);
+        }
+      }
+    }
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (auto& [flow, rooms] : flowRooms_) {
+        if (!flow->Item) continue;
+        auto it = queuers.find(eng::ToUpper(flow->Item->ID) + "/" + eng::ToUpper(flow->Name));
+        if (it == queuers.end()) continue;
+        for (const eng::Friend* queuer : it->second)
+          for (const GameScene* room : flowRooms_[queuer])
+            if (!Has(rooms, room)) rooms.push_back(room), grew = true;
+      }
+    }
+  }
+
+  static bool Has(const std::vector<const GameScene*>& rooms, const GameScene* room) {
+    return std::find(rooms.begin(), rooms.end(), room) != rooms.end();
+  }
+
+  std::vector<const GameScene*> RoomsOf(const Where& w) const {
+    auto it = w.Flow ? flowRooms_.find(w.Flow) : flowRooms_.end();
+    return it != flowRooms_.end() ? it->second : std::vector<const GameScene*>{w.Room};
+  }
+
+  // A clip by its path in any room the flow may run in.
+  rt::Node* ChildOfSomeRoom(const Where& w, const std::string& path) {
+    for (const GameScene* room : RoomsOf(w))
+      if (rt::Node* n = RoomChild(room, path)) return n;
+    return nullptr;
+  }
+
+  // A clip as `MOVIE` tasks find theirs, in any room the flow may run in.
+  rt::Node* MovieOfSomeRoom(const Where& w, const std::string& name) {
+    for (const GameScene* room : RoomsOf(w))
+      if (rt::Node* n = MovieFrom(room, name)) return n;
+    return nullptr;
   }
 
   std::vector<SceneItem*> Current(const Where& w, std::string_view why) {
@@ -459,7 +520,7 @@ class Checker {
                     : t.WaitMode == kw::WAIT ? Use::Play
                                              : Use::Any;
     for (const std::string& name : Expand(w, t.MovieName)) {
-      rt::Node* clip = MovieFrom(w.Room, name);
+      rt::Node* clip = MovieOfSomeRoom(w, name);
       if (!clip) {
         Find(w, nullptr, name,
              "names the clip " + name + ", found neither from the root nor in the room");
@@ -579,7 +640,7 @@ class Checker {
   void CheckWalk(const Where& w, Task& t) {
     if (!t.CharacterMovieName.empty())
       for (const std::string& name : Texts(w, t.CharacterMovieName, t))
-        if (!RoomChild(w.Room, name))
+        if (!ChildOfSomeRoom(w, name))
           Find(w, nullptr, name, "walks the clip " + name + ", which the room lacks");
     const std::string& sub = t.SubType;
     if (sub == kw::CHARACTER) {
@@ -589,7 +650,7 @@ class Checker {
       }
       const std::string guide = t.MovieName.empty() ? "mcTarget" : t.MovieName;
       for (const std::string& name : Texts(w, *t.TargetMovieCharacter, t)) {
-        rt::Node* target = w.Room && w.Room->Movie ? w.Room->Movie->ChildByName(name) : nullptr;
+        rt::Node* target = ChildOfSomeRoom(w, name);
         if (!target) {
           Find(w, nullptr, name, "walks to the character " + name + ", which the room lacks");
           continue;
@@ -600,7 +661,7 @@ class Checker {
       }
     } else if (sub == kw::MOVIE) {
       for (const std::string& name : Texts(w, t.MovieName, t))
-        if (!RoomChild(w.Room, name))
+        if (!ChildOfSomeRoom(w, name))
           Find(w, nullptr, name, "walks to the clip " + name + ", which the room lacks");
     } else if (sub == kw::ITEM || sub == kw::TARGET) {
       std::vector<SceneItem*> items = sub == kw::TARGET
@@ -616,7 +677,7 @@ class Checker {
   void CheckMove(const Where& w, Task& t) {
     if (!t.TargetMovieName) return;
     for (const std::string& name : Texts(w, *t.TargetMovieName, t)) {
-      if (MovieFrom(w.Room, name) || RoomChild(w.Room, name)) continue;
+      if (MovieOfSomeRoom(w, name) || ChildOfSomeRoom(w, name)) continue;
       Find(w, nullptr, name,
            "moves to the clip " + name + ", found neither from the root nor in the room");
     }
@@ -651,6 +712,7 @@ class Checker {
   std::string context_;  // added to every problem found meanwhile
   std::map<std::string, std::vector<std::string>> values_;
   std::map<const GameScene*, std::vector<SceneItem*>> current_;
+  std::map<const eng::Friend*, std::vector<const GameScene*>> flowRooms_;
 };
 
 }  // namespace
