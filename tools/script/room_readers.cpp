@@ -108,6 +108,24 @@ std::string MenuTargets(const eng::Engine& e) {
   return targets;
 }
 
+// The event task of the flow `flow` of any room: switched "off", "pending" (its enable seen,
+// not yet taken), "on" or "paused"; none for a flow that holds no event task.
+Reading CheckState(const eng::Engine& e, const std::string& flow) {
+  for (int s = 1; s <= e.nEventScenes && s < static_cast<int>(e.EventScenes.size()); ++s) {
+    const eng::GameScene* scene = e.EventScenes[s];
+    if (!scene) continue;
+    for (int t = 1; t <= scene->nEventTasks && t < static_cast<int>(scene->EventTasks.size());
+         ++t) {
+      const eng::Task* check = scene->EventTasks[t];
+      if (!check || !check->Flow || check->Flow->Name != flow) continue;
+      if (check->HasEnableAction) return std::string("pending");
+      if (check->TimerState == "P") return std::string("paused");
+      return std::string(check->Waiting ? "on" : "off");
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 void AddRoomReaders(ScriptPlayer& script, eng::Engine& e) {
@@ -130,6 +148,8 @@ void AddRoomReaders(ScriptPlayer& script, eng::Engine& e) {
         return Bool(!e.curFlowFriend && !free && !e.FriendToLunch);
       },
       false);
+  script.AddReader("check",
+                   [&e](const std::string& flow) -> Reading { return CheckState(e, flow); });
   script.AddReader("itemcaption", [&e](const std::string& id) -> Reading {
     const eng::SceneItem* item = ScriptItem(e, id);
     if (!item) return std::nullopt;
