@@ -4,7 +4,9 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/registry.h"
 #include "flow/friend.h"
+#include "flow/room_api.h"
 #include "flow/task.h"
 #include "runtime/value.h"
 #include "scene/disguises.h"
@@ -126,6 +128,35 @@ Reading CheckState(const eng::Engine& e, const std::string& flow) {
   return std::nullopt;
 }
 
+constexpr const char* kArriveFlow = "SCRIPT_ARRIVE";
+
+// Test tooling: queues, on the D item of room `key`, a flow that changes to that room as an
+// exit arrow does (no fade, the entry clip, the facing), for a passage through a room that
+// has no arrows of its own yet.
+bool QueueArrival(eng::Engine& e, const std::vector<std::string>& args, std::string& error) {
+  if (args.size() != 3)
+    return error = "arrive needs a scene key, an entry clip and a facing", false;
+  const std::string& key = args[0];
+  eng::SceneItem* holder = eng::FindScene(e, key) ? eng::FindItem(e, "DELAY_" + key) : nullptr;
+  if (!holder) return error = "arrive: no room " + key + " with a delay item", false;
+  eng::Friend* flow = eng::FindFriend(*holder, kArriveFlow);
+  if (!flow) {
+    flow = eng::AddFriend(e, holder, kArriveFlow);
+    eng::AddTask(e, flow, "DUMMY", "DUMMY", "", Value(std::string()), "START");
+    eng::AddTask(e, flow, "A_" + key, "SCENE", "CHANGE", Value(key), "DUMMY");
+    flow->LinkTasks(e);
+  }
+  eng::Task* change = flow->FindTask("A_" + key);
+  if (!change) return error = "arrive: the flow lost its scene change", false;
+  change->MovieName = args[1];
+  change->Position = args[2];
+  change->Fade = false;
+  e.FriendToLunch = flow;
+  e.curFramesDelay = 0;
+  e.TotalFramesDelay = 0;
+  return true;
+}
+
 }  // namespace
 
 void AddRoomReaders(ScriptPlayer& script, eng::Engine& e) {
@@ -195,6 +226,9 @@ void AddRoomReaders(ScriptPlayer& script, eng::Engine& e) {
       "optiontargets", [&e](const std::string&) -> Reading { return OptionTargets(e); }, false);
   script.AddReader(
       "menutargets", [&e](const std::string&) -> Reading { return MenuTargets(e); }, false);
+  script.AddCommand("arrive", [&e](const std::vector<std::string>& args, std::string& error) {
+    return QueueArrival(e, args, error);
+  });
   script.AddCommand("choose menu", [&script, &e](const std::vector<std::string>& args,
                                                  std::string& error) {
     int k = 0;
