@@ -16,6 +16,7 @@
 #include "tools/script/clip_readers.h"
 #include "tools/script/engine_readers.h"
 #include "ui/block_admin.h"
+#include "ui/inventario.h"
 
 // Reads the engine's fields directly, so that a reading never changes what it reads.
 namespace rt {
@@ -226,6 +227,15 @@ void AddRoomReaders(ScriptPlayer& script, eng::Engine& e) {
       "optiontargets", [&e](const std::string&) -> Reading { return OptionTargets(e); }, false);
   script.AddReader(
       "menutargets", [&e](const std::string&) -> Reading { return MenuTargets(e); }, false);
+  // Test tooling: an object into the inventory, as a test start state gives it, for an
+  // object whose own room cannot be played yet.
+  script.AddCommand("give", [&e](const std::vector<std::string>& args, std::string& error) {
+    if (args.size() != 1) return error = "give needs an object ID", false;
+    eng::SceneItem* item = ScriptItem(e, args[0]);
+    if (!item || !e.Inventory) return error = "give: no object " + args[0], false;
+    e.Inventory->AddItem(e, *item);
+    return true;
+  });
   script.AddCommand("arrive", [&e](const std::vector<std::string>& args, std::string& error) {
     return QueueArrival(e, args, error);
   });
