@@ -28,6 +28,7 @@
 #include "scene/scene_item.h"
 #include "scene/walk_grid.h"
 #include "tests/app/app_fixture.h"
+#include "tests/rooms/walk_region.h"
 #include "ui/inventario.h"
 
 namespace rooms {
@@ -70,30 +71,6 @@ TEST(StartRooms, AFullLoadSaysNothingAboutThem) {
   }
 }
 
-// The cells of the room's walk grid reachable from a point, by steps to the eight neighbours.
-std::vector<uint8_t> Region(const eng::GameScene& scene, eng::Cell from) {
-  const eng::Grid& grid = scene.WalkMap;
-  std::vector<uint8_t> seen(grid.Cells.size(), 0);
-  std::deque<eng::Cell> queue;
-  if (!grid.Walkable(from.Row, from.Col)) return seen;
-  seen[static_cast<size_t>(from.Row) * grid.Cols + from.Col] = 1;
-  queue.push_back(from);
-  while (!queue.empty()) {
-    eng::Cell c = queue.front();
-    queue.pop_front();
-    for (int dr = -1; dr <= 1; ++dr)
-      for (int dc = -1; dc <= 1; ++dc) {
-        eng::Cell n{c.Row + dr, c.Col + dc};
-        if (!grid.Walkable(n.Row, n.Col)) continue;
-        uint8_t& s = seen[static_cast<size_t>(n.Row) * grid.Cols + n.Col];
-        if (s) continue;
-        s = 1;
-        queue.push_back(n);
-      }
-  }
-  return seen;
-}
-
 struct Places {
   const char* Room;
   std::vector<std::string> Clips;  // children of the room clip; the first is the region's seed
@@ -123,7 +100,7 @@ TEST_P(StartRoomPlaces, LieOnOneWalkableRegion) {
     const eng::Cell cell = eng::PointToCell(*scene, p.X, p.Y);
     ASSERT_TRUE(scene->WalkMap.Walkable(cell.Row, cell.Col))
         << path << " at " << p.X << ", " << p.Y << " is not on a walkable cell";
-    if (region.empty()) region = Region(*scene, cell);
+    if (region.empty()) region = test::Region(*scene, cell);
     EXPECT_TRUE(region[static_cast<size_t>(cell.Row) * scene->WalkMap.Cols + cell.Col])
         << path << " is cut off from " << GetParam().Clips.front();
   }
