@@ -150,6 +150,17 @@ int RunHeadless(const Args& a) {
   rt::AddAppSetupCommands(script, host);
   rt::AddSeedCommand(script, seed);
   rt::AddStartCommand(script, startScene);
+  // The app started again over the same storage; a continue plays the saved game on, as the
+  // title's play does.
+  rt::AddRelaunchCommands(script, [&](bool continueGame, std::string& error) {
+    clipTrace.reset();
+    game.reset();
+    host.Relaunch();
+    script.WatchRuntimeLog();
+    if (!start(error)) return false;
+    game->Engine.ContinueGame = continueGame;
+    return true;
+  });
   script.SetStart(start);
   return PlayScript(script, a);
 }
