@@ -1,6 +1,7 @@
 // The world load of the room files: every file of every wing parsed and checked as the
 // whole game, then each room declared through the room API into an engine whose scenes are
-// registered (the staged loader's part taken out, so that only the rooms are timed).
+// registered (the staged loader's part taken out, so that only the rooms are timed); and one
+// frame of the minotaur room in play.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -11,9 +12,12 @@
 #include "app/map_screen.h"
 #include "app/scene_tables.h"
 #include "engine/loader.h"
+#include "flow/task.h"
 #include "rooms/loader/room_declare.h"
 #include "rooms/loader/room_world.h"
 #include "runtime/headless/headless.h"
+#include "scene/game_scene.h"
+#include "tools/script/app_readers.h"
 
 namespace {
 
@@ -83,6 +87,58 @@ BENCHMARK(BM_WorldLoadOfTheRoomFiles)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(20)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+
+namespace {
+
+// The game made to start in the minotaur room, played until its intro has armed the danger
+// zone and nothing runs.
+struct MinotaurRoom {
+  rt::HeadlessHost host;
+  std::unique_ptr<app::App> game;
+
+  bool Build() {
+    host.GetSystem().SetVersion(app::kApplicationVersion);
+    host.GetPlayer().Ads().SetSupported(false);
+    game = std::make_unique<app::App>(host.GetPlayer());
+    rt::ApplyStartScene(*game, "CUARTO_MINOTAURO");
+    if (!game->Launch()) return false;
+    rt::EnterStartScene(*game);
+    eng::Engine& e = game->Engine;
+    for (int k = 0; k < 20000 && !(Playing() && ZoneOn() && !e.curFlowFriend); ++k) host.Frame();
+    return Playing() && ZoneOn() && !e.curFlowFriend;
+  }
+  bool Playing() const { return game->Engine.GameState == eng::Engine::GAME_PLAYING; }
+  bool ZoneOn() const {
+    const eng::GameScene* scene = game->Engine.curScene;
+    if (!scene || scene->Name != "CUARTO_MINOTAURO") return false;
+    for (int t = 1; t <= scene->nEventTasks; ++t)
+      if (const eng::Task* check = scene->EventTasks[static_cast<size_t>(t)])
+        if (check->Waiting) return true;
+    return false;
+  }
+};
+
+// One frame of the minotaur room in play: the zone tested, the minotaur and the protagonist
+// depth-sorted together (the sort asked for on every frame).
+void BM_MinotaurRoomFrame(benchmark::State& state) {
+  MinotaurRoom room;
+  if (!room.Build()) {
+    state.SkipWithError("the minotaur room did not come into play");
+    return;
+  }
+  eng::Engine& e = room.game->Engine;
+  for (auto _ : state) {
+    e.CheckVisibilityEnterFrame = true;
+    room.host.Frame();
+  }
+  if (!room.ZoneOn()) state.SkipWithError("the zone went off");
+}
+BENCHMARK(BM_MinotaurRoomFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(10)
     ->ReportAggregatesOnly(true);
 
 }  // namespace

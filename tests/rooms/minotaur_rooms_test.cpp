@@ -7,11 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
-#include "engine/registry.h"
-#include "runtime/node.h"
-#include "scene/game_scene.h"
-#include "scene/walk_grid.h"
 #include "tests/app/app_fixture.h"
 #include "tests/rooms/walk_region.h"
 
@@ -35,33 +30,8 @@ class MinotaurRoomPlaces : public ::testing::TestWithParam<Places> {};
 TEST_P(MinotaurRoomPlaces, LieOnOneWalkableRegionOutsideTheZone) {
   AppRun run;
   ASSERT_TRUE(run.ToPlay());
-  eng::Engine& e = run.app->Engine;
-  eng::GameScene* scene = eng::FindScene(e, GetParam().Room);
-  ASSERT_NE(scene, nullptr);
-  ASSERT_NE(scene->Movie, nullptr);
-  ASSERT_GT(scene->WalkMap.Rows, 0);
-  const std::string zoneName = GetParam().Zone;
-  rt::Node* zone = zoneName.empty() ? nullptr : scene->Movie->FindPath(zoneName);
-  if (!zoneName.empty()) {
-    ASSERT_NE(zone, nullptr) << zoneName;
-  }
-  std::vector<uint8_t> region;
-  for (const std::string& path : GetParam().Clips) {
-    rt::Node* node = scene->Movie->FindPath(path);
-    ASSERT_NE(node, nullptr) << path;
-    const rt::Point stage = node->LocalToGlobal({0, 0});
-    const rt::Point p = scene->Movie->GlobalToLocal(stage);
-    const eng::Cell cell = eng::PointToCell(*scene, p.X, p.Y);
-    ASSERT_TRUE(scene->WalkMap.Walkable(cell.Row, cell.Col))
-        << path << " at " << p.X << ", " << p.Y << " is not on a walkable cell";
-    if (region.empty()) region = test::Region(*scene, cell);
-    EXPECT_TRUE(region[static_cast<size_t>(cell.Row) * scene->WalkMap.Cols + cell.Col])
-        << path << " is cut off from " << GetParam().Clips.front();
-    if (zone) {
-      EXPECT_FALSE(zone->HitTestPoint(stage.X, stage.Y, true))
-          << path << " at " << p.X << ", " << p.Y << " lies in " << zoneName;
-    }
-  }
+  test::ExpectPlacesOnOneRegion(run.app->Engine, GetParam().Room, GetParam().Clips,
+                                GetParam().Zone);
 }
 
 INSTANTIATE_TEST_SUITE_P(

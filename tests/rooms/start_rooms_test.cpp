@@ -87,23 +87,7 @@ class StartRoomPlaces : public ::testing::TestWithParam<Places> {};
 TEST_P(StartRoomPlaces, LieOnOneWalkableRegion) {
   AppRun run;
   ASSERT_TRUE(run.ToPlay());
-  eng::Engine& e = run.app->Engine;
-  eng::GameScene* scene = eng::FindScene(e, GetParam().Room);
-  ASSERT_NE(scene, nullptr);
-  ASSERT_NE(scene->Movie, nullptr);
-  ASSERT_GT(scene->WalkMap.Rows, 0);
-  std::vector<uint8_t> region;
-  for (const std::string& path : GetParam().Clips) {
-    rt::Node* node = scene->Movie->FindPath(path);
-    ASSERT_NE(node, nullptr) << path;
-    const rt::Point p = scene->Movie->GlobalToLocal(node->LocalToGlobal({0, 0}));
-    const eng::Cell cell = eng::PointToCell(*scene, p.X, p.Y);
-    ASSERT_TRUE(scene->WalkMap.Walkable(cell.Row, cell.Col))
-        << path << " at " << p.X << ", " << p.Y << " is not on a walkable cell";
-    if (region.empty()) region = test::Region(*scene, cell);
-    EXPECT_TRUE(region[static_cast<size_t>(cell.Row) * scene->WalkMap.Cols + cell.Col])
-        << path << " is cut off from " << GetParam().Clips.front();
-  }
+  test::ExpectPlacesOnOneRegion(run.app->Engine, GetParam().Room, GetParam().Clips);
 }
 
 INSTANTIATE_TEST_SUITE_P(

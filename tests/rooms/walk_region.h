@@ -1,13 +1,20 @@
-// The walkable region of a room's walk grid around a cell, for the tests that hold a
-// room's guides, targets and entry points to one region.
+// The walkable region of a room's walk grid around a cell, and the check that holds a room's
+// guides, targets and entry points to one region (and out of a zone).
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <vector>
 
+#include "engine/engine.h"
+#include "engine/registry.h"
+#include "runtime/node.h"
 #include "scene/game_scene.h"
 #include "scene/grid.h"
+#include "scene/walk_grid.h"
 
 namespace rooms::test {
 
@@ -33,6 +40,38 @@ inline std::vector<uint8_t> Region(const eng::GameScene& scene, eng::Cell from) 
       }
   }
   return seen;
+}
+
+// Every clip of `clips` (children of the room clip of `room`) stands on a walkable cell of
+// the region of the first, and, with a `zone` child named, outside that zone's shape.
+inline void ExpectPlacesOnOneRegion(eng::Engine& e, const std::string& room,
+                                    const std::vector<std::string>& clips,
+                                    const std::string& zoneName = "") {
+  eng::GameScene* scene = eng::FindScene(e, room);
+  ASSERT_NE(scene, nullptr);
+  ASSERT_NE(scene->Movie, nullptr);
+  ASSERT_GT(scene->WalkMap.Rows, 0);
+  rt::Node* zone = zoneName.empty() ? nullptr : scene->Movie->FindPath(zoneName);
+  if (!zoneName.empty()) {
+    ASSERT_NE(zone, nullptr) << zoneName;
+  }
+  std::vector<uint8_t> region;
+  for (const std::string& path : clips) {
+    rt::Node* node = scene->Movie->FindPath(path);
+    ASSERT_NE(node, nullptr) << path;
+    const rt::Point stage = node->LocalToGlobal({0, 0});
+    const rt::Point p = scene->Movie->GlobalToLocal(stage);
+    const eng::Cell cell = eng::PointToCell(*scene, p.X, p.Y);
+    ASSERT_TRUE(scene->WalkMap.Walkable(cell.Row, cell.Col))
+        << path << " at " << p.X << ", " << p.Y << " is not on a walkable cell";
+    if (region.empty()) region = Region(*scene, cell);
+    EXPECT_TRUE(region[static_cast<size_t>(cell.Row) * scene->WalkMap.Cols + cell.Col])
+        << path << " is cut off from " << clips.front();
+    if (zone) {
+      EXPECT_FALSE(zone->HitTestPoint(stage.X, stage.Y, true))
+          << path << " at " << p.X << ", " << p.Y << " lies in " << zoneName;
+    }
+  }
 }
 
 }  // namespace rooms::test
