@@ -1,7 +1,8 @@
 // The world load of the room files: every file of every wing parsed and checked as the
 // whole game, then each room declared through the room API into an engine whose scenes are
 // registered (the staged loader's part taken out, so that only the rooms are timed). And one
-// frame of the worm pit while its countdown runs, and play-throughs played headless.
+// frame of the worm pit while its countdown runs, one frame of the minotaur room in play, and
+// play-throughs played headless.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -252,6 +253,75 @@ BENCHMARK_CAPTURE(BM_PlayedThrough, clown_sling, "clown_troll/clown_sling.play")
     ->Iterations(1)
     ->Repetitions(5);
 BENCHMARK_CAPTURE(BM_PlayedThrough, clown_arrivals, "clown_troll/clown_arrivals.play")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5);
+
+}  // namespace
+
+namespace {
+
+// The game made to start in the minotaur room, played until its intro has armed the danger
+// zone and nothing runs.
+struct MinotaurRoom {
+  rt::HeadlessHost host;
+  std::unique_ptr<app::App> game;
+
+  bool Build() {
+    host.GetSystem().SetVersion(app::kApplicationVersion);
+    host.GetPlayer().Ads().SetSupported(false);
+    game = std::make_unique<app::App>(host.GetPlayer());
+    rt::ApplyStartScene(*game, "CUARTO_MINOTAURO");
+    if (!game->Launch()) return false;
+    rt::EnterStartScene(*game);
+    eng::Engine& e = game->Engine;
+    for (int k = 0; k < 20000 && !(Playing() && ZoneOn() && !e.curFlowFriend); ++k) host.Frame();
+    return Playing() && ZoneOn() && !e.curFlowFriend;
+  }
+  bool Playing() const { return game->Engine.GameState == eng::Engine::GAME_PLAYING; }
+  bool ZoneOn() const {
+    const eng::GameScene* scene = game->Engine.curScene;
+    if (!scene || scene->Name != "CUARTO_MINOTAURO") return false;
+    for (int t = 1; t <= scene->nEventTasks; ++t)
+      if (const eng::Task* check = scene->EventTasks[static_cast<size_t>(t)])
+        if (check->Waiting) return true;
+    return false;
+  }
+};
+
+// One frame of the minotaur room in play: the zone tested, the minotaur and the protagonist
+// depth-sorted together (the sort asked for on every frame).
+void BM_MinotaurRoomFrame(benchmark::State& state) {
+  MinotaurRoom room;
+  if (!room.Build()) {
+    state.SkipWithError("the minotaur room did not come into play");
+    return;
+  }
+  eng::Engine& e = room.game->Engine;
+  for (auto _ : state) {
+    e.CheckVisibilityEnterFrame = true;
+    room.host.Frame();
+  }
+  if (!room.ZoneOn()) state.SkipWithError("the zone went off");
+}
+BENCHMARK(BM_MinotaurRoomFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+
+BENCHMARK_CAPTURE(BM_PlayedThrough, minotaur_lose, "clown_troll/minotaur_lose.play")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5);
+BENCHMARK_CAPTURE(BM_PlayedThrough, minotaur_win, "clown_troll/minotaur_win.play")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5);
+BENCHMARK_CAPTURE(BM_PlayedThrough, minotaur_items, "clown_troll/minotaur_items.play")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5);
+BENCHMARK_CAPTURE(BM_PlayedThrough, bastel, "clown_troll/bastel.play")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(5);

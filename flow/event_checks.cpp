@@ -127,6 +127,7 @@ bool Holds(Engine& e, Task& check) {
 }
 
 void Fire(Engine& e, Task& check) {
+  e.TraceEvent("check", FlowName(check) + " fired");
   check.Waiting = false;
   if (IsTimer(check)) {
     if (check.mcTimer) check.mcTimer->Visible = false;
@@ -179,6 +180,7 @@ void EnableCheckTask(Engine& e, Task& check) {
   if (IsTimer(check) && check.TimerState != "P") ResetTimer(e, check);
   check.Finish(e);
   check.Waiting = true;
+  e.TraceEvent("check", FlowName(check) + " on");
   if (!IsTimer(check)) return;
   if (check.TimerState == "S")
     StartTimer(e, check);
@@ -199,6 +201,7 @@ void DisableCheckTask(Engine& e, Task& check) {
   if (IsTimer(check)) StopTimer(e, check);
   check.Waiting = false;
   check.Finish(e);
+  e.TraceEvent("check", FlowName(check) + " off");
   // A launch that this check queued and that has not started yet is cancelled.
   SceneItem* item = check.ItemName ? FindItem(e, *check.ItemName, &check) : nullptr;
   Friend* flow = item && check.FriendToLunch ? FindFriend(*item, *check.FriendToLunch) : nullptr;

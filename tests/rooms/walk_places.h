@@ -51,22 +51,32 @@ inline std::vector<uint8_t> Region(const eng::GameScene& scene, eng::Cell from) 
 }
 
 // Each of `clips` (paths below the room clip; the first seeds the region) on a walkable cell
-// reachable from the first.
+// reachable from the first and, with a `zone` child named, outside that zone's shape.
 inline void ExpectOnOneWalkableRegion(const eng::GameScene& scene,
-                                      const std::vector<std::string>& clips) {
+                                      const std::vector<std::string>& clips,
+                                      const std::string& zoneName = "") {
   ASSERT_NE(scene.Movie, nullptr);
   ASSERT_GT(scene.WalkMap.Rows, 0);
+  rt::Node* zone = zoneName.empty() ? nullptr : scene.Movie->FindPath(zoneName);
+  if (!zoneName.empty()) {
+    ASSERT_NE(zone, nullptr) << zoneName;
+  }
   std::vector<uint8_t> region;
   for (const std::string& path : clips) {
     rt::Node* node = scene.Movie->FindPath(path);
     ASSERT_NE(node, nullptr) << path;
-    const rt::Point p = scene.Movie->GlobalToLocal(node->LocalToGlobal({0, 0}));
+    const rt::Point stage = node->LocalToGlobal({0, 0});
+    const rt::Point p = scene.Movie->GlobalToLocal(stage);
     const eng::Cell cell = eng::PointToCell(scene, p.X, p.Y);
     ASSERT_TRUE(scene.WalkMap.Walkable(cell.Row, cell.Col))
         << path << " at " << p.X << ", " << p.Y << " is not on a walkable cell";
     if (region.empty()) region = Region(scene, cell);
     EXPECT_TRUE(region[static_cast<size_t>(cell.Row) * scene.WalkMap.Cols + cell.Col])
         << path << " is cut off from " << clips.front();
+    if (zone) {
+      EXPECT_FALSE(zone->HitTestPoint(stage.X, stage.Y, true))
+          << path << " at " << p.X << ", " << p.Y << " lies in " << zoneName;
+    }
   }
 }
 

@@ -161,6 +161,17 @@ HeadlessGame::HeadlessGame(HeadlessHost& host, ScriptPlayer& script, app::AppOpt
   AddSeedCommand(script, seed_);
   AddStartCommand(script, startScene_);
   script.SetStart([this](std::string& error) { return Start(error); });
+  // The app started again over the same storage; a continue plays the saved game on, as the
+  // title's play does.
+  AddRelaunchCommands(script, [this](bool continueGame, std::string& error) {
+    clipTrace_.reset();
+    game_.reset();
+    host_.Relaunch();
+    script_.WatchRuntimeLog();
+    if (!Start(error)) return false;
+    game_->Engine.ContinueGame = continueGame;
+    return true;
+  });
 }
 
 bool HeadlessGame::Start(std::string& error) {

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/registry.h"
 #include "flow/friend.h"
+#include "flow/room_api.h"
 #include "flow/task.h"
 #include "runtime/value.h"
 #include "scene/disguises.h"
@@ -14,6 +16,7 @@
 #include "tools/script/clip_readers.h"
 #include "tools/script/engine_readers.h"
 #include "ui/block_admin.h"
+#include "ui/inventario.h"
 
 // Reads the engine's fields directly, so that a reading never changes what it reads.
 namespace rt {
@@ -108,6 +111,53 @@ std::string MenuTargets(const eng::Engine& e) {
   return targets;
 }
 
+// The event task of the flow `flow` of any room: switched "off", "pending" (its enable seen,
+// not yet taken), "on" or "paused"; none for a flow that holds no event task.
+Reading CheckState(const eng::Engine& e, const std::string& flow) {
+  for (int s = 1; s <= e.nEventScenes && s < static_cast<int>(e.EventScenes.size()); ++s) {
+    const eng::GameScene* scene = e.EventScenes[s];
+    if (!scene) continue;
+    for (int t = 1; t <= scene->nEventTasks && t < static_cast<int>(scene->EventTasks.size());
+         ++t) {
+      const eng::Task* check = scene->EventTasks[t];
+      if (!check || !check->Flow || check->Flow->Name != flow) continue;
+      if (check->HasEnableAction) return std::string("pending");
+      if (check->TimerState == "P") return std::string("paused");
+      return std::string(check->Waiting ? "on" : "off");
+    }
+  }
+  return std::nullopt;
+}
+
+constexpr const char* kArriveFlow = "SCRIPT_ARRIVE";
+
+// Test tooling: queues, on the D item of room `key`, a flow that changes to that room as an
+// exit arrow does (no fade, the entry clip, the facing), for a passage through a room that
+// has no arrows of its own yet.
+bool QueueArrival(eng::Engine& e, const std::vector<std::string>& args, std::string& error) {
+  if (args.size() != 3)
+    return error = "arrive needs a scene key, an entry clip and a facing", false;
+  const std::string& key = args[0];
+  eng::SceneItem* holder = eng::FindScene(e, key) ? eng::FindItem(e, "DELAY_" + key) : nullptr;
+  if (!holder) return error = "arrive: no room " + key + " with a delay item", false;
+  eng::Friend* flow = eng::FindFriend(*holder, kArriveFlow);
+  if (!flow) {
+    flow = eng::AddFriend(e, holder, kArriveFlow);
+    eng::AddTask(e, flow, "DUMMY", "DUMMY", "", Value(std::string()), "START");
+    eng::AddTask(e, flow, "A_" + key, "SCENE", "CHANGE", Value(key), "DUMMY");
+    flow->LinkTasks(e);
+  }
+  eng::Task* change = flow->FindTask("A_" + key);
+  if (!change) return error = "arrive: the flow lost its scene change", false;
+  change->MovieName = args[1];
+  change->Position = args[2];
+  change->Fade = false;
+  e.FriendToLunch = flow;
+  e.curFramesDelay = 0;
+  e.TotalFramesDelay = 0;
+  return true;
+}
+
 }  // namespace
 
 void AddRoomReaders(ScriptPlayer& script, eng::Engine& e) {
@@ -130,6 +180,8 @@ void AddRoomReaders(ScriptPlayer& script, eng::Engine& e) {
         return Bool(!e.curFlowFriend && !free && !e.FriendToLunch);
       },
       false);
+  script.AddReader("check",
+                   [&e](const std::string& flow) -> Reading { return CheckState(e, flow); });
   script.AddReader("itemcaption", [&e](const std::string& id) -> Reading {
     const eng::SceneItem* item = ScriptItem(e, id);
     if (!item) return std::nullopt;
@@ -175,6 +227,18 @@ void AddRoomReaders(ScriptPlayer& script, eng::Engine& e) {
       "optiontargets", [&e](const std::string&) -> Reading { return OptionTargets(e); }, false);
   script.AddReader(
       "menutargets", [&e](const std::string&) -> Reading { return MenuTargets(e); }, false);
+  // Test tooling: an object into the inventory, as a test start state gives it, for an
+  // object whose own room cannot be played yet.
+  script.AddCommand("give", [&e](const std::vector<std::string>& args, std::string& error) {
+    if (args.size() != 1) return error = "give needs an object ID", false;
+    eng::SceneItem* item = ScriptItem(e, args[0]);
+    if (!item || !e.Inventory) return error = "give: no object " + args[0], false;
+    e.Inventory->AddItem(e, *item);
+    return true;
+  });
+  script.AddCommand("arrive", [&e](const std::vector<std::string>& args, std::string& error) {
+    return QueueArrival(e, args, error);
+  });
   script.AddCommand("choose menu", [&script, &e](const std::vector<std::string>& args,
                                                  std::string& error) {
     int k = 0;
