@@ -206,12 +206,16 @@ TEST(WormPit, AWalkerIsDrawnInFrontOfTheCactusOrBehindItAndTheRuleHoldsTheRest) 
   for (size_t k = 1; k < depths.size(); ++k) EXPECT_GT(depths[k - 1], depths[k]) << k;
 }
 
-// Every label, guide and path these rooms name resolves to a clip that holds it.
-TEST(StartWing2, TheRoomCheckFindsNothingInTheseRooms) {
+// Every label, guide and path the built rooms name resolves to a clip that holds it.
+TEST(StartWing2, TheRoomCheckFindsNothingInTheBuiltRooms) {
   AppRun run;
   ASSERT_TRUE(run.ToPlay());
-  const std::vector<std::string> rooms = {"CUARTO_GANADORA", "CUARTO_DORRIN", "CUARTO_GUSANO",
-                                          "CUARTO_BARBERO", "CUARTO_PREVIO_PAYASO"};
+  const std::vector<std::string> rooms = {
+      "CUARTO_DORMITORIO", "CUARTO_LEYENDA",          "CUARTO_MAPA",
+      "CUARTO_INICIO",     "CUARTO_GANADORA",         "CUARTO_DORRIN",
+      "CUARTO_GUSANO",     "CUARTO_BARBERO",          "CUARTO_PREVIO_PAYASO",
+      "CUARTO_PAYASO",     "CUARTO_PREVIO_MINOTAURO", "CUARTO_MINOTAURO",
+      "CUARTO_BASTEL"};
   std::string found;
   for (const check::RoomFinding& f : check::CheckRooms(run.app->Engine))
     if (std::find(rooms.begin(), rooms.end(), f.Room) != rooms.end()) found += "\n  " + f.Text();
