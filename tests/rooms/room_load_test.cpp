@@ -79,6 +79,31 @@ TEST(RoomFiles, EveryTappableObjectHasAGraphToTakeItsTaps) {
   EXPECT_GT(tappable, 8);
 }
 
+// A drop reaches an object through its clip's "mcDrag": an object that a flow names as the
+// target of a drop, without one, would never take the drop and the flow would never run.
+TEST(RoomFiles, EveryDropTargetHasADropArea) {
+  app::test::AppRun run;
+  ASSERT_TRUE(run.ToPlay());
+  eng::Engine& e = run.app->Engine;
+  int targets = 0;
+  for (int k = 1; k <= e.nItems; ++k) {
+    const eng::SceneItem* dragged = e.Items[static_cast<size_t>(k)];
+    // The frame's items trigger the taps and the inventory taps, not drops.
+    if (!dragged || dragged->Tipo == "M" || dragged->Tipo == "I" || dragged->Tipo == "S" ||
+        dragged->Tipo == "D" || dragged->Tipo == "T")
+      continue;
+    for (const eng::FriendLink* link : dragged->FriendLinks) {
+      const eng::SceneItem* target = link ? link->TargetItem : nullptr;
+      if (!target || !target->mc || target->Tipo == "T") continue;
+      ++targets;
+      EXPECT_NE(target->mc->ChildByName("mcDrag"), nullptr)
+          << dragged->ID << " dropped on " << target->ID << " (" << target->mc->Name
+          << "): the target has no mcDrag";
+    }
+  }
+  EXPECT_GT(targets, 8);
+}
+
 // A bad room file: its error is logged as a FATAL ERROR and the load stops at the first
 // room, with nothing declared, before the stage that reads a saved game.
 TEST(RoomFiles, ABadFileStopsTheLoadBeforeAnySave) {
