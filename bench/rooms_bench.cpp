@@ -325,5 +325,25 @@ BENCHMARK_CAPTURE(BM_PlayedThrough, bastel, "clown_troll/bastel.play")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(5);
+BENCHMARK_CAPTURE(BM_PlayedThrough, troll1, "clown_troll/troll1.play")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5);
+BENCHMARK_CAPTURE(BM_PlayedThrough, troll2, "clown_troll/troll2.play")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5);
+BENCHMARK_CAPTURE(BM_PlayedThrough, bride, "clown_troll/bride.play")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5);
+BENCHMARK_CAPTURE(BM_PlayedThrough, bride_english, "clown_troll/bride_english.play")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5);
+BENCHMARK_CAPTURE(BM_PlayedThrough, bride_start, "clown_troll/bride_start.play")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5);
 
 }  // namespace

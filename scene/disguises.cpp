@@ -208,7 +208,9 @@ void RefreshDisfraces(Engine& e, std::string_view reason, bool force, MovieChara
   for (int k = 1; k <= e.nDisfrazItems; ++k) {
     SceneItem* it = e.DisfrazItems[k];
     if (!it || !it->mc) continue;
-    if (force || ClipPlays(it->mc) || ClipPlays(it->mc->ChildByName("mcGraph")))
+    // A carried object shows its parts in its inventory box whichever room is current, and
+    // its room clip may not play there: the box follows every change too.
+    if (force || it->InInventory || ClipPlays(it->mc) || ClipPlays(it->mc->ChildByName("mcGraph")))
       ApplyDisfraces(e, *it);
   }
   for (int k = 1; k <= e.nDisfrazCharacters; ++k) {

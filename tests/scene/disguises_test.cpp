@@ -223,6 +223,27 @@ TEST(Disguises, AHeldItemUpdatesBothCopiesInItsInventoryBox) {
   EXPECT_FALSE(drag->Visible);
 }
 
+// A carried object's box follows an unforced refresh too, though its room clip, in a room
+// that is not current, does not play.
+TEST(Disguises, AnUnforcedRefreshReachesAHeldItemWhoseRoomClipDoesNotPlay) {
+  Room r;
+  auto box = r.player.CreateClip("Cactus", "mcCactus_x");
+  r.w.root->AddChild(box);
+  AddDisfraz(r.w.engine, *r.cactus, "mcGraph.mcBomba", "PUSO_BOMBA");
+  r.cactus->mc->Visible = false;
+  r.cactus->InInventory = true;
+  r.cactus->BoxIndex = 0;
+  r.cactus->ShowItemMovie = box.get();
+  rt::Node* copy = box->FindPath("mcGraph.mcBomba");
+  ASSERT_NE(copy, nullptr);
+  r.w.engine.Actions = {"PUSO_BOMBA"};  // set behind the refresh's back, as a task does
+  RefreshDisfraces(r.w.engine, "AFTER_PERFORM");
+  EXPECT_TRUE(copy->Visible);
+  r.w.engine.Actions.clear();
+  RefreshDisfraces(r.w.engine, "AFTER_PERFORM");
+  EXPECT_FALSE(copy->Visible);
+}
+
 TEST(Disguises, ACharactersVariantFollowsInItsClipAndItsTwinInThePreviousRoom) {
   Room r;
   AddDisfraz(r.w.engine, *r.mc, "mcCabeza.mcMascara", "PUSO_MASCARA");

@@ -152,9 +152,12 @@ class Checker {
       } else if (t->SubType == kw::SET_RANDOM) {
         const double n = rt::Value(t->VarValue).AsNumber();
         for (int v = 1; n >= 1 && v <= n && v <= 100; ++v) Assign(name, std::to_string(v));
+      } else if (t->SubType == kw::SAVE_CURRENT_SCENE) {
+        // The key of whichever scene is current when the task runs: any scene of the game.
+        for (int s = 1; s <= e_.nScenes && s < static_cast<int>(e_.Scenes.size()); ++s)
+          if (e_.Scenes[s]) Assign(name, e_.Scenes[s]->Name);
       } else if (t->SubType != kw::SAVE_STOCK && t->SubType != kw::SAVE_DRAGGED_ITEM &&
-                 t->SubType != kw::SAVE_CURRENT_SCENE && t->SubType != kw::INC &&
-                 t->SubType != kw::DEC && t->SubType != kw::ADD) {
+                 t->SubType != kw::INC && t->SubType != kw::DEC && t->SubType != kw::ADD) {
         Assign(t->SubType, param);  // a subtype that names the variable it sets
       }
     }
