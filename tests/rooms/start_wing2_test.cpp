@@ -215,7 +215,8 @@ TEST(StartWing2, TheRoomCheckFindsNothingInTheBuiltRooms) {
       "CUARTO_INICIO",     "CUARTO_GANADORA",         "CUARTO_DORRIN",
       "CUARTO_GUSANO",     "CUARTO_BARBERO",          "CUARTO_PREVIO_PAYASO",
       "CUARTO_PAYASO",     "CUARTO_PREVIO_MINOTAURO", "CUARTO_MINOTAURO",
-      "CUARTO_BASTEL"};
+      "CUARTO_BASTEL",     "CUARTO_PREVIO_TANQUE",    "CUARTO_CABALLO",
+      "CUARTO_NEGOCIOS"};
   std::string found;
   for (const check::RoomFinding& f : check::CheckRooms(run.app->Engine))
     if (std::find(rooms.begin(), rooms.end(), f.Room) != rooms.end()) found += "\n  " + f.Text();
