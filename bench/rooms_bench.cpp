@@ -325,5 +325,17 @@ BENCHMARK_CAPTURE(BM_PlayedThrough, bastel, "clown_troll/bastel.play")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(5);
+BENCHMARK_CAPTURE(BM_PlayedThrough, tank_antechamber, "tank_zoo/tank_antechamber.play")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5);
+BENCHMARK_CAPTURE(BM_PlayedThrough, horse, "tank_zoo/horse.play")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5);
+BENCHMARK_CAPTURE(BM_PlayedThrough, business, "tank_zoo/business.play")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5);
 
 }  // namespace
