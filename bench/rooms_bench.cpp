@@ -345,5 +345,17 @@ BENCHMARK_CAPTURE(BM_PlayedThrough, bride_start, "clown_troll/bride_start.play")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(5);
+BENCHMARK_CAPTURE(BM_PlayedThrough, tank_antechamber, "tank_zoo/tank_antechamber.play")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5);
+BENCHMARK_CAPTURE(BM_PlayedThrough, horse, "tank_zoo/horse.play")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5);
+BENCHMARK_CAPTURE(BM_PlayedThrough, business, "tank_zoo/business.play")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5);
 
 }  // namespace

@@ -47,8 +47,8 @@ void Reader::ReadCharacter(const Json& v, const std::string& field) {
 
 void Reader::ReadArrow(const Json& v, const std::string& field) {
   Allow(v, field,
-        {"Arrow", "To", "Map", "Intro", "Decide", "Mask", "DirectWalk", "Tasks", "AddDisfraz",
-         "Friends"},
+        {"Arrow", "To", "Map", "Intro", "Change", "Decide", "Mask", "DirectWalk", "Tasks",
+         "AddDisfraz", "Friends"},
         Record::Item);
   std::optional<std::string> dir = Name(*Find(v, "Arrow"), Sub(field, "Arrow"));
   if (!dir) return;
@@ -70,6 +70,11 @@ void Reader::ReadArrow(const Json& v, const std::string& field) {
     return x ? Bool(*x, Sub(field, key)).value_or(false) : false;
   };
   const bool map = flag("Map"), intro = flag("Intro");
+  // An exit into a room whose intro changes scene itself holds no change of its own.
+  bool change = true;
+  if (const Json* x = Find(v, "Change")) change = Bool(*x, Sub(field, "Change")).value_or(true);
+  if (!change && (!intro || Find(v, "Decide") || Find(v, "Mask")))
+    Fail(Sub(field, "Change"), "false only with \"Intro\": true, and no \"Decide\" or \"Mask\"");
   std::optional<std::string> decide;
   if (const Json* x = Find(v, "Decide")) decide = Name(*x, Sub(field, "Decide"));
   std::optional<Text> mask;
@@ -88,26 +93,29 @@ void Reader::ReadArrow(const Json& v, const std::string& field) {
     if (direct) With(walk, "DirectWalk", *direct);
     Add(tasks, std::move(walk));
     if (map) Add(tasks, Spec("SHOW_MAP_" + *to, "MAP", "SHOW", "CAMINAR", *to));
-    const std::string change = "A_" + *to;
+    const std::string changeTask = "A_" + *to;
     if (decide) {
       TaskSpec d = Spec("DECIDE_" + *decide, "CONDITIONAL", "", "CAMINAR");
-      d.Conditions = {{"HAVE@" + *decide, change}, {kElse, "DELAY_INTRO"}};
+      d.Conditions = {{"HAVE@" + *decide, changeTask}, {kElse, "DELAY_INTRO"}};
       Add(tasks, std::move(d));
     }
-    TaskSpec scene = Spec(change, "SCENE", "CHANGE", decide ? "" : "CAMINAR", *to);
-    With(scene, "Fade", false);
-    With(scene, "Position", position);
-    With(scene, "MovieName", std::string(exit->Entry));
-    Add(tasks, std::move(scene));
+    if (change) {
+      TaskSpec scene = Spec(changeTask, "SCENE", "CHANGE", decide ? "" : "CAMINAR", *to);
+      With(scene, "Fade", false);
+      With(scene, "Position", position);
+      With(scene, "MovieName", std::string(exit->Entry));
+      Add(tasks, std::move(scene));
+    }
     if (intro) {
-      TaskSpec delay = Spec("DELAY_INTRO", "DELAY", "", decide ? "" : change, "0");
+      const std::string after = decide ? "" : change ? changeTask : "CAMINAR";
+      TaskSpec delay = Spec("DELAY_INTRO", "DELAY", "", after, "0");
       With(delay, "ItemName", "DELAY_" + *to);
       With(delay, "FriendToLunch", "DELAY_" + *to + "_INTRO");
       Add(tasks, std::move(delay));
     }
     if (mask) {
       // The mask comes off on leaving.
-      TaskSpec d = Spec("DECIDE_PUSO_MASCARA", "CONDITIONAL", "", change);
+      TaskSpec d = Spec("DECIDE_PUSO_MASCARA", "CONDITIONAL", "", changeTask);
       d.Conditions = {{"HAVE@PUSO_MASCARA", "DROP_PUSO_MASCARA"}, {kElse, "NADA"}};
       Add(tasks, std::move(d));
       Add(tasks, Spec("DROP_PUSO_MASCARA", "ACTION", "DROP", "", "PUSO_MASCARA"));

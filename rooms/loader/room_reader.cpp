@@ -620,8 +620,8 @@ void Reader::ReadBlock(const Json& v, const std::string& field) {
 
 namespace rooms {
 
-std::string LoadError::Text() const {
-  std::string out = "FATAL ERROR: ";
+std::string LoadError::Text(std::string_view severity) const {
+  std::string out(severity);
   bool first = true;
   auto part = [&](const char* label, const std::string& value) {
     if (value.empty()) return;

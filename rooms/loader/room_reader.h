@@ -19,7 +19,7 @@ namespace rooms {
 struct LoadError {
   std::string File, Room, Flow, Task, Field, Message;
   // "FATAL ERROR: file: room R: flow F: task T: field X: message".
-  std::string Text() const;
+  std::string Text(std::string_view severity = "FATAL ERROR: ") const;
 };
 
 // What a room declares and names that another room may hold, for the whole-game checks.

@@ -23,6 +23,13 @@ LoadError At(const RoomScript& room, const RoomIndex::Where& where, std::string 
   return {room.File, room.Key, where.Flow, where.Task, where.Field, std::move(message)};
 }
 
+// The tank antechamber's test start gives a magnet that no room declares. A test start
+// never runs in play, so the add only logs its missing object and changes nothing: the
+// one gap the reference check lets through, as a warning.
+bool IsKnownStartGap(const RoomIndex::FlowRef& ref) {
+  return ref.Item == "IMAN_CABALLO_INV" && ref.At.Flow == "SCENE_START on SCENE_START";
+}
+
 }  // namespace
 
 const RoomScript* RoomWorld::Find(std::string_view key) const {
@@ -117,7 +124,11 @@ void CheckWorld(RoomWorld& world, const std::vector<std::string>& scenes) {
     const RoomScript& room = world.Rooms[r];
     const RoomIndex& index = world.Indexes[r];
     for (const RoomIndex::FlowRef& ref : index.ItemRefs)
-      if (!items.count(ref.Item))
+      if (!items.count(ref.Item) && IsKnownStartGap(ref))
+        world.Warnings.push_back(At(room, ref.At,
+                                    "names the item " + Quoted(ref.Item) +
+                                        ", which no room declares; the test start skips it"));
+      else if (!items.count(ref.Item))
         errors.push_back(
             At(room, ref.At, "names the item " + Quoted(ref.Item) + ", which no room declares"));
     for (const RoomIndex::FlowRef& ref : index.FlowRefs) {
@@ -171,8 +182,11 @@ void RegisterRooms(eng::Engine& e, const RoomWorld& world, const RoomHooks& hook
   }
   for (const RoomScript& room : world.Rooms) {
     const RoomScript* script = &room;
-    e.Player.RegisterScriptClass(eng::RoomScriptClassName(room.Key),
-                                 [&e, &hooks, script] { DeclareRoom(e, *script, hooks); });
+    e.Player.RegisterScriptClass(eng::RoomScriptClassName(room.Key), [&e, &hooks, &world, script] {
+      for (const LoadError& w : world.Warnings)
+        if (w.Room == script->Key) eng::Log(e, w.Text("WARNING: "));
+      DeclareRoom(e, *script, hooks);
+    });
   }
 }
 

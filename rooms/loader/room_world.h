@@ -24,6 +24,8 @@ struct RoomWorld {
   std::vector<RoomScript> Rooms;
   std::vector<RoomIndex> Indexes;  // parallel to `Rooms`
   std::vector<LoadError> Errors;
+  // Findings that do not stop the game, logged as WARNING lines when their room is declared.
+  std::vector<LoadError> Warnings;
 
   bool Ok() const { return Errors.empty(); }
   const RoomScript* Find(std::string_view key) const;

@@ -2,8 +2,12 @@
 
 #include "app/app.h"
 #include "app/scene_tables.h"
+#include "engine/engine.h"
 #include "engine/registry.h"
+#include "flow/friend.h"
+#include "scene/game_scene.h"
 #include "scene/movie_character.h"
+#include "scene/scene_item.h"
 #include "tools/script/balloon_readers.h"
 #include "tools/script/dialogue_readers.h"
 #include "tools/script/engine_readers.h"
@@ -11,6 +15,7 @@
 #include "tools/script/room_readers.h"
 #include "tools/script/save_readers.h"
 #include "tools/script/screen_readers.h"
+#include "ui/inventario.h"
 
 namespace rt {
 namespace {
@@ -160,6 +165,19 @@ HeadlessGame::HeadlessGame(HeadlessHost& host, ScriptPlayer& script, app::AppOpt
   AddAppSetupCommands(script, host);
   AddSeedCommand(script, seed_);
   AddStartCommand(script, startScene_);
+  // Test tooling: an object into the inventory after the test start flow, N units for a
+  // stack, for an object that no test start gives.
+  script.AddCommand(
+      "hold",
+      [this](const std::vector<std::string>& args, std::string& error) {
+        int n = 1;
+        if (args.empty() || args.size() > 2) return error = "hold: an object ID and a count", false;
+        if (args.size() == 2 && (!ReadScriptCount(args[1], "hold", n, error, 99) || n < 1))
+          return error = "hold: a count from 1 to 99", false;
+        held_.emplace_back(args[0], n);
+        return true;
+      },
+      ScriptPlayer::When::SetUp);
   script.SetStart([this](std::string& error) { return Start(error); });
   // The app started again over the same storage; a continue plays the saved game on, as the
   // title's play does.
@@ -180,11 +198,36 @@ bool HeadlessGame::Start(std::string& error) {
   if (seed_) game_->Engine.Random.Seed(*seed_);
   if (startScene_) ApplyStartScene(*game_, *startScene_);
   AddGameReadings(script_, game_->Engine);
+  HoldAfterTheStartFlow(game_->Engine);
   clipTrace_ = TraceClips(script_, game_->Engine);
   AddAppReaders(script_, *game_);
   if (!game_->Launch()) return error = "the main timeline could not be made", false;
   if (startScene_) EnterStartScene(*game_);
   return true;
+}
+
+void HeadlessGame::HoldAfterTheStartFlow(eng::Engine& e) {
+  if (held_.empty() || heldGiven_) return;
+  // The start scene's flow ends (or, in a room without one, the game enters the room): the
+  // objects go in then, as if that flow had given them.
+  e.OnTraceEvent = [this, &e, previous = e.OnTraceEvent](std::string_view kind,
+                                                         std::string_view text) {
+    if (previous) previous(kind, text);
+    if (heldGiven_ || !e.curScene) return;
+    const eng::GameScene& start = *e.curScene;
+    const bool startEnded = kind == "flow-" && start.StartFriend && start.StartFriend->Name == text;
+    const bool noStartFlow = kind == "scene" && !(start.HasStartFriend && start.StartFriend);
+    if (!startEnded && !noStartFlow) return;
+    heldGiven_ = true;
+    for (const auto& [id, n] : held_) {
+      eng::SceneItem* item = eng::FindItem(e, id);
+      if (!item || !e.Inventory) {
+        script_.Trace("log FATAL ERROR: hold: no object " + id);
+        continue;
+      }
+      for (int k = 0; k < n; ++k) e.Inventory->AddItem(e, *item);
+    }
+  };
 }
 
 }  // namespace rt

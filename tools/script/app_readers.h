@@ -28,6 +28,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/app.h"
 #include "tools/script/clip_readers.h"
@@ -70,6 +72,10 @@ class HeadlessGame {
   std::unique_ptr<ClipTrace> clipTrace_;  // goes before the game it stands in
   std::optional<uint64_t> seed_;
   std::optional<std::string> startScene_;
+  // The set-up's `hold` objects with their counts, given once the test start flow has run.
+  std::vector<std::pair<std::string, int>> held_;
+  bool heldGiven_ = false;
+  void HoldAfterTheStartFlow(eng::Engine& e);
 };
 
 }  // namespace rt

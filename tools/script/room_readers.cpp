@@ -239,6 +239,14 @@ void AddRoomReaders(ScriptPlayer& script, eng::Engine& e) {
   script.AddCommand("arrive", [&e](const std::vector<std::string>& args, std::string& error) {
     return QueueArrival(e, args, error);
   });
+  // Test tooling: what an exit's scene change does, for a way through rooms that no test
+  // start has opened; only between flows, so that it cuts no flow short.
+  script.AddCommand("goto", [&e](const std::vector<std::string>& args, std::string& error) {
+    if (args.size() != 3)
+      return error = "goto needs a scene key, an entry clip and a facing", false;
+    if (e.curFlowFriend || e.FriendToLunch) return error = "goto: a flow is running", false;
+    return QueueArrival(e, args, error);
+  });
   script.AddCommand("choose menu", [&script, &e](const std::vector<std::string>& args,
                                                  std::string& error) {
     int k = 0;
