@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -103,25 +104,28 @@ BENCHMARK(BM_WorldLoadOfTheRoomFiles)
     ->Repetitions(20)
     ->ReportAggregatesOnly(true);
 
-// The game started in the worm pit, as the scripted player's `start CUARTO_GUSANO` does.
-struct WormPit {
+// The game started in a room, as the scripted player's `start KEY` does, and played until
+// `ready` holds (at most `frames` frames).
+struct GameInRoom {
   rt::HeadlessHost host;
   std::unique_ptr<app::App> game;
 
-  bool Start() {
+  template <typename Ready>
+  bool Start(const std::string& key, int frames, Ready ready) {
     host.GetSystem().SetVersion(app::kApplicationVersion);
     host.GetPlayer().Ads().SetSupported(false);
     game = std::make_unique<app::App>(host.GetPlayer());
-    rt::ApplyStartScene(*game, "CUARTO_GUSANO");
+    rt::ApplyStartScene(*game, key);
     if (!game->Launch()) return false;
     rt::EnterStartScene(*game);
-    eng::Engine& e = game->Engine;
-    for (int k = 0; k < 10000; ++k) {
-      if (e.GameState == eng::Engine::GAME_PLAYING && !e.curFlowFriend && !e.FriendToLunch)
-        return e.curScene && e.curScene->Name == "CUARTO_GUSANO";
-      host.Frame();
-    }
-    return false;
+    for (int k = 0; k < frames && !ready(); ++k) host.Frame();
+    const eng::GameScene* scene = game->Engine.curScene;
+    return ready() && scene && scene->Name == key;
+  }
+  // In play, with no main and no queued flow.
+  bool Idle() const {
+    const eng::Engine& e = game->Engine;
+    return e.GameState == eng::Engine::GAME_PLAYING && !e.curFlowFriend && !e.FriendToLunch;
   }
 };
 
@@ -130,8 +134,8 @@ struct WormPit {
 // is started again before it runs out, and a segment played to its end again, between the
 // timed frames.
 void BM_WormPitCountdownFrame(benchmark::State& state) {
-  WormPit pit;
-  if (!pit.Start()) {
+  GameInRoom pit;
+  if (!pit.Start("CUARTO_GUSANO", 10000, [&pit] { return pit.Idle(); })) {
     state.SkipWithError("the worm pit did not start");
     return;
   }
@@ -223,77 +227,58 @@ void BM_PlayedThrough(benchmark::State& state, const char* name) {
   state.counters["frames_per_second"] = seconds > 0 ? frames / seconds : 0;
   state.counters["times_real_time"] = seconds > 0 ? frames / seconds / kPlayFrameRate : 0;
 }
-BENCHMARK_CAPTURE(BM_PlayedThrough, opening, "opening.play")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5);
-BENCHMARK_CAPTURE(BM_PlayedThrough, barber_free, "barber_free.play")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5);
-BENCHMARK_CAPTURE(BM_PlayedThrough, start_wing, "start_wing.play")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5);
 
-BENCHMARK_CAPTURE(BM_PlayedThrough, clown_bite, "clown_troll/clown_bite.play")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5);
-BENCHMARK_CAPTURE(BM_PlayedThrough, clown_win, "clown_troll/clown_win.play")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5);
-BENCHMARK_CAPTURE(BM_PlayedThrough, clown_items, "clown_troll/clown_items.play")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5);
-BENCHMARK_CAPTURE(BM_PlayedThrough, clown_sling, "clown_troll/clown_sling.play")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5);
-BENCHMARK_CAPTURE(BM_PlayedThrough, clown_arrivals, "clown_troll/clown_arrivals.play")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5);
-
-}  // namespace
-
-namespace {
-
-// The game made to start in the minotaur room, played until its intro has armed the danger
-// zone and nothing runs.
-struct MinotaurRoom {
-  rt::HeadlessHost host;
-  std::unique_ptr<app::App> game;
-
-  bool Build() {
-    host.GetSystem().SetVersion(app::kApplicationVersion);
-    host.GetPlayer().Ads().SetSupported(false);
-    game = std::make_unique<app::App>(host.GetPlayer());
-    rt::ApplyStartScene(*game, "CUARTO_MINOTAURO");
-    if (!game->Launch()) return false;
-    rt::EnterStartScene(*game);
-    eng::Engine& e = game->Engine;
-    for (int k = 0; k < 20000 && !(Playing() && ZoneOn() && !e.curFlowFriend); ++k) host.Frame();
-    return Playing() && ZoneOn() && !e.curFlowFriend;
-  }
-  bool Playing() const { return game->Engine.GameState == eng::Engine::GAME_PLAYING; }
-  bool ZoneOn() const {
-    const eng::GameScene* scene = game->Engine.curScene;
-    if (!scene || scene->Name != "CUARTO_MINOTAURO") return false;
-    for (int t = 1; t <= scene->nEventTasks; ++t)
-      if (const eng::Task* check = scene->EventTasks[static_cast<size_t>(t)])
-        if (check->Waiting) return true;
-    return false;
-  }
+// The play-throughs timed, by their path below tests/play/.
+constexpr const char* kPlayThroughs[] = {
+    "opening.play",
+    "barber_free.play",
+    "start_wing.play",
+    "clown_troll/clown_bite.play",
+    "clown_troll/clown_win.play",
+    "clown_troll/clown_items.play",
+    "clown_troll/clown_sling.play",
+    "clown_troll/clown_arrivals.play",
+    "clown_troll/minotaur_lose.play",
+    "clown_troll/minotaur_win.play",
+    "clown_troll/minotaur_items.play",
+    "clown_troll/bastel.play",
+    "clown_troll/troll1.play",
+    "clown_troll/troll2.play",
+    "clown_troll/bride.play",
+    "clown_troll/bride_english.play",
+    "clown_troll/bride_start.play",
+    "tank_zoo/tank_antechamber.play",
+    "tank_zoo/horse.play",
+    "tank_zoo/business.play",
 };
+
+// Each named "BM_PlayedThrough/" and its script's name, as the filter reads them.
+const bool kPlayThroughsRegistered = [] {
+  for (const char* path : kPlayThroughs) {
+    std::string name = std::filesystem::path(path).stem().string();
+    benchmark::RegisterBenchmark(("BM_PlayedThrough/" + name).c_str(), BM_PlayedThrough, path)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(5);
+  }
+  return true;
+}();
+// The minotaur room's danger zone armed: its check waits to be tested.
+bool ZoneOn(const eng::Engine& e) {
+  const eng::GameScene* scene = e.curScene;
+  if (!scene || scene->Name != "CUARTO_MINOTAURO") return false;
+  for (int t = 1; t <= scene->nEventTasks; ++t)
+    if (const eng::Task* check = scene->EventTasks[static_cast<size_t>(t)])
+      if (check->Waiting) return true;
+  return false;
+}
 
 // One frame of the minotaur room in play: the zone tested, the minotaur and the protagonist
 // depth-sorted together (the sort asked for on every frame).
 void BM_MinotaurRoomFrame(benchmark::State& state) {
-  MinotaurRoom room;
-  if (!room.Build()) {
+  GameInRoom room;
+  if (!room.Start("CUARTO_MINOTAURO", 20000,
+                  [&room] { return room.Idle() && ZoneOn(room.game->Engine); })) {
     state.SkipWithError("the minotaur room did not come into play");
     return;
   }
@@ -302,60 +287,11 @@ void BM_MinotaurRoomFrame(benchmark::State& state) {
     e.CheckVisibilityEnterFrame = true;
     room.host.Frame();
   }
-  if (!room.ZoneOn()) state.SkipWithError("the zone went off");
+  if (!ZoneOn(e)) state.SkipWithError("the zone went off");
 }
 BENCHMARK(BM_MinotaurRoomFrame)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(10)
     ->ReportAggregatesOnly(true);
-
-BENCHMARK_CAPTURE(BM_PlayedThrough, minotaur_lose, "clown_troll/minotaur_lose.play")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5);
-BENCHMARK_CAPTURE(BM_PlayedThrough, minotaur_win, "clown_troll/minotaur_win.play")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5);
-BENCHMARK_CAPTURE(BM_PlayedThrough, minotaur_items, "clown_troll/minotaur_items.play")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5);
-BENCHMARK_CAPTURE(BM_PlayedThrough, bastel, "clown_troll/bastel.play")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5);
-BENCHMARK_CAPTURE(BM_PlayedThrough, troll1, "clown_troll/troll1.play")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5);
-BENCHMARK_CAPTURE(BM_PlayedThrough, troll2, "clown_troll/troll2.play")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5);
-BENCHMARK_CAPTURE(BM_PlayedThrough, bride, "clown_troll/bride.play")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5);
-BENCHMARK_CAPTURE(BM_PlayedThrough, bride_english, "clown_troll/bride_english.play")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5);
-BENCHMARK_CAPTURE(BM_PlayedThrough, bride_start, "clown_troll/bride_start.play")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5);
-BENCHMARK_CAPTURE(BM_PlayedThrough, tank_antechamber, "tank_zoo/tank_antechamber.play")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5);
-BENCHMARK_CAPTURE(BM_PlayedThrough, horse, "tank_zoo/horse.play")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5);
-BENCHMARK_CAPTURE(BM_PlayedThrough, business, "tank_zoo/business.play")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5);
 
 }  // namespace

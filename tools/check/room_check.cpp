@@ -234,6 +234,18 @@ class Checker {
     grew = true;
   }
 
+  // The rooms a `SCENE` `CHANGE` (or `CHANGE_FAMILY`) task may change to; none for any other
+  // task.
+  std::vector<const GameScene*> ChangeTargets(const Where& w, Task& t) {
+    std::vector<const GameScene*> to;
+    if (t.Type != kw::SCENE || (t.SubType != kw::CHANGE && t.SubType != kw::CHANGE_FAMILY))
+      return to;
+    for (const std::string& key :
+         Texts(w, t.SceneNameVar ? *t.SceneNameVar : t.SceneName.value_or(""), t))
+      if (GameScene* scene = eng::FindScene(e_, key)) to.push_back(scene);
+    return to;
+  }
+
   // The start character in the start room and every character a room activates, then
   // carried along the scene changes until nothing more is carried.
   void CollectCurrentCharacters() {
@@ -260,10 +272,8 @@ class Checker {
         } else if (t->Type == kw::SCENE && t->CarryCharacter) {
           if (t->SubType == kw::CHANGE_PREVIOUS) {
             backs.push_back(room);
-          } else if (t->SubType == kw::CHANGE || t->SubType == kw::CHANGE_FAMILY) {
-            for (const std::string& key :
-                 Texts(w, t->SceneNameVar ? *t->SceneNameVar : t->SceneName.value_or(""), *t))
-              if (GameScene* to = eng::FindScene(e_, key)) changes.push_back({room, to});
+          } else {
+            for (const GameScene* to : ChangeTargets(w, *t)) changes.push_back({room, to});
           }
         }
       }
@@ -296,10 +306,9 @@ class Checker {
       for (Task* t : flow->Tasks) {
         if (!t) continue;
         const Where w{room, flow, t};
-        if (t->Type == kw::SCENE && (t->SubType == kw::CHANGE || t->SubType == kw::CHANGE_FAMILY)) {
-          for (const std::string& key :
-               Texts(w, t->SceneNameVar ? *t->SceneNameVar : t->SceneName.value_or(""), *t))
-            if (GameScene* to = eng::FindScene(e_, key); to && !Has(rooms, to)) rooms.push_back(to);
+        if (t->Type == kw::SCENE) {
+          for (const GameScene* to : ChangeTargets(w, *t))
+            if (!Has(rooms, to)) rooms.push_back(to);
         } else if (t->Type == kw::DELAY && t->ItemName && t->FriendToLunch) {
           queuers[eng::ToUpper(*t->ItemName) + "/" + eng::ToUpper(*t->FriendToLunch)].push_back(
               flow);
