@@ -197,6 +197,86 @@ BENCHMARK(BM_WormPitCountdownFrame)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 
+// One frame behind the troll during the countdown, reached as a player reaches it (the plan
+// told, the troll lured): the countdown's test, the protagonist, Dorrin and the masked troll
+// walking to and fro, and the depth sort asked for on every frame. The countdown is started
+// again before it runs out, and a walker that has arrived is sent on, between the timed
+// frames.
+void BM_TrollCountdownFrame(benchmark::State& state) {
+  rt::HeadlessHost host;
+  host.GetSystem().SetVersion(app::kApplicationVersion);
+  rt::ScriptPlayer script(host);
+  rt::HeadlessGame game(host, script);
+  const std::string path = std::string(ROOMS_DIR) + "/../tests/play/clown_troll/countdown";
+  std::stringstream errors;
+  if (script.RunText("advert nofill\nseed 7\nstart CUARTO_POSTERIOR_TROLL\n"
+                     "until gamestate == 101 400\nuntil idle 400\n"
+                     "include trap_plan.inc\ninclude trap_lure.inc\n",
+                     path, errors)) {
+    state.SkipWithError(errors.str().c_str());
+    return;
+  }
+  eng::Engine& e = game.Game()->Engine;
+  eng::SceneItem* holder = eng::FindItem(e, "DELAY_CUARTO_POSTERIOR_TROLL");
+  eng::Friend* flow = holder ? eng::FindFriend(*holder, "TIMER_TROLL") : nullptr;
+  eng::Task* timer = flow ? flow->EventTask : nullptr;
+  struct Walker {
+    const char* Id;
+    double Left, Right;
+    eng::MovieCharacter* Character = nullptr;
+    bool ToRight = true;
+  };
+  Walker walkers[] = {{"KORVO_CUARTO_POSTERIOR_TROLL", 120, 700},
+                      {"DORRIN_CUARTO_POSTERIOR_TROLL", 200, 650},
+                      {"TROLL_CUARTO_POSTERIOR_TROLL", 60, 600}};
+  for (Walker& w : walkers) {
+    eng::SceneItem* item = eng::FindItem(e, w.Id);
+    w.Character = item ? item->MovieCharacter : nullptr;
+    if (!w.Character || !item->mc || !timer) {
+      state.SkipWithError("the room lacks its countdown or a walker");
+      return;
+    }
+    item->mc->Visible = true;
+  }
+  rt::Node* room = e.curScene ? e.curScene->Movie : nullptr;
+  rt::Node* mask = room ? room->ChildByName("mcMaskPosteriorTroll") : nullptr;
+  rt::Node* troll = room ? room->ChildByName("mcTroll") : nullptr;
+  if (!mask || !troll) {
+    state.SkipWithError("the room lacks its mask or its troll");
+    return;
+  }
+  troll->SetMask(mask);
+  int restarts = 0;
+  for (auto _ : state) {
+    bool idle = timer->TimerCounter <= 1;
+    for (const Walker& w : walkers) idle = idle || !w.Character->swWalking;
+    if (idle) {
+      state.PauseTiming();
+      for (Walker& w : walkers)
+        if (!w.Character->swWalking) {
+          eng::ProcessTerrainClick(e, w.ToRight ? w.Right : w.Left, w.ToRight ? 375 : 320,
+                                   w.Character);
+          w.ToRight = !w.ToRight;
+        }
+      if (timer->TimerCounter <= 1) {
+        eng::AddAction(e, "DESACTIVA_TIMER_TROLL");
+        host.Frame();
+        eng::AddAction(e, "ACTIVA_TIMER_TROLL");
+        ++restarts;
+      }
+      state.ResumeTiming();
+    }
+    e.CheckVisibilityEnterFrame = true;
+    host.Frame();
+  }
+  state.counters["restarts"] = restarts;
+  if (eng::HasAction(e, "PIERDE_TROLL_3")) state.SkipWithError("the countdown ran out");
+}
+BENCHMARK(BM_TrollCountdownFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
 // A play-through of tests/play/ played headless, as the game binary plays a script: the
 // opening to the start hall, the barber room's preparations, trap, escape and magnet, the
 // whole start wing. Frames per wall second, against the game's own 24.
@@ -247,6 +327,12 @@ constexpr const char* kPlayThroughs[] = {
     "clown_troll/bride.play",
     "clown_troll/bride_english.play",
     "clown_troll/bride_start.play",
+    "clown_troll/trap_build.play",
+    "clown_troll/trap_win.play",
+    "clown_troll/trap_win_advert.play",
+    "clown_troll/trap_lose.play",
+    "clown_troll/trap_save.play",
+    "clown_troll/troll_wing.play",
     "tank_zoo/tank_antechamber.play",
     "tank_zoo/horse.play",
     "tank_zoo/business.play",
