@@ -316,11 +316,13 @@ const std::vector<Row<eng::Task>>& TaskRows() {
               [](eng::Engine& e, R& t, const FieldValue& v) {
                 const std::string& name = std::get<std::string>(v);
                 t.mcTimer = e.RootChild(name);
+                // Rooms name their timers alike ("TIMER_TASK"): the flow tells them apart.
+                const std::string timer = t.ID + (t.Flow ? " of " + t.Flow->Name : "");
                 if (!t.mcTimer)
-                  eng::Log(e, "WARNING: the timer " + t.ID + " has no display " + name +
+                  eng::Log(e, "WARNING: the timer " + timer + " has no display " + name +
                                   " on the stage; it counts unseen");
                 else if (!t.mcTimer->ChildByName("txtTimer"))
-                  eng::Log(e, "WARNING: the timer " + t.ID + "'s display " + name +
+                  eng::Log(e, "WARNING: the timer " + timer + "'s display " + name +
                                   " has no txtTimer; it counts unseen");
               }),
       F(R, PauseAction),

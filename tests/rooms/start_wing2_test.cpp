@@ -133,7 +133,7 @@ TEST_P(CountdownDisplay, AMissingDisplayIsSaidOnceAndTheCountdownStillFires) {
   Pit pit;
   ASSERT_TRUE(pit.Start(GetParam().Break));
   eng::Engine& e = *pit.e;
-  EXPECT_EQ(pit.run.Count("WARNING: the timer TIMER_TASK"), 1);
+  EXPECT_EQ(pit.run.Count("WARNING: the timer TIMER_TASK of TIMER_GUSANO"), 1);
   pit.StartCountdown();
   int frames = 0;
   ASSERT_TRUE(pit.run.RunUntil(
@@ -143,7 +143,7 @@ TEST_P(CountdownDisplay, AMissingDisplayIsSaidOnceAndTheCountdownStillFires) {
       },
       400));
   EXPECT_GE(frames, 78);
-  EXPECT_EQ(pit.run.Count("WARNING: the timer TIMER_TASK"), 1);
+  EXPECT_EQ(pit.run.Count("WARNING: the timer TIMER_TASK of TIMER_GUSANO"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -2,8 +2,10 @@
 // seconds at its first test, one at its 26th and goes at its 52nd, queuing the catch; a pause
 // holds it where it is until the start comes again; the stop drops a catch queued and not yet
 // begun, and the release tapped during the countdown stops it so that the catch never runs.
+// Without its display the countdown is named in one warning and still fires.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "engine/actions.h"
@@ -31,7 +33,9 @@ struct Behind {
   AppRun run;
   eng::Engine* e = nullptr;
 
-  bool Start() {
+  // `change` edits the art before the launch.
+  bool Start(const std::function<void(AppRun&)>& change = {}) {
+    if (change) change(run);
     rt::ApplyStartScene(*run.app, "CUARTO_POSTERIOR_TROLL");
     run.Launch();
     if (!run.launched) return false;
@@ -164,6 +168,16 @@ TEST(TrollTrap, TheReleaseDuringTheCountdownStopsItAndTheCatchNeverRuns) {
   room.run.Frames(100);
   EXPECT_FALSE(eng::HasAction(*room.e, "PIERDE_TROLL_3"));
   EXPECT_FALSE(room.CatchQueued() || room.CatchRuns());
+}
+
+TEST(TrollTrap, WithoutItsDisplayTheCountdownIsNamedOnceAndStillFires) {
+  Behind room;
+  ASSERT_TRUE(room.Start([](AppRun& run) { run.DropFromMain({"mcTimer"}); }));
+  EXPECT_EQ(room.run.Count("WARNING: the timer TIMER_TASK of TIMER_TROLL has no display"), 1);
+  room.Lure();
+  ASSERT_TRUE(room.ToFirstTest());
+  ASSERT_TRUE(room.run.RunUntil([&room] { return room.CatchRuns(); }, 60));
+  EXPECT_TRUE(eng::HasAction(*room.e, "PIERDE_TROLL_3"));
 }
 
 }  // namespace
