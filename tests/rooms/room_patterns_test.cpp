@@ -156,7 +156,9 @@ TEST(RoomPatterns, TheLoseFlowPutsTheSoundWhereTheResetListsIt) {
       "Reset": [{"ID": "MUESTRA_CURRENT_CHARACTER", "Type": "ITEM", "SubType": "VISIBLE",
                  "Param": "true", "ItemName": "CURRENT_CHARACTER"},
                 {"ResumeSound": true},
-                {"ID": "MOUSE_ENABLED", "Type": "MOUSE_STATE", "Param": "ENABLED"}]}])"));
+                {"ID": "MOUSE_ENABLED", "Type": "MOUSE_STATE", "Param": "ENABLED"},
+                {"ID": "DROP_PIERDE_X", "Type": "ACTION", "SubType": "DROP",
+                 "Param": "PIERDE_X_1;PIERDE_X_GOLPEA"}]}])"));
   const std::string delay = "AddItem - \"DELAY_CUARTO_X\" \"D\" -\n";
   ASSERT_NE(printed.find(delay), std::string::npos);
   EXPECT_EQ(
@@ -181,7 +183,9 @@ TEST(RoomPatterns, TheLoseFlowPutsTheSoundWhereTheResetListsIt) {
       "AddTask \"REACTIVA_SONIDO\" \"SCENE\" \"RESUME_SOUND\" \"\" \"\"\n"
       "AddFinishParent \"SCREEN_PERDISTE_1\"\n"
       "AddFinishParent \"SCREEN_PERDISTE_GOLPEA\"\n"
-      "AddTask \"MOUSE_ENABLED\" \"MOUSE_STATE\" \"\" \"ENABLED\" \"REINICIA_JUEGO\"\n");
+      "AddTask \"MOUSE_ENABLED\" \"MOUSE_STATE\" \"\" \"ENABLED\" \"REINICIA_JUEGO\"\n"
+      "AddTask \"DROP_PIERDE_X\" \"ACTION\" \"DROP\" \"PIERDE_X_1;PIERDE_X_GOLPEA\" "
+      "\"REINICIA_JUEGO\"\n");
 }
 
 TEST(RoomPatterns, AWinAddsItsActionCrossesTheMapAndAsksForAnAdvert) {
