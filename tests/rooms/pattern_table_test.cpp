@@ -13,6 +13,8 @@ namespace rooms {
 namespace {
 
 using test::AfterFrame;
+using test::kSeven;
+using test::kTranslations;
 using test::Printed;
 
 // Which part of the printed room a case compares.
@@ -149,12 +151,58 @@ INSTANTIATE_TEST_SUITE_P(
                     "AddTask \"DELAY_INTRO\" \"DELAY\" \"\" \"0\" \"CAMINAR\"\n"
                     "Set Task.ItemName \"DELAY_CUARTO_Y\"\n"
                     "Set Task.FriendToLunch \"DELAY_CUARTO_Y_INTRO\"\n"},
+        // Both: the change, then the next room's intro queued.
+        PatternCase{
+            "ArrowChangesSceneAndRunsTheIntro", Part::AfterFrame,
+            R"(, "Items": [{"Arrow": "ARRIBA", "To": "CUARTO_Y", "Map": true, "Intro": true}])",
+            "AddItem \"mcFlechaArriba\" \"FLECHA_ARRIBA_CUARTO_X\" \"W\" \"\"\n"
+            "AddFriend \"MOUSE\"\n"
+            "AddTask \"CAMINAR\" \"WALK\" \"TARGET\" \"\" \"START\"\n"
+            "Set Task.Position \"BACK\"\n"
+            "AddTask \"SHOW_MAP_CUARTO_Y\" \"MAP\" \"SHOW\" \"CUARTO_Y\" \"CAMINAR\"\n"
+            "AddTask \"A_CUARTO_Y\" \"SCENE\" \"CHANGE\" \"CUARTO_Y\" \"CAMINAR\"\n"
+            "Set Task.Fade false\n"
+            "Set Task.Position \"BACK\"\n"
+            "Set Task.MovieName \"mcFlechaAbajo.mcTarget\"\n"
+            "AddTask \"DELAY_INTRO\" \"DELAY\" \"\" \"0\" \"A_CUARTO_Y\"\n"
+            "Set Task.ItemName \"DELAY_CUARTO_Y\"\n"
+            "Set Task.FriendToLunch \"DELAY_CUARTO_Y_INTRO\"\n"},
+        // A decision in place of the change and the intro; the mask taken off on leaving; a
+        // real walk; a task of the room's own after the walk.
+        PatternCase{"ArrowVariants", Part::AfterFrame,
+                    R"(, "Items": [{"Arrow": "IZQUIERDA", "To": "CUARTO_Y",
+      "Intro": true, "Decide": "LLEGO_Y", "DirectWalk": false, "Mask": "me saco la mascara",
+      "Tasks": [{"ID": "ADD_SALIO", "Type": "ACTION", "SubType": "ADD", "Param": "SALIO",
+                 "Parent": "CAMINAR"}]}])",
+                    "AddItem \"mcFlechaIzquierda\" \"FLECHA_IZQUIERDA_CUARTO_X\" \"W\" \"\"\n"
+                    "AddFriend \"MOUSE\"\n"
+                    "AddTask \"CAMINAR\" \"WALK\" \"TARGET\" \"\" \"START\"\n"
+                    "Set Task.Position \"LEFT\"\n"
+                    "Set Task.DirectWalk false\n"
+                    "AddTask \"DECIDE_LLEGO_Y\" \"CONDITIONAL\" \"\" \"\" \"CAMINAR\"\n"
+                    "AddCondition \"HAVE@LLEGO_Y\" \"A_CUARTO_Y\"\n"
+                    "AddCondition \"ELSE\" \"DELAY_INTRO\"\n"
+                    "AddTask \"A_CUARTO_Y\" \"SCENE\" \"CHANGE\" \"CUARTO_Y\" \"\"\n"
+                    "Set Task.Fade false\n"
+                    "Set Task.Position \"LEFT\"\n"
+                    "Set Task.MovieName \"mcFlechaDerecha.mcTarget\"\n"
+                    "AddTask \"DELAY_INTRO\" \"DELAY\" \"\" \"0\" \"\"\n"
+                    "Set Task.ItemName \"DELAY_CUARTO_Y\"\n"
+                    "Set Task.FriendToLunch \"DELAY_CUARTO_Y_INTRO\"\n"
+                    "AddTask \"DECIDE_PUSO_MASCARA\" \"CONDITIONAL\" \"\" \"\" \"A_CUARTO_Y\"\n"
+                    "AddCondition \"HAVE@PUSO_MASCARA\" \"DROP_PUSO_MASCARA\"\n"
+                    "AddCondition \"ELSE\" \"NADA\"\n"
+                    "AddTask \"DROP_PUSO_MASCARA\" \"ACTION\" \"DROP\" \"PUSO_MASCARA\" \"\"\n"
+                    "AddTask \"PANEL_MASCARA\" \"PANEL\" \"0\" \"me saco la mascara\" "
+                    "\"DROP_PUSO_MASCARA\"\n"
+                    "AddTask \"ADD_SALIO\" \"ACTION\" \"ADD\" \"SALIO\" \"CAMINAR\"\n"},
         // A pick-up: the walk, the reach pose named by the room, then in one pass the add,
         // the inventory caption and the turn.
         PatternCase{
             "PickUpStooping", Part::AfterFrame,
             R"(, "Items": [{"PickUp": "PALO_INV", "Clip": "mcPaloInv", "Facing": "LEFT",
-                                     "Pose": "AgachaPerfil", "Info": "Un palo", "Turn": "FRONT"}])",
+                                     "Pose": "AgachaPerfil", "Info": )" +
+                std::string(kSeven) + R"(, "Turn": "FRONT"}])",
             "AddItem \"mcPaloInv\" \"PALO_INV\" \"W\" \"\"\n"
             "AddFriend \"MOUSE\"\n"
             "AddTask \"CAMINAR\" \"WALK\" \"TARGET\" \"\" \"START\"\n"
@@ -166,9 +214,10 @@ INSTANTIATE_TEST_SUITE_P(
             "Set Task.EndDelay 10\n"
             "AddTask \"GANA_PALO_INV\" \"INVENTORY\" \"ITEM\" \"ADD\" \"AGACHA_PERFIL\"\n"
             "Set Task.ItemName \"PALO_INV\"\n"
-            "AddTask \"CAMBIA_INFO\" \"ITEM\" \"CHANGE_INFO\" \"Un palo\" \"AGACHA_PERFIL\"\n"
-            "Set Task.ItemName \"PALO_INV\"\n"
-            "AddTask \"CHAR_FRONT\" \"ORIENTATION\" \"\" \"FRONT\" \"AGACHA_PERFIL\"\n"},
+            "AddTask \"CAMBIA_INFO\" \"ITEM\" \"CHANGE_INFO\" \"hola\" \"AGACHA_PERFIL\"\n" +
+                kTranslations +
+                "Set Task.ItemName \"PALO_INV\"\n"
+                "AddTask \"CHAR_FRONT\" \"ORIENTATION\" \"\" \"FRONT\" \"AGACHA_PERFIL\"\n"},
         // A stack taken by a reach upwards, the pose held for the room's own frames.
         PatternCase{
             "PickUpAStack", Part::AfterFrame,
@@ -215,8 +264,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "\"https://videos.example/zandro\" \"START\"\n"},
         // A remark: a speech balloon of the reading time.
         PatternCase{"Comment", Part::AfterFrame,
-                    Tapped(R"({"ID": "COMENTA_PALO", "Comment": "Un palo", "Parent": "START"})"),
-                    kObj + "AddTask \"COMENTA_PALO\" \"PANEL\" \"0\" \"Un palo\" \"START\"\n"},
+                    Tapped(R"({"ID": "COMENTA_PALO", "Comment": "Un palo", "Parent": "START",
+                               "ExtraWidth": 40})"),
+                    kObj + "AddTask \"COMENTA_PALO\" \"PANEL\" \"0\" \"Un palo\" \"START\"\n"
+                           "Set Task.ExtraWidth 40\n"},
         // A win: its action, the map cross, and the advert break after the task given.
         PatternCase{"WinWithAdvertBreak", Part::AfterFrame,
                     Tapped(R"({"ID": "DUMMY", "Type": "DUMMY", "Parent": "START"},
@@ -281,6 +332,56 @@ INSTANTIATE_TEST_SUITE_P(
             "AddTask \"REACTIVA_SONIDO\" \"SCENE\" \"RESUME_SOUND\" \"\" \"\"\n"
             "AddFinishParent \"SCREEN_PERDISTE_1\"\n"
             "AddFinishParent \"SCREEN_PERDISTE_2\"\n"},
+        // The same break asked for once input is free again, after a later sibling.
+        PatternCase{
+            "WinThenAdvertAfterTheInputComesBack", Part::AfterFrame,
+            Tapped(R"({"ID": "DUMMY", "Type": "DUMMY", "Parent": "START"},
+        {"Win": "JEFE", "Parent": "DUMMY", "Advert": "MOUSE_ENABLED"},
+        {"ID": "MOUSE_ENABLED", "Type": "MOUSE_STATE", "Param": "ENABLED", "Parent": "DUMMY"})"),
+            kObj + "AddTask \"DUMMY\" \"DUMMY\" \"\" \"\" \"START\"\n"
+                   "AddTask \"ADD_DERROTO_JEFE\" \"ACTION\" \"ADD\" \"DERROTO_JEFE\" \"DUMMY\"\n"
+                   "AddTask \"SHOW_X_CUARTO_X\" \"MAP\" \"SHOW_X\" \"CUARTO_X\" "
+                   "\"ADD_DERROTO_JEFE\"\n"
+                   "AddTask \"DUMMY_ANUNCIO\" \"DUMMY\" \"\" \"\" \"MOUSE_ENABLED\"\n"
+                   "AddTask \"REQUEST_AD\" \"REQUEST_AD\" \"\" \"\" \"DUMMY_ANUNCIO\"\n"
+                   "AddTask \"DECIDE_ADS_RETURNED\" \"CONDITIONAL\" \"\" \"\" \"REQUEST_AD\"\n"
+                   "AddCondition \"HAVE@ADS_RETURNED\" \"MUESTRA_ANUNCIO\"\n"
+                   "AddCondition \"ELSE\" \"NADA\"\n"
+                   "AddTask \"MUESTRA_ANUNCIO\" \"SHOW_AD\" \"\" \"\" \"\"\n"
+                   "AddTask \"MOUSE_ENABLED\" \"MOUSE_STATE\" \"\" \"ENABLED\" \"DUMMY\"\n"},
+        // The ambient sound placed where the reset list says, endings of any word.
+        PatternCase{
+            "LoseSeparateFlowSoundAmongTheResets", Part::DelayFlows,
+            R"(, "Terrain": false, "Delay": [{"Lose": "X",
+      "Pause": 15, "Endings": [["1", "Equis1"], ["GOLPEA", "Equis2"]],
+      "Reset": [{"ID": "MUESTRA_CURRENT_CHARACTER", "Type": "ITEM", "SubType": "VISIBLE",
+                 "Param": "true", "ItemName": "CURRENT_CHARACTER"},
+                {"ResumeSound": true},
+                {"ID": "MOUSE_ENABLED", "Type": "MOUSE_STATE", "Param": "ENABLED"},
+                {"ID": "DROP_PIERDE_X", "Type": "ACTION", "SubType": "DROP",
+                 "Param": "PIERDE_X_1;PIERDE_X_GOLPEA"}]}])",
+            "AddFriend \"DELAY_CUARTO_X_PIERDE\"\n"
+            "AddTask \"REINICIA_JUEGO\" \"DUMMY\" \"\" \"\" \"START\"\n"
+            "Set Task.EndDelay 15\n"
+            "AddTask \"DECIDE_PIERDE_X\" \"CONDITIONAL\" \"\" \"\" \"REINICIA_JUEGO\"\n"
+            "AddCondition \"HAVE@PIERDE_X_1\" \"SCREEN_PERDISTE_1\"\n"
+            "AddCondition \"HAVE@PIERDE_X_GOLPEA\" \"SCREEN_PERDISTE_GOLPEA\"\n"
+            "AddCondition \"ELSE\" \"NADA\"\n"
+            "AddTask \"SCREEN_PERDISTE_1\" \"SCREEN\" \"\" \"\" \"\"\n"
+            "Set Task.MovieName \"mcPerdiste\"\n"
+            "Set Task.Label \"Equis1\"\n"
+            "AddTask \"SCREEN_PERDISTE_GOLPEA\" \"SCREEN\" \"\" \"\" \"\"\n"
+            "Set Task.MovieName \"mcPerdiste\"\n"
+            "Set Task.Label \"Equis2\"\n"
+            "AddTask \"MUESTRA_CURRENT_CHARACTER\" \"ITEM\" \"VISIBLE\" \"true\" "
+            "\"REINICIA_JUEGO\"\n"
+            "Set Task.ItemName \"CURRENT_CHARACTER\"\n"
+            "AddTask \"REACTIVA_SONIDO\" \"SCENE\" \"RESUME_SOUND\" \"\" \"\"\n"
+            "AddFinishParent \"SCREEN_PERDISTE_1\"\n"
+            "AddFinishParent \"SCREEN_PERDISTE_GOLPEA\"\n"
+            "AddTask \"MOUSE_ENABLED\" \"MOUSE_STATE\" \"\" \"ENABLED\" \"REINICIA_JUEGO\"\n"
+            "AddTask \"DROP_PIERDE_X\" \"ACTION\" \"DROP\" \"PIERDE_X_1;PIERDE_X_GOLPEA\" "
+            "\"REINICIA_JUEGO\"\n"},
         // Lose sequence, inline: the junction after the trap's animation, the screen and the
         // resets together, the ambient sound as the screen's child.
         PatternCase{"LoseInline", Part::AfterFrame,
