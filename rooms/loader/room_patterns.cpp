@@ -2,7 +2,8 @@
 
 // The patterns that recur from room to room, each expanded to the declarations it stands
 // for, in their order: a character's instance, an exit arrow and its variants, a pick-up,
-// the channel link button, the lose flow, the win and its advert.
+// the channel link button, the lose flow and the lose sequence inside a trap's flow, the win
+// and its advert, the guard of a one-time event and the hearts on entering a room.
 namespace rooms::reading {
 namespace {
 
@@ -129,20 +130,24 @@ void Reader::ReadArrow(const Json& v, const std::string& field) {
 }
 
 void Reader::ReadPickUp(const Json& v, const std::string& field) {
-  Allow(v, field, {"PickUp", "Clip", "Facing", "Pose", "Info", "Turn", "AddDisfraz", "Friends"},
+  Allow(v, field,
+        {"PickUp", "Clip", "Facing", "Pose", "Info", "Turn", "EndDelay", "Count", "AddDisfraz",
+         "Friends"},
         Record::Item);
   std::optional<std::string> id = Name(*Find(v, "PickUp"), Sub(field, "PickUp"));
   auto need = [&](const char* key) { return Need(v, field, key); };
   const Json* clipV = need("Clip");
   const Json* facingV = need("Facing");
   const Json* poseV = need("Pose");
-  const Json* infoV = need("Info");
   const Json* turnV = need("Turn");
-  if (!id || !clipV || !facingV || !poseV || !infoV || !turnV) return;
+  if (!id || !clipV || !facingV || !poseV || !turnV) return;
   std::optional<std::string> clip = Name(*clipV, Sub(field, "Clip"));
   std::optional<std::string> facing = Facing(*facingV, Sub(field, "Facing"));
   std::optional<std::string> turn = Facing(*turnV, Sub(field, "Turn"));
-  std::optional<Text> info = ReadText(*infoV, Sub(field, "Info"));
+  // The caption the object takes in the inventory, when it differs from its room caption.
+  std::optional<Text> info;
+  const Json* infoV = Find(v, "Info");
+  if (infoV) info = ReadText(*infoV, Sub(field, "Info"));
   std::optional<std::string> label = Name(*poseV, Sub(field, "Pose"));
   const Pose* pose = nullptr;
   for (const Pose& p : kPoses)
@@ -152,7 +157,17 @@ void Reader::ReadPickUp(const Json& v, const std::string& field) {
          "must be one of \"AgachaPerfil\", \"AgachaEspalda\", \"EstiraManoPerfil\", "
          "\"EstiraManoEspalda\", not " +
              Brief(*poseV));
-  if (!clip || !facing || !turn || !info || !pose) return;
+  // The reach pose shows for 10 frames unless the room says otherwise; a stack takes a count.
+  double hold = 10;
+  if (const Json* d = Find(v, "EndDelay")) {
+    if (d->is_number_integer() && d->get<double>() >= 0 && d->get<double>() <= 1000)
+      hold = d->get<double>();
+    else
+      Fail(Sub(field, "EndDelay"), "must be a whole number of frames, not " + Brief(*d));
+  }
+  std::optional<std::string> count;
+  if (const Json* c = Find(v, "Count")) count = Name(*c, Sub(field, "Count"));
+  if (!clip || !facing || !turn || (infoV && !info) || !pose) return;
   AddItem(clip, *id, "W", Text{});
   ItemExtras(v, field, [&] {
     BeginFlow(kMouse);
@@ -165,15 +180,18 @@ void Reader::ReadPickUp(const Json& v, const std::string& field) {
     With(stoop, "ItemName", std::string("CURRENT_CHARACTER"));
     With(stoop, "Label", std::string(pose->Label));
     With(stoop, "WaitMode", std::string("NO_WAIT"));
-    With(stoop, "EndDelay", 10.0);
+    With(stoop, "EndDelay", hold);
     Add(tasks, std::move(stoop));
     TaskSpec take = Spec("GANA_" + *id, "INV", "ITEM", reach, "ADD");
     With(take, "ItemName", *id);
+    if (count) With(take, "InvMultipleCount", *count);
     Add(tasks, std::move(take));
-    TaskSpec caption = Spec("CAMBIA_INFO", "ITEM", "CHANGE_INFO", reach);
-    caption.Param = *info;
-    With(caption, "ItemName", *id);
-    Add(tasks, std::move(caption));
+    if (info) {
+      TaskSpec caption = Spec("CAMBIA_INFO", "ITEM", "CHANGE_INFO", reach);
+      caption.Param = *info;
+      With(caption, "ItemName", *id);
+      Add(tasks, std::move(caption));
+    }
     Add(tasks, Spec("CHAR_" + *turn, "ORIENTATION", "", reach, *turn));
     EndFlow(tasks);
   });
@@ -206,13 +224,7 @@ void Reader::ReadLoseFlow(const Json& v, const std::string& field) {
   if (!word) return;
   std::string name = "DELAY_" + key_ + "_PIERDE";
   if (const Json* t = Find(v, "Trigger")) name = Name(*t, Sub(field, "Trigger")).value_or(name);
-  std::optional<double> pause;
-  if (const Json* p = Find(v, "Pause")) {
-    if (p->is_number_integer() && p->get<double>() >= 0 && p->get<double>() <= 100000)
-      pause = p->get<double>();
-    else
-      Fail(Sub(field, "Pause"), "must be a whole number of frames, not " + Brief(*p));
-  }
+  std::optional<double> pause = Frames(v, field);
   struct Ending {
     std::string Word, Label;
   };
@@ -246,21 +258,54 @@ void Reader::ReadLoseFlow(const Json& v, const std::string& field) {
   }
   // The ambient sound comes back when a lose screen is closed; the room says where among
   // its reset tasks the step stands, else it closes the list.
-  bool resumed = false;
-  auto resume = [&] {
-    TaskSpec sound = Spec("REACTIVA_SONIDO", "SCENE", "RESUME_SOUND", "");
-    for (const Ending& e : endings) sound.FinishParents.push_back("SCREEN_PERDISTE_" + e.Word);
-    Add(tasks, std::move(sound));
-    resumed = true;
+  ReadResets(tasks, Find(v, "Reset"), field,
+             {{"ResumeSound", [&] {
+                 TaskSpec sound = Spec("REACTIVA_SONIDO", "SCENE", "RESUME_SOUND", "");
+                 for (const Ending& e : endings)
+                   sound.FinishParents.push_back("SCREEN_PERDISTE_" + e.Word);
+                 Add(tasks, std::move(sound));
+               }}});
+  // A lose action left in place would pick its screen again at the room's next loss.
+  for (const Ending& e : endings) {
+    const std::string action = "PIERDE_" + *word + "_" + e.Word;
+    const bool dropped = std::any_of(tasks.begin(), tasks.end(), [&](const FlowTask& t) {
+      return t.Type == eng::kw::ACTION && t.Spec.SubType == eng::kw::DROP &&
+             eng::IsInList(t.Spec.Param.Es, action);
+    });
+    if (!dropped)
+      Fail(Sub(field, "Reset"),
+           "drops no " + Quoted(action) + ": the room's next loss would show this screen again");
+  }
+  EndFlow(tasks);
+}
+
+std::optional<double> Reader::Frames(const Json& v, const std::string& field) {
+  const Json* p = Find(v, "Pause");
+  if (!p) return std::nullopt;
+  if (p->is_number_integer() && p->get<double>() >= 0 && p->get<double>() <= 100000)
+    return p->get<double>();
+  Fail(Sub(field, "Pause"), "must be a whole number of frames, not " + Brief(*p));
+  return std::nullopt;
+}
+
+void Reader::ReadResets(FlowTasks& tasks, const Json* reset, const std::string& field,
+                        std::vector<ResetStep> steps) {
+  auto place = [](ResetStep& step) {
+    if (step.Done) return;
+    step.Add();
+    step.Done = true;
   };
-  if (const Json* reset = Find(v, "Reset"); reset && Array(*reset, Sub(field, "Reset")))
+  if (reset && Array(*reset, Sub(field, "Reset")))
     for (size_t i = 0; i < reset->size(); ++i) {
       const Json& t = (*reset)[i];
       std::string f = At(Sub(field, "Reset"), i);
-      if (t.is_object() && Find(t, "ResumeSound")) {
-        Allow(t, f, {"ResumeSound"});
-        if (Bool(*Find(t, "ResumeSound"), Sub(f, "ResumeSound")).value_or(false) && !resumed)
-          resume();
+      ResetStep* marker = nullptr;
+      if (t.is_object())
+        for (ResetStep& step : steps)
+          if (Find(t, step.Key)) marker = &step;
+      if (marker) {
+        Allow(t, f, {marker->Key});
+        if (Bool(*Find(t, marker->Key), Sub(f, marker->Key)).value_or(false)) place(*marker);
         continue;
       }
       // A reset task follows the root unless it says otherwise.
@@ -272,8 +317,92 @@ void Reader::ReadLoseFlow(const Json& v, const std::string& field) {
         ReadTask(tasks, t, f);
       }
     }
-  if (!resumed) resume();
-  EndFlow(tasks);
+  for (ResetStep& step : steps) place(step);
+}
+
+void Reader::ReadInlineLose(FlowTasks& tasks, const Json& v, const std::string& field) {
+  Allow(v, field, {"LoseScreen", "Parent", "FinishParents", "Pause", "Reset"});
+  std::optional<std::string> label = Name(*Find(v, "LoseScreen"), Sub(field, "LoseScreen"));
+  const Json* parentV = Find(v, "Parent");
+  const Json* joinV = Find(v, "FinishParents");
+  if (!parentV && !joinV)
+    Fail(Sub(field, "Parent"), "missing: the trap's task that the sequence follows");
+  std::optional<std::string> parent =
+      parentV ? Name(*parentV, Sub(field, "Parent"), true) : std::string();
+  std::vector<std::string> join;
+  if (joinV) join = Names(*joinV, Sub(field, "FinishParents"));
+  std::optional<double> pause = Frames(v, field);
+  if (!label || !parent) return;
+  TaskSpec root = Spec("REINICIA_JUEGO", "DUMMY", "", *parent);
+  root.FinishParents = std::move(join);
+  if (pause) With(root, "EndDelay", *pause);
+  Add(tasks, std::move(root));
+  auto screen = [&] {
+    TaskSpec s = Spec("SCREEN_PERDISTE", "SCREEN", "", "REINICIA_JUEGO");
+    With(s, "MovieName", std::string("mcPerdiste"));
+    With(s, "Label", *label);
+    Add(tasks, std::move(s));
+  };
+  auto resume = [&] {
+    Add(tasks, Spec("REACTIVA_SONIDO", "SCENE", "RESUME_SOUND", "SCREEN_PERDISTE"));
+  };
+  // The screen opens first, with the resets behind it, unless the room puts a reset first.
+  const Json* reset = Find(v, "Reset");
+  bool screenMarked = false;
+  if (reset && reset->is_array())
+    for (const Json& t : *reset)
+      screenMarked = screenMarked || (t.is_object() && Find(t, "Screen"));
+  std::vector<ResetStep> steps = {{"Screen", screen}, {"ResumeSound", resume}};
+  if (!screenMarked) {
+    screen();
+    steps[0].Done = true;
+  }
+  ReadResets(tasks, reset, field, std::move(steps));
+}
+
+void Reader::ReadOnce(FlowTasks& tasks, const Json& v, const std::string& field) {
+  Allow(v, field, {"Once", "Parent", "Then"});
+  std::optional<std::string> action = Name(*Find(v, "Once"), Sub(field, "Once"));
+  const Json* parentV = Need(v, field, "Parent");
+  const Json* thenV = Need(v, field, "Then");
+  std::optional<std::string> parent =
+      parentV ? Name(*parentV, Sub(field, "Parent"), true) : std::nullopt;
+  std::optional<std::string> then = thenV ? Name(*thenV, Sub(field, "Then")) : std::nullopt;
+  if (!action || !parent || !then) return;
+  TaskSpec d = Spec("DECIDE_" + *action, "CONDITIONAL", "", *parent);
+  d.Conditions = {{"HAVE@" + *action, "NADA"}, {kElse, *then}};
+  Add(tasks, std::move(d), field);
+}
+
+void Reader::ReadHearts(FlowTasks& tasks, const Json& v, const std::string& field) {
+  Allow(v, field, {"Hearts", "Bar", "BarTask", "Parent"});
+  std::optional<std::string> hearts = Name(*Find(v, "Hearts"), Sub(field, "Hearts"));
+  if (hearts && (hearts->size() > 3 || !std::all_of(hearts->begin(), hearts->end(),
+                                                    [](char c) { return c >= '0' && c <= '9'; }))) {
+    Fail(Sub(field, "Hearts"),
+         "must be the text of a whole number of hearts, not " + Brief(*Find(v, "Hearts")));
+    hearts.reset();
+  }
+  const Json* barV = Need(v, field, "Bar");
+  const Json* parentV = Need(v, field, "Parent");
+  std::optional<std::string> bar = barV ? Name(*barV, Sub(field, "Bar")) : std::nullopt;
+  std::optional<std::string> parent =
+      parentV ? Name(*parentV, Sub(field, "Parent"), true) : std::nullopt;
+  std::optional<std::string> barTask = bar ? std::optional(*bar + "_GSTOP") : std::nullopt;
+  if (const Json* t = Find(v, "BarTask")) barTask = Name(*t, Sub(field, "BarTask"));
+  if (!hearts || !bar || !parent || !barTask) return;
+  TaskSpec d = Spec("DECIDE_ASIGNO_CORAZONES", "CONDITIONAL", "", *parent);
+  d.Conditions = {{"HAVE@ASIGNO_CORAZONES", *barTask}, {kElse, "SET_CORAZONES_ZANDRO"}};
+  Add(tasks, std::move(d));
+  TaskSpec set = Spec("SET_CORAZONES_ZANDRO", "VARIABLE", "SET", "", "CORAZONES_ZANDRO");
+  With(set, "VarValue", *hearts);
+  Add(tasks, std::move(set));
+  Add(tasks,
+      Spec("ADD_ASIGNO_CORAZONES", "ACTION", "ADD", "SET_CORAZONES_ZANDRO", "ASIGNO_CORAZONES"));
+  TaskSpec show = Spec(*barTask, "ITEM", "GOTOANDSTOP", "SET_CORAZONES_ZANDRO");
+  With(show, "ItemName", *bar);
+  With(show, "Label", std::string("C<CORAZONES_ZANDRO>"));
+  Add(tasks, std::move(show));
 }
 
 void Reader::ReadWin(FlowTasks& tasks, const Json& v, const std::string& field) {

@@ -346,6 +346,9 @@ void Reader::ReadTask(FlowTasks& tasks, const Json& v, const std::string& field)
   if (!Object(v, field)) return;
   if (Find(v, "Win")) return ReadWin(tasks, v, field);
   if (Find(v, "Advert") && !Find(v, "Type")) return ReadAdvert(tasks, v, field);
+  if (Find(v, "LoseScreen")) return ReadInlineLose(tasks, v, field);
+  if (Find(v, "Once")) return ReadOnce(tasks, v, field);
+  if (Find(v, "Hearts")) return ReadHearts(tasks, v, field);
   const Json* id = Find(v, "ID");
   task_ = id && id->is_string() ? id->get<std::string>() : std::string();
   const bool comment = Find(v, "Comment") != nullptr;

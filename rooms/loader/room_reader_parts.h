@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -244,6 +245,32 @@ class Reader {
 
   // The advert after a win, asked for once the room's input is free again.
   void Advert(FlowTasks& tasks, const std::string& after);
+
+  // A lose sequence inside the trap's own flow: the junction, the lose screen, the resets.
+  void ReadInlineLose(FlowTasks& tasks, const Json& v, const std::string& field);
+
+  // The reset tasks of a lose sequence, each a child of "REINICIA_JUEGO" unless it names a
+  // parent. A marker object {KEY: true} in the list places the step of that key there; a
+  // step no marker placed comes last.
+  struct ResetStep {
+    std::string_view Key;
+    std::function<void()> Add;
+    bool Done = false;
+  };
+  void ReadResets(FlowTasks& tasks, const Json* reset, const std::string& field,
+                  std::vector<ResetStep> steps);
+
+  // A pause of whole frames ("Pause"), or none.
+  std::optional<double> Frames(const Json& v, const std::string& field);
+
+  // ------------------------------------------------------------ guards
+
+  // A one-time event: the guard that lets the event run while its action is absent.
+  void ReadOnce(FlowTasks& tasks, const Json& v, const std::string& field);
+
+  // The block-world figure's hearts on entering a room: the room's default only when no
+  // room has given them yet, then the room's life bar.
+  void ReadHearts(FlowTasks& tasks, const Json& v, const std::string& field);
 
   // ------------------------------------------------------------ sort rules and blocks
 

@@ -13,6 +13,16 @@ namespace rooms::test {
 
 inline constexpr const char* kChannel = "https://videos.example/zandro";
 
+// The seven languages of a text, each its own word.
+inline constexpr const char* kSeven =
+    R"({"es": "hola", "en": "hello", "pt": "ola", "fr": "salut", "de": "hallo", "it": "ciao",
+        "ru": "privet"})";
+
+// The six translations of `kSeven` as declared after its Spanish text.
+inline const std::string kTranslations =
+    "AddMessage \"hello\"\nAddMessage \"ola\"\nAddMessage \"salut\"\nAddMessage \"hallo\"\n"
+    "AddMessage \"ciao\"\nAddMessage \"privet\"\n";
+
 inline RoomSettings Settings() {
   RoomSettings s;
   s.ChannelPage = kChannel;
