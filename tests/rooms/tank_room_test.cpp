@@ -1,10 +1,12 @@
 // The tank room and the room behind it as shipped: their items in order, the clips hidden at
 // load and the bricks' sort rule; the tank room's named flows and the three stages its intro
-// tells apart; the bricks drawn in front of the tank whichever way they were stacked; and the
-// whistle's window, frame by frame, from the soldier climbing out to one frame after his line
-// has closed.
+// tells apart; the whistle blown elsewhere, and the glue and the hat dropped on the hook and
+// the badge on the floor; the bricks drawn in front of the tank whichever way they were stacked;
+// and the whistle's window, frame by frame, from the soldier climbing out to one frame after his
+// line has closed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -159,6 +161,47 @@ const StageCase kStages[] = {
 
 INSTANTIATE_TEST_SUITE_P(Tank, IntroStage, testing::ValuesIn(kStages),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// Blown anywhere but in the tank room, the whistle only brings the no-reason panel, even with
+// the horse shod; it stays held.
+TEST(TankRoom, OutsideTheRoomTheWhistleOnlyBringsTheNoReasonPanel) {
+  TankGame g;
+  ASSERT_TRUE(g.Start("CUARTO_ESPALDA_TANQUE"));
+  eng::AddAction(g.Engine(), "PUSO_HERRADURA_2");
+  EXPECT_TRUE(
+      g.Play("give SILBATO_TANQUE\ntap box SILBATO_TANQUE\nuntil panel main == PANEL_MOTIVOS 10\n"
+             "expect balloon main == \"No tengo motivos para usarlo.\"\nuntil idle 400\n"
+             "expect action TOCO_SILBATO == false\nexpect count SILBATO_TANQUE == 1\n"
+             "expect scene == CUARTO_ESPALDA_TANQUE\nexpect blocked == \"0,0,0\"\n"));
+}
+
+// The glue and the hat have flows for the held hook and badge only: dropped on them while they
+// lie on the floor, the flow has no root to start from, the engine logs so and nothing changes.
+TEST(TankRoom, OnTheFloorTheGlueAndTheHatStartNothing) {
+  struct Drop {
+    const char* Object;
+    const char* Target;
+    const char* Action;  // what the flow would have added
+  };
+  for (const Drop& d : {Drop{"GOMA", "GANCHO_MINOTAURO_INV", "PUSO_PEGAMENTO_GANCHO"},
+                        Drop{"GORRO_POLICIA", "PLACA_POLICIA", "COMBINO_PLACA"}}) {
+    SCOPED_TRACE(d.Object);
+    TankGame g;
+    ASSERT_TRUE(g.Start("CUARTO_TANQUE"));
+    std::vector<std::string> log;
+    g.Engine().TheLogger.Sink = [&log](std::string_view m) { log.emplace_back(m); };
+    const std::string object = d.Object, target = d.Target, action = d.Action;
+    EXPECT_TRUE(g.Play("give " + object + "\nuse " + object + " " + target +
+                       "\nwait 5\nuntil idle 100\nexpect count " + object + " == 1\nexpect count " +
+                       target + " == 0\nexpect action " + action +
+                       " == false\nexpect itemvisible " + target + "\n"));
+    const std::string missing =
+        "CRITICAL ERROR!!!!!! NO SE HA DEFINIDO NINGUNA TAREA <START> PARA EL FLUJO: " + object;
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [&](const std::string& line) { return line.ends_with(missing); }),
+              1);
+  }
+}
 
 // ---------------------------------------------------------------- the bricks' rule
 
