@@ -279,6 +279,7 @@ TEST_P(WhistleWindow, TheWhistleSavesThePlayerUntilTheSoldiersLineHasClosed) {
 const WindowCase kWindow[] = {
     // The intro ends a few frames after it started the act; a box tapped while a main flow
     // runs is not taken.
+    {"WhileTheIntroStillRuns", From::ActBegan, 0, "mainflow == DELAY_CUARTO_TANQUE_INTRO", false},
     {"AsTheIntroEnds", From::ActBegan, 3, "mainflow == \"\"", true},
     {"WhileHeClimbsOut", From::ActBegan, 25, "itemlabel TANQUE == Sale", true},
     {"AsHisLineShows", From::LineShown, 0, "panel free == PANEL_SOLDADO", true},
