@@ -20,6 +20,7 @@
 #include "engine/loader.h"
 #include "engine/registry.h"
 #include "flow/friend.h"
+#include "flow/scheduler.h"
 #include "flow/task.h"
 #include "rooms/loader/room_declare.h"
 #include "rooms/loader/room_world.h"
@@ -30,6 +31,7 @@
 #include "scene/terrain_click.h"
 #include "tools/script/app_readers.h"
 #include "tools/script/script_player.h"
+#include "ui/inventario.h"
 
 namespace {
 
@@ -336,6 +338,10 @@ constexpr const char* kPlayThroughs[] = {
     "tank_zoo/tank_antechamber.play",
     "tank_zoo/horse.play",
     "tank_zoo/business.play",
+    "tank_zoo/tank_losses.play",
+    "tank_zoo/tank_win.play",
+    "tank_zoo/tank_win_advert.play",
+    "tank_zoo/behind_tank.play",
 };
 
 // Each named "BM_PlayedThrough/" and its script's name, as the filter reads them.
@@ -378,6 +384,62 @@ void BM_MinotaurRoomFrame(benchmark::State& state) {
 BENCHMARK(BM_MinotaurRoomFrame)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+
+// One frame of the tank room while the soldier's act runs as a free flow with his line in
+// the free flows' balloon, beside the whistle's pick-up as the main flow. Between the timed
+// frames the whistle goes back to the floor and is taken again, and the act starts over
+// before its line closes, so that every timed frame runs both flows.
+void BM_TankRoomBombFrame(benchmark::State& state) {
+  GameInRoom room;
+  if (!room.Start("CUARTO_TANQUE", 10000, [&room] { return room.Idle(); })) {
+    state.SkipWithError("the tank room did not start");
+    return;
+  }
+  eng::Engine& e = room.game->Engine;
+  eng::SceneItem* holder = eng::FindItem(e, "DELAY_CUARTO_TANQUE");
+  eng::Friend* act = holder ? eng::FindFriend(*holder, "DELAY_CUARTO_TANQUE_BOMBA") : nullptr;
+  eng::SceneItem* whistle = eng::FindItem(e, "SILBATO_TANQUE");
+  if (!act || !whistle || !whistle->MouseFriend || !e.Inventory) {
+    state.SkipWithError("the tank room lacks the soldier's act or the whistle");
+    return;
+  }
+  const eng::Task* line = act->FindTask("PANEL_SOLDADO");
+  auto startAct = [&] {
+    if (eng::IsFreeFlowRunning(e, act)) eng::FinishFlow(e, act, true);
+    eng::StartFlow(e, act, {}, nullptr, true);
+    for (int k = 0; k < 1000 && e.PanelTaskFreeFlow != line; ++k) room.host.Frame();
+  };
+  auto takeWhistle = [&] {
+    if (whistle->InInventory) e.Inventory->DropItem(e, *whistle);
+    whistle->mc->Visible = true;
+    whistle->MouseFriend->TargetItem = whistle;
+    eng::StartFlow(e, whistle->MouseFriend);
+  };
+  startAct();
+  if (e.PanelTaskFreeFlow != line) {
+    state.SkipWithError("the soldier's line did not show");
+    return;
+  }
+  int restarts = 0;
+  for (auto _ : state) {
+    const bool acting = eng::IsFreeFlowRunning(e, act) && e.PanelTaskFreeFlow == line;
+    if (!e.curFlowFriend || !acting) {
+      state.PauseTiming();
+      if (!acting) {
+        startAct();
+        ++restarts;
+      }
+      if (!e.curFlowFriend) takeWhistle();
+      state.ResumeTiming();
+    }
+    room.host.Frame();
+  }
+  state.counters["restarts"] = restarts;
+}
+BENCHMARK(BM_TankRoomBombFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 
 }  // namespace
