@@ -28,6 +28,7 @@
 #include "scene/game_scene.h"
 #include "scene/movie_character.h"
 #include "scene/scene_item.h"
+#include "scene/sort_rule.h"
 #include "scene/terrain_click.h"
 #include "tools/script/app_readers.h"
 #include "tools/script/script_player.h"
@@ -71,8 +72,11 @@ struct EmptyWorld {
   }
 };
 
-void BM_WorldLoadOfTheRoomFiles(benchmark::State& state) {
-  size_t decls = 0;
+// Each iteration times `load`, which reads room files and declares them into a fresh empty
+// world (with the code the rooms name, the map room's hooks, as the app registers it) and
+// says whether they loaded; the world is built and thrown away untimed.
+template <typename Load>
+void TimeRoomLoads(benchmark::State& state, Load load) {
   for (auto _ : state) {
     state.PauseTiming();
     auto world = std::make_unique<EmptyWorld>();
@@ -80,23 +84,30 @@ void BM_WorldLoadOfTheRoomFiles(benchmark::State& state) {
       state.SkipWithError("the empty world did not load");
       break;
     }
-    eng::Engine& e = world->game->Engine;
-    // The code the rooms name (the map room's hooks), as the app registers it.
-    const rooms::RoomHooks& hooks = world->game->RoomHooks;
     state.ResumeTiming();
-    rooms::RoomWorld rooms = rooms::LoadRoomFolder(ROOMS_DIR, world->scenes, hooks,
-                                                   {"https://videos.tolmecgames.example/zandro"});
-    for (const rooms::RoomScript& room : rooms.Rooms) rooms::DeclareRoom(e, room, hooks);
+    const bool loaded = load(*world);
     state.PauseTiming();
-    if (!rooms.Ok() || e.FatalBuildError) {
+    if (!loaded || world->game->Engine.FatalBuildError) {
       state.SkipWithError("the rooms did not load");
       break;
     }
-    decls = 0;
-    for (const rooms::RoomScript& room : rooms.Rooms) decls += room.Decls.size();
     world.reset();
     state.ResumeTiming();
   }
+}
+
+void BM_WorldLoadOfTheRoomFiles(benchmark::State& state) {
+  size_t decls = 0;
+  TimeRoomLoads(state, [&decls](EmptyWorld& world) {
+    const rooms::RoomHooks& hooks = world.game->RoomHooks;
+    rooms::RoomWorld rooms = rooms::LoadRoomFolder(ROOMS_DIR, world.scenes, hooks,
+                                                   {"https://videos.tolmecgames.example/zandro"});
+    for (const rooms::RoomScript& room : rooms.Rooms)
+      rooms::DeclareRoom(world.game->Engine, room, hooks);
+    decls = 0;
+    for (const rooms::RoomScript& room : rooms.Rooms) decls += room.Decls.size();
+    return rooms.Ok();
+  });
   state.counters["declarations"] = static_cast<double>(decls);
 }
 BENCHMARK(BM_WorldLoadOfTheRoomFiles)
@@ -304,27 +315,13 @@ void BM_ZooRoomFileLoad(benchmark::State& state) {
   std::ifstream in(std::string(ROOMS_DIR) + "/tank_zoo/cuarto_zoo.json");
   std::stringstream text;
   text << in.rdbuf();
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto world = std::make_unique<EmptyWorld>();
-    if (!world->Build()) {
-      state.SkipWithError("the empty world did not load");
-      break;
-    }
-    eng::Engine& e = world->game->Engine;
-    const rooms::RoomHooks& hooks = world->game->RoomHooks;
-    state.ResumeTiming();
+  TimeRoomLoads(state, [&text](EmptyWorld& world) {
+    const rooms::RoomHooks& hooks = world.game->RoomHooks;
     rooms::ReadResult read = rooms::ReadRoom(text.str(), "rooms/tank_zoo/cuarto_zoo.json", hooks,
                                              {"https://videos.tolmecgames.example/zandro"});
-    if (read.Room) rooms::DeclareRoom(e, *read.Room, hooks);
-    state.PauseTiming();
-    if (!read.Room || !read.Errors.empty() || e.FatalBuildError) {
-      state.SkipWithError("the zoo did not load");
-      break;
-    }
-    world.reset();
-    state.ResumeTiming();
-  }
+    if (read.Room) rooms::DeclareRoom(world.game->Engine, *read.Room, hooks);
+    return read.Room && read.Errors.empty();
+  });
 }
 BENCHMARK(BM_ZooRoomFileLoad)
     ->Unit(benchmark::kMicrosecond)
