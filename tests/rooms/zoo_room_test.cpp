@@ -402,6 +402,29 @@ INSTANTIATE_TEST_SUITE_P(
                     "COMENTA_SALIR"}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.Name); });
 
+// The banana on the trough only queues the room's banana flow, which starts once the trough's
+// flow has ended, with the trough as its target and the banana as its dragged object.
+TEST(ZooRoom, TheBananaOnTheTroughQueuesTheChainWithTheTroughAndTheBanana) {
+  Zoo zoo;
+  ASSERT_TRUE(zoo.Start());
+  eng::Engine& e = *zoo.e;
+  eng::AddAction(e, "PUSO_INFLABLE");
+  eng::AddAction(e, "PUSO_BALDE_ELEFANTE");
+  zoo.Release("BEBEDERO", "PLATANO_MONO");
+  ASSERT_NE(e.curFlowFriend, nullptr);
+  EXPECT_EQ(e.curFlowFriend->Item, zoo.Item("BEBEDERO"));
+  ASSERT_NE(e.FriendToLunch, nullptr);
+  EXPECT_EQ(e.FriendToLunch->Name, "DELAY_CUARTO_ZOO_PLATANO");
+  ASSERT_TRUE(zoo.run.RunUntil(
+      [&] { return e.curFlowFriend && e.curFlowFriend->Name == "DELAY_CUARTO_ZOO_PLATANO"; }, 20));
+  eng::Friend* chain = e.curFlowFriend;
+  ASSERT_NE(chain->TargetItem, nullptr);
+  EXPECT_EQ(chain->TargetItem->ID, "BEBEDERO");
+  ASSERT_NE(chain->DragItem, nullptr);
+  EXPECT_EQ(chain->DragItem->ID, "PLATANO_MONO");
+  EXPECT_TRUE(zoo.Item("PLATANO_MONO")->InInventory);
+}
+
 // The cage floor is a walk region of its own: the places outside share one region, those
 // inside another, and nothing joins the two.
 TEST(ZooRoom, TheCageFloorIsAWalkRegionOfItsOwn) {
