@@ -2,7 +2,7 @@
 // whole game, then each room declared through the room API into an engine whose scenes are
 // registered (the staged loader's part taken out, so that only the rooms are timed). And one
 // frame of the worm pit while its countdown runs, one frame of the minotaur room in play, and
-// play-throughs played headless.
+// play-throughs played headless. The zoo's file alone, and one frame of its banana chain.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -23,11 +23,13 @@
 #include "flow/scheduler.h"
 #include "flow/task.h"
 #include "rooms/loader/room_declare.h"
+#include "rooms/loader/room_reader.h"
 #include "rooms/loader/room_world.h"
 #include "runtime/headless/headless.h"
 #include "scene/game_scene.h"
 #include "scene/movie_character.h"
 #include "scene/scene_item.h"
+#include "scene/sort_rule.h"
 #include "scene/terrain_click.h"
 #include "tools/script/app_readers.h"
 #include "tools/script/script_player.h"
@@ -72,8 +74,11 @@ struct EmptyWorld {
   }
 };
 
-void BM_WorldLoadOfTheRoomFiles(benchmark::State& state) {
-  size_t decls = 0;
+// Each iteration times `load`, which reads room files and declares them into a fresh empty
+// world (with the code the rooms name, the map room's hooks, as the app registers it) and
+// says whether they loaded; the world is built and thrown away untimed.
+template <typename Load>
+void TimeRoomLoads(benchmark::State& state, Load load) {
   for (auto _ : state) {
     state.PauseTiming();
     auto world = std::make_unique<EmptyWorld>();
@@ -81,23 +86,30 @@ void BM_WorldLoadOfTheRoomFiles(benchmark::State& state) {
       state.SkipWithError("the empty world did not load");
       break;
     }
-    eng::Engine& e = world->game->Engine;
-    // The code the rooms name (the map room's hooks), as the app registers it.
-    const rooms::RoomHooks& hooks = world->game->RoomHooks;
     state.ResumeTiming();
-    rooms::RoomWorld rooms = rooms::LoadRoomFolder(ROOMS_DIR, world->scenes, hooks,
-                                                   {"https://videos.tolmecgames.example/zandro"});
-    for (const rooms::RoomScript& room : rooms.Rooms) rooms::DeclareRoom(e, room, hooks);
+    const bool loaded = load(*world);
     state.PauseTiming();
-    if (!rooms.Ok() || e.FatalBuildError) {
+    if (!loaded || world->game->Engine.FatalBuildError) {
       state.SkipWithError("the rooms did not load");
       break;
     }
-    decls = 0;
-    for (const rooms::RoomScript& room : rooms.Rooms) decls += room.Decls.size();
     world.reset();
     state.ResumeTiming();
   }
+}
+
+void BM_WorldLoadOfTheRoomFiles(benchmark::State& state) {
+  size_t decls = 0;
+  TimeRoomLoads(state, [&decls](EmptyWorld& world) {
+    const rooms::RoomHooks& hooks = world.game->RoomHooks;
+    rooms::RoomWorld rooms = rooms::LoadRoomFolder(ROOMS_DIR, world.scenes, hooks,
+                                                   {"https://videos.tolmecgames.example/zandro"});
+    for (const rooms::RoomScript& room : rooms.Rooms)
+      rooms::DeclareRoom(world.game->Engine, room, hooks);
+    decls = 0;
+    for (const rooms::RoomScript& room : rooms.Rooms) decls += room.Decls.size();
+    return rooms.Ok();
+  });
   state.counters["declarations"] = static_cast<double>(decls);
 }
 BENCHMARK(BM_WorldLoadOfTheRoomFiles)
@@ -342,6 +354,9 @@ constexpr const char* kPlayThroughs[] = {
     "tank_zoo/tank_win.play",
     "tank_zoo/tank_win_advert.play",
     "tank_zoo/behind_tank.play",
+    "tank_zoo/zoo_giraffe.play",
+    "tank_zoo/zoo_lose.play",
+    "tank_zoo/zoo_win.play",
 };
 
 // Each named "BM_PlayedThrough/" and its script's name, as the filter reads them.
@@ -438,6 +453,80 @@ void BM_TankRoomBombFrame(benchmark::State& state) {
   state.counters["restarts"] = restarts;
 }
 BENCHMARK(BM_TankRoomBombFrame)
+// The zoo's room file alone: read, checked and declared into an engine whose scenes are
+// registered.
+void BM_ZooRoomFileLoad(benchmark::State& state) {
+  std::ifstream in(std::string(ROOMS_DIR) + "/tank_zoo/cuarto_zoo.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  TimeRoomLoads(state, [&text](EmptyWorld& world) {
+    const rooms::RoomHooks& hooks = world.game->RoomHooks;
+    rooms::ReadResult read = rooms::ReadRoom(text.str(), "rooms/tank_zoo/cuarto_zoo.json", hooks,
+                                             {"https://videos.tolmecgames.example/zandro"});
+    if (read.Room) rooms::DeclareRoom(world.game->Engine, *read.Room, hooks);
+    return read.Room && read.Errors.empty();
+  });
+}
+BENCHMARK(BM_ZooRoomFileLoad)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(1)
+    ->Repetitions(20)
+    ->ReportAggregatesOnly(true);
+
+// One frame of the zoo during the banana chain: the trough, the elephant and the lion
+// playing their segments, the 21 items of the giraffe rule shown and sorted around the
+// protagonist, who walks to and fro. A segment played to its end is played again, and a
+// walk that ended sent back, between the timed frames.
+void BM_ZooBananaChainFrame(benchmark::State& state) {
+  GameInRoom zoo;
+  if (!zoo.Start("CUARTO_ZOO", 10000, [&zoo] { return zoo.Idle(); })) {
+    state.SkipWithError("the zoo did not start");
+    return;
+  }
+  eng::Engine& e = zoo.game->Engine;
+  eng::GameScene* scene = e.curScene;
+  eng::SceneItem* hero = eng::FindItem(e, "KORVO_CUARTO_ZOO");
+  eng::MovieCharacter* walker = hero ? hero->MovieCharacter : nullptr;
+  if (!walker || !scene->MainSortRule) {
+    state.SkipWithError("the zoo lacks its walker or its rule");
+    return;
+  }
+  for (int k = 1; k <= scene->MainSortRule->nItems; ++k)
+    if (eng::SceneItem* item = scene->MainSortRule->Items[static_cast<size_t>(k)]; item->mc)
+      item->mc->Visible = true;
+  struct Prop {
+    const char* Id;
+    const char* Label;
+    rt::Clip* Graph = nullptr;
+  };
+  Prop props[] = {{"BEBEDERO", "MonoSube"}, {"ELEFANTE", "Dispara"}, {"LEON", "MeteCueva"}};
+  for (Prop& p : props) {
+    eng::SceneItem* item = eng::FindItem(e, p.Id);
+    rt::Node* graph = item && item->mc ? item->mc->ChildByName("mcGraph") : nullptr;
+    p.Graph = graph ? graph->AsClip() : nullptr;
+    if (!p.Graph) {
+      state.SkipWithError("the zoo lacks a prop");
+      return;
+    }
+  }
+  bool right = true;
+  for (auto _ : state) {
+    if (!walker->swWalking || !props[0].Graph->IsPlaying() || !props[1].Graph->IsPlaying() ||
+        !props[2].Graph->IsPlaying()) {
+      state.PauseTiming();
+      if (!walker->swWalking) {
+        eng::ProcessTerrainClick(e, right ? 540 : 240, right ? 380 : 350);
+        right = !right;
+      }
+      for (Prop& p : props)
+        if (!p.Graph->IsPlaying()) p.Graph->GotoAndPlay(p.Label);
+      state.ResumeTiming();
+    }
+    e.CheckVisibilityEnterFrame = true;
+    zoo.host.Frame();
+  }
+}
+BENCHMARK(BM_ZooBananaChainFrame)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);

@@ -402,9 +402,14 @@ TEST(PropArt, ABrokenPropFileLeavesItsClassOutAndTheGamePlaysOn) {
   ClipGame game(dir);
   fs::remove_all(dir);
   ASSERT_TRUE(game.Ready()) << game.Error();
-  ASSERT_EQ(game.ArtErrors().size(), 1u);
+  // The class is left out; the zoo's room clip, which places it, says so too.
+  std::string errors;
+  for (const rt::ArtError& error : game.ArtErrors()) errors += "\n  " + error.Text();
+  ASSERT_EQ(game.ArtErrors().size(), 2u) << errors;
   EXPECT_EQ(game.ArtErrors().front().File, "prop_tank_zoo.json");
   EXPECT_EQ(game.ArtErrors().front().Symbol, "mcCocodrilo_2022");
+  EXPECT_EQ(game.ArtErrors().back().File, "room_cuarto_zoo.json") << errors;
+  EXPECT_NE(game.ArtErrors().back().Message.find("mcCocodrilo_2022"), std::string::npos) << errors;
   ASSERT_TRUE(game.Start());
   eng::SceneItem* croc = game.Item("COCODRILO");
   EXPECT_TRUE(croc == nullptr || croc->mc == nullptr);

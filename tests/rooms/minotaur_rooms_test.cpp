@@ -54,7 +54,9 @@ INSTANTIATE_TEST_SUITE_P(
                {"mcKorvo", "mcGuiaBastel", "mcFlechaAbajo.mcTarget", "mcFlechaIzquierda.mcTarget",
                 "mcFlechaDerecha.mcTarget", "mcEscoba.mcTarget"},
                ""},
-        Places{"CUARTO_PREVIO_KORVO", {"mcKorvo", "mcFlechaIzquierda.mcTarget"}, ""}),
+        Places{"CUARTO_PREVIO_KORVO",
+               {"mcKorvo", "mcFlechaIzquierda.mcTarget", "mcFlechaAbajo.mcTarget"},
+               ""}),
     [](const ::testing::TestParamInfo<Places>& info) { return std::string(info.param.Room); });
 
 }  // namespace

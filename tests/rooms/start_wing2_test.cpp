@@ -210,15 +210,28 @@ TEST(WormPit, AWalkerIsDrawnInFrontOfTheCactusOrBehindItAndTheRuleHoldsTheRest) 
 TEST(StartWing2, TheRoomCheckFindsNothingInTheBuiltRooms) {
   AppRun run;
   ASSERT_TRUE(run.ToPlay());
-  const std::vector<std::string> rooms = {
-      "CUARTO_DORMITORIO", "CUARTO_LEYENDA",          "CUARTO_MAPA",
-      "CUARTO_INICIO",     "CUARTO_GANADORA",         "CUARTO_DORRIN",
-      "CUARTO_GUSANO",     "CUARTO_BARBERO",          "CUARTO_PREVIO_PAYASO",
-      "CUARTO_PAYASO",     "CUARTO_PREVIO_MINOTAURO", "CUARTO_MINOTAURO",
-      "CUARTO_BASTEL",     "CUARTO_PREVIO_TROLL",     "CUARTO_TROLL",
-      "CUARTO_POSTERIOR_TROLL", "CUARTO_PREVIO_TANQUE", "CUARTO_CABALLO",
-      "CUARTO_NEGOCIOS",
-      "CUARTO_TANQUE",     "CUARTO_ESPALDA_TANQUE"};
+  const std::vector<std::string> rooms = {"CUARTO_DORMITORIO",
+                                          "CUARTO_LEYENDA",
+                                          "CUARTO_MAPA",
+                                          "CUARTO_INICIO",
+                                          "CUARTO_GANADORA",
+                                          "CUARTO_DORRIN",
+                                          "CUARTO_GUSANO",
+                                          "CUARTO_BARBERO",
+                                          "CUARTO_PREVIO_PAYASO",
+                                          "CUARTO_PAYASO",
+                                          "CUARTO_PREVIO_MINOTAURO",
+                                          "CUARTO_MINOTAURO",
+                                          "CUARTO_BASTEL",
+                                          "CUARTO_PREVIO_TROLL",
+                                          "CUARTO_TROLL",
+                                          "CUARTO_POSTERIOR_TROLL",
+                                          "CUARTO_PREVIO_TANQUE",
+                                          "CUARTO_CABALLO",
+                                          "CUARTO_NEGOCIOS",
+                                          "CUARTO_TANQUE",
+                                          "CUARTO_ESPALDA_TANQUE",
+                                          "CUARTO_ZOO"};
   std::string found;
   for (const check::RoomFinding& f : check::CheckRooms(run.app->Engine))
     if (std::find(rooms.begin(), rooms.end(), f.Room) != rooms.end()) found += "\n  " + f.Text();
