@@ -19,7 +19,6 @@
 #include "scene/scene_item.h"
 #include "scene/sort_rule.h"
 #include "tests/app/app_fixture.h"
-#include "tools/script/app_readers.h"
 #include "ui/block_admin.h"
 #include "ui/inventario.h"
 
@@ -35,12 +34,8 @@ struct Street {
   eng::Engine* e = nullptr;
 
   bool Start() {
-    rt::ApplyStartScene(*run.app, "CUARTO_GANGSTER");
-    run.Launch();
-    if (!run.launched) return false;
-    rt::EnterStartScene(*run.app);
+    if (!run.StartIn("CUARTO_GANGSTER")) return false;
     e = &run.app->Engine;
-    if (!run.Playing()) return false;
     return Idle() && e->curScene && e->curScene->Name == "CUARTO_GANGSTER";
   }
   bool Idle(int max = 400) {
