@@ -19,6 +19,7 @@
 #include "engine/actions.h"
 #include "engine/loader.h"
 #include "engine/registry.h"
+#include "engine/sound.h"
 #include "flow/friend.h"
 #include "flow/scheduler.h"
 #include "flow/task.h"
@@ -357,6 +358,7 @@ constexpr const char* kPlayThroughs[] = {
     "tank_zoo/zoo_giraffe.play",
     "tank_zoo/zoo_lose.play",
     "tank_zoo/zoo_win.play",
+    "tank_zoo/gangster_win.play",
 };
 
 // Each named "BM_PlayedThrough/" and its script's name, as the filter reads them.
@@ -529,6 +531,45 @@ void BM_ZooBananaChainFrame(benchmark::State& state) {
 BENCHMARK(BM_ZooBananaChainFrame)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+// One frame of the gangster room during the siren's scene: the white car parked and
+// wailing, the gangster raising his arms, he and the protagonist sorted together, the siren
+// sound playing. A segment played to its end is started again between the timed frames.
+void BM_GangsterSirenFrame(benchmark::State& state) {
+  GameInRoom room;
+  if (!room.Start("CUARTO_GANGSTER", 10000, [&room] { return room.Idle(); })) {
+    state.SkipWithError("the gangster room did not start");
+    return;
+  }
+  eng::Engine& e = room.game->Engine;
+  eng::SceneItem* car = eng::FindItem(e, "CARRO_BLANCO");
+  eng::MovieCharacter* gangster = eng::FindMovieCharacter(e, "mcGangster");
+  rt::Node* parked = e.curScene->Movie->ChildByName("mcGuiaAvanzaCarroBlanco");
+  rt::Node* graph = car && car->mc ? car->mc->ChildByName("mcGraph") : nullptr;
+  rt::Clip* carGraph = graph ? graph->AsClip() : nullptr;
+  rt::Clip* gangsterClip = gangster && gangster->CurMovie ? gangster->CurMovie->AsClip() : nullptr;
+  if (!carGraph || !gangsterClip || !parked) {
+    state.SkipWithError("the room lacks its white car, its gangster or the car's place");
+    return;
+  }
+  car->mc->X = parked->X;
+  car->mc->Y = parked->Y;
+  eng::PlaySound(e, "sirena_policia_loop", 500);
+  for (auto _ : state) {
+    if (!carGraph->IsPlaying() || !gangsterClip->IsPlaying()) {
+      state.PauseTiming();
+      if (!carGraph->IsPlaying()) carGraph->GotoAndPlay("Camina");
+      if (!gangsterClip->IsPlaying()) gangsterClip->GotoAndPlay("LevantaBrazos");
+      state.ResumeTiming();
+    }
+    e.CheckVisibilityEnterFrame = true;
+    room.host.Frame();
+  }
+}
+BENCHMARK(BM_GangsterSirenFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(10)
     ->ReportAggregatesOnly(true);
 
 }  // namespace

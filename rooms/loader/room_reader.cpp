@@ -22,7 +22,7 @@ void Reader::Read(const Json& doc) {
   camel_ = eng::ToCamelCase(key_);
   Allow(doc, "",
         {"Room", "Stub", "Scene", "Start", "Delay", "Terrain", "Items", "Hidden", "SortRules",
-         "Blocks", "Hooks"});
+         "Blocks", "Blocks2", "Hooks"});
   script_.Key = key_;
   script_.File = file_;
   if (const Json* stub = Find(doc, "Stub")) String(*stub, "Stub");
@@ -40,6 +40,9 @@ void Reader::Read(const Json& doc) {
     for (size_t i = 0; i < rules->size(); ++i) ReadSortRule((*rules)[i], At("SortRules", i));
   if (const Json* blocks = Find(doc, "Blocks"); blocks && Array(*blocks, "Blocks"))
     for (size_t i = 0; i < blocks->size(); ++i) ReadBlock((*blocks)[i], At("Blocks", i));
+  // A room with two dialogue builders: the second list registers right after the first.
+  if (const Json* blocks = Find(doc, "Blocks2"); blocks && Array(*blocks, "Blocks2"))
+    for (size_t i = 0; i < blocks->size(); ++i) ReadBlock((*blocks)[i], At("Blocks2", i));
   if (const Json* hookList = Find(doc, "Hooks"); hookList && Array(*hookList, "Hooks"))
     for (size_t i = 0; i < hookList->size(); ++i) {
       std::optional<std::string> name = Name((*hookList)[i], At("Hooks", i));

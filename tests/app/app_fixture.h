@@ -16,6 +16,7 @@
 #include "app/app.h"
 #include "runtime/player.h"
 #include "save/stored_text.h"
+#include "tools/script/app_readers.h"
 
 namespace app::test {
 
@@ -117,6 +118,15 @@ struct AppRun {
     Launch();
     if (!OnTitle()) return false;
     app->Main.GotoBeginGame();
+    return Playing();
+  }
+  // A new game in the scene `key`, as the scripted player's `start KEY` makes it: launched
+  // straight into the game frame, until play has begun (its test start flow may still run).
+  bool StartIn(const std::string& key) {
+    rt::ApplyStartScene(*app, key);
+    Launch();
+    if (!launched) return false;
+    rt::EnterStartScene(*app);
     return Playing();
   }
 

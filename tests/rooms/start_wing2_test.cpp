@@ -39,12 +39,8 @@ struct Pit {
   // `change` edits the art before the launch.
   bool Start(const std::function<void(AppRun&)>& change = {}) {
     if (change) change(run);
-    rt::ApplyStartScene(*run.app, "CUARTO_GUSANO");
-    run.Launch();
-    if (!run.launched) return false;
-    rt::EnterStartScene(*run.app);
+    if (!run.StartIn("CUARTO_GUSANO")) return false;
     e = &run.app->Engine;
-    if (!run.Playing()) return false;
     return run.RunUntil([this] { return !e->curFlowFriend && !e->FriendToLunch; }, 400) &&
            e->curScene && e->curScene->Name == "CUARTO_GUSANO";
   }
@@ -231,7 +227,8 @@ TEST(StartWing2, TheRoomCheckFindsNothingInTheBuiltRooms) {
                                           "CUARTO_NEGOCIOS",
                                           "CUARTO_TANQUE",
                                           "CUARTO_ESPALDA_TANQUE",
-                                          "CUARTO_ZOO"};
+                                          "CUARTO_ZOO",
+                                          "CUARTO_GANGSTER"};
   std::string found;
   for (const check::RoomFinding& f : check::CheckRooms(run.app->Engine))
     if (std::find(rooms.begin(), rooms.end(), f.Room) != rooms.end()) found += "\n  " + f.Text();

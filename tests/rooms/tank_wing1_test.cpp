@@ -106,8 +106,11 @@ TEST(TankWing1, EveryDecisionOfTheLateWingsEndsWithElse) {
         continue;
       ++decisions;
       std::string last;
-      for (size_t j = k + 1; j < lines.size() && lines[j].starts_with("AddCondition "); ++j)
-        last = lines[j];
+      // The decision's own lines run to the next task (its finish parents come first).
+      for (size_t j = k + 1; j < lines.size() && !lines[j].starts_with("AddTask ") &&
+                             !lines[j].starts_with("AddFriend ");
+           ++j)
+        if (lines[j].starts_with("AddCondition ")) last = lines[j];
       EXPECT_TRUE(last.starts_with("AddCondition \"ELSE\"")) << room.File << ": " << lines[k];
     }
   }
