@@ -217,7 +217,8 @@ TEST(StartWing2, TheRoomCheckFindsNothingInTheBuiltRooms) {
       "CUARTO_PAYASO",     "CUARTO_PREVIO_MINOTAURO", "CUARTO_MINOTAURO",
       "CUARTO_BASTEL",     "CUARTO_PREVIO_TROLL",     "CUARTO_TROLL",
       "CUARTO_POSTERIOR_TROLL", "CUARTO_PREVIO_TANQUE", "CUARTO_CABALLO",
-      "CUARTO_NEGOCIOS"};
+      "CUARTO_NEGOCIOS",
+      "CUARTO_CRAFTING",   "CUARTO_MANUAL"};
   std::string found;
   for (const check::RoomFinding& f : check::CheckRooms(run.app->Engine))
     if (std::find(rooms.begin(), rooms.end(), f.Room) != rooms.end()) found += "\n  " + f.Text();

@@ -12,6 +12,7 @@
 
 #include "app/map_screen.h"
 #include "app/scene_tables.h"
+#include "rooms/blockworld/crafting_screen.h"
 #include "rooms/loader/room_script.h"
 #include "tests/app/app_fixture.h"
 #include "tests/rooms/rooms_fixture.h"
@@ -32,6 +33,7 @@ const RoomWorld& Shipped() {
   static const RoomWorld world = [] {
     RoomHooks hooks;
     app::AddMapRoomHooks(hooks);
+    rooms::blockworld::AddCraftingRoomHooks(hooks);
     return LoadRoomFolder(ROOMS_DIR, SceneKeys(), hooks, test::Settings());
   }();
   return world;
