@@ -16,6 +16,7 @@
 #include "engine/registry.h"
 #include "flow/friend.h"
 #include "flow/scheduler.h"
+#include "flow/task.h"
 #include "runtime/clip.h"
 #include "runtime/text.h"
 #include "scene/game_scene.h"
@@ -370,6 +371,49 @@ TEST(CraftingRoom, TheHeartsInTheDragonRoomGiveSixAtMost) {
   EXPECT_FALSE(room.Held("CORAZON_047"));
   EXPECT_EQ(room.Count("CORAZON_047"), 0);
   EXPECT_TRUE(eng::HasAction(e, "USO_CORAZONES"));
+}
+
+// The crafting table and the furnace tapped in another room's inventory bar: refused with
+// the remark while a countdown runs, while a free flow runs or while input is blocked, the
+// table also on the spider room's house (in the moved balloon); otherwise the intro is queued.
+TEST(CraftingRoom, TheTableAndTheFurnaceRefuseToOpenAsTheirBranchesSay) {
+  struct Case {
+    const char* Name;
+    const char* Tool;
+    const char* Scene;
+    void (*Set)(eng::Engine&);
+    const char* Panel;  // "": the screen opens
+  } cases[] = {
+      {"table during a countdown", "CRAFTING_TABLE", "CUARTO_PATO",
+       [](eng::Engine& e) { e.TimerRunning = true; }, "COMENTA_X"},
+      {"table with input blocked", "CRAFTING_TABLE", "CUARTO_PATO",
+       [](eng::Engine& e) { e.InventoryDragBlocked = true; }, "COMENTA_X"},
+      {"table on the house", "CRAFTING_TABLE", "CUARTO_ARANA",
+       [](eng::Engine& e) { eng::AddAction(e, "SUBIO_CASA"); }, "COMENTA_X2"},
+      {"table", "CRAFTING_TABLE", "CUARTO_PATO", [](eng::Engine&) {}, ""},
+      {"furnace during a countdown", "HORNO_007", "CUARTO_PATO",
+       [](eng::Engine& e) { e.TimerRunning = true; }, "COMENTA_X"},
+      {"furnace on the house", "HORNO_007", "CUARTO_ARANA",
+       [](eng::Engine& e) { eng::AddAction(e, "SUBIO_CASA"); }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    CraftingRoom room;
+    ASSERT_TRUE(room.Start());
+    eng::Engine& e = room.e;
+    e.Inventory->AddItem(e, room.Item(c.Tool));
+    eng::SetCurrentScene(e, eng::FindScene(e, c.Scene));
+    e.WalkBlocked = false;
+    eng::RemoveAction(e, "CRAFTING_MODE");
+    c.Set(e);
+    eng::StartFlow(e, eng::FindFriend(room.Item(c.Tool), "INVENTORYCUARTOCRAFTING"));
+    room.run.Frames(3);
+    const std::string panel = e.PanelTask ? e.PanelTask->ID : "";
+    EXPECT_EQ(panel, c.Panel);
+    room.run.RunUntil([&e] { return !e.curFlowFriend && !e.FriendToLunch; }, 400);
+    EXPECT_EQ(e.curScene->Name, *c.Panel ? c.Scene : "CUARTO_CRAFTING");
+    EXPECT_EQ(room.screen->Mode, c.Tool == std::string("HORNO_007") && !*c.Panel ? kMelt : kBuild);
+  }
 }
 
 }  // namespace
