@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/actions.h"
@@ -112,9 +112,14 @@ TEST(CraftingScreen, PlacingGivingBackAndReplacingKeepEveryUnit) {
   // A tap gives it back; the clear button gives back all.
   room.Tap(1);
   EXPECT_EQ(room.Count("VARILLA_MADERA_005"), sticks);
+  // Given back, the objects keep their places in the inventory.
+  const std::vector<eng::SceneItem*> order = room.e.Inventory->Items;
   room.Put("TRONCO_014", 3);
-  room.Put("TRONCO_014", 7);
+  room.Put("MEDALLON_SOLO_023", 7);
+  EXPECT_FALSE(room.Held("MEDALLON_SOLO_023"));
   room.screen->ClickLimpiar();
+  EXPECT_EQ(room.e.Inventory->Items, order);
+  EXPECT_TRUE(room.Held("MEDALLON_SOLO_023"));
   EXPECT_EQ(room.Count("TRONCO_014"), logs);
   for (int k = 1; k <= 9; ++k) EXPECT_EQ(room.screen->SlotFrame(k), 1) << k;
   EXPECT_EQ(room.Text("txtCounter"), "(hidden)");
@@ -279,64 +284,25 @@ TEST(CraftingRoom, DeclaresTheBlockWorldsObjectsInTheirOrderWithTheirFlags) {
   for (int k = 1; k <= scene->nItems; ++k) ids.push_back(scene->Items[static_cast<size_t>(k)]->ID);
   // S: stackable, 1/2/3: first/second/third in the inventory, X: no events (the figure, as
   // the current character, takes none).
-  const std::vector<std::pair<std::string, std::string>> things = {{"SKIN_CUARTO_CRAFTING", "X"},
-                                                                   {"SLOT1", ""},
-                                                                   {"SLOT2", ""},
-                                                                   {"SLOT3", ""},
-                                                                   {"SLOT4", ""},
-                                                                   {"SLOT5", ""},
-                                                                   {"SLOT6", ""},
-                                                                   {"SLOT7", ""},
-                                                                   {"SLOT8", ""},
-                                                                   {"SLOT9", ""},
-                                                                   {"ITEM", "X"},
-                                                                   {"BLOQUE_MADERA_002", "SX"},
-                                                                   {"VARILLA_MADERA_005", "SX"},
-                                                                   {"CRAFTING_TABLE", "2X"},
-                                                                   {"HORNO_007", "3X"},
-                                                                   {"BLOQUE_PIEDRA_006", "SX"},
-                                                                   {"CUERDA_TESSARK_008", "SX"},
-                                                                   {"PLUMA_010", "S"},
-                                                                   {"PICO_MADERA_011", "S"},
-                                                                   {"CANA_PESCAR_012", ""},
-                                                                   {"CANA_CEREBRO_013", ""},
-                                                                   {"TRONCO_014", "S"},
-                                                                   {"ESCALERA_TRONCOS_015", ""},
-                                                                   {"PICO_PIEDRA_016", ""},
-                                                                   {"BLOQUE_HIERRO_017", "S"},
-                                                                   {"PICO_HIERRO_018", ""},
-                                                                   {"LINGOTE_HIERRO_019", "S"},
-                                                                   {"BLOQUE_CARBON_020", "S"},
-                                                                   {"CARBON_021", "S"},
-                                                                   {"MEDALLON_SOLO_023", ""},
-                                                                   {"MEDALLON_024", "X"},
-                                                                   {"BALDE_025", ""},
-                                                                   {"BALDE_AGUA_026", ""},
-                                                                   {"ESPADA_DIAMANTE_027", "S"},
-                                                                   {"ESPADA_PIEDRA_028", ""},
-                                                                   {"ESPADA_HIERRO_029", ""},
-                                                                   {"ESPADA_MADERA_030", ""},
-                                                                   {"BLOQUE_ROJO_031", "S"},
-                                                                   {"BLOQUE_AZUL_032", "S"},
-                                                                   {"LINGOTE_AZUL_033", "S"},
-                                                                   {"LINGOTE_ROJO_034", "S"},
-                                                                   {"ARCO_036", ""},
-                                                                   {"PEDERNAL_037", "S"},
-                                                                   {"FLECHA_038", "S"},
-                                                                   {"FLECHA_FUEGO_039", "S"},
-                                                                   {"PICO_DIAMANTE_040", ""},
-                                                                   {"DIAMANTE_041", "S"},
-                                                                   {"BLOQUE_DIAMANTE_044", "S"},
-                                                                   {"CARRITO_045", ""},
-                                                                   {"RIEL_046", ""},
-                                                                   {"CORAZON_047", "SX"},
-                                                                   {"LIBRO_048", "1X"},
-                                                                   {"BOLA_DORADA", ""},
-                                                                   {"IMAN_035", ""}};
+  std::vector<std::string> things;
+  std::istringstream table(
+      "SKIN_CUARTO_CRAFTING:X SLOT1: SLOT2: SLOT3: SLOT4: SLOT5: SLOT6: SLOT7: SLOT8: "
+      "SLOT9: ITEM:X BLOQUE_MADERA_002:SX VARILLA_MADERA_005:SX CRAFTING_TABLE:2X "
+      "HORNO_007:3X BLOQUE_PIEDRA_006:SX CUERDA_TESSARK_008:SX PLUMA_010:S "
+      "PICO_MADERA_011:S CANA_PESCAR_012: CANA_CEREBRO_013: TRONCO_014:S "
+      "ESCALERA_TRONCOS_015: PICO_PIEDRA_016: BLOQUE_HIERRO_017:S PICO_HIERRO_018: "
+      "LINGOTE_HIERRO_019:S BLOQUE_CARBON_020:S CARBON_021:S MEDALLON_SOLO_023: "
+      "MEDALLON_024:X BALDE_025: BALDE_AGUA_026: ESPADA_DIAMANTE_027:S ESPADA_PIEDRA_028: "
+      "ESPADA_HIERRO_029: ESPADA_MADERA_030: BLOQUE_ROJO_031:S BLOQUE_AZUL_032:S "
+      "LINGOTE_AZUL_033:S LINGOTE_ROJO_034:S ARCO_036: PEDERNAL_037:S FLECHA_038:S "
+      "FLECHA_FUEGO_039:S PICO_DIAMANTE_040: DIAMANTE_041:S BLOQUE_DIAMANTE_044:S "
+      "CARRITO_045: RIEL_046: CORAZON_047:SX LIBRO_048:1X BOLA_DORADA: IMAN_035: ");
+  for (std::string row; table >> row;) things.push_back(row);
   ASSERT_EQ(ids.size(), 5 + things.size());
   EXPECT_EQ(ids[4], "TERRENOCUARTOCRAFTING");
   for (size_t k = 0; k < things.size(); ++k) {
-    const auto& [id, flags] = things[k];
+    const std::string id = things[k].substr(0, things[k].find(':'));
+    const std::string flags = things[k].substr(things[k].find(':') + 1);
     SCOPED_TRACE(id);
     const eng::SceneItem& item = *scene->Items[k + 6];
     EXPECT_EQ(item.ID, id);
@@ -414,6 +380,50 @@ TEST(CraftingRoom, TheTableAndTheFurnaceRefuseToOpenAsTheirBranchesSay) {
     EXPECT_EQ(e.curScene->Name, *c.Panel ? c.Scene : "CUARTO_CRAFTING");
     EXPECT_EQ(room.screen->Mode, c.Tool == std::string("HORNO_007") && !*c.Panel ? kMelt : kBuild);
   }
+}
+
+// Opened from another room, switched to melt mode and back on the screen, and closed: back in
+// that room with every slot object, the crafting table and the furnace held, input free.
+TEST(CraftingRoom, TheCloseReturnsToTheRoomItWasOpenedFromWithEveryObject) {
+  CraftingRoom room;
+  ASSERT_TRUE(room.Start());
+  eng::Engine& e = room.e;
+  auto settle = [&] {
+    room.run.RunUntil([&e] { return !e.curFlowFriend && !e.FriendToLunch; }, 400);
+  };
+  auto tapInBar = [&](const char* id) {
+    eng::StartFlow(e, eng::FindFriend(room.Item(id), "INVENTORYCUARTOCRAFTING"));
+    settle();
+  };
+  // Closed once into the duck room, as if the screen had been opened there.
+  eng::SetDynamicVar(e, "ESCENA_ACTUAL", std::string("CUARTO_PATO"));
+  eng::StartFlow(e, e.TheMain.RootVar("CraftingCloseFlow").As<eng::Friend>());
+  settle();
+  ASSERT_EQ(e.curScene->Name, "CUARTO_PATO");
+  EXPECT_TRUE(room.Held("CRAFTING_TABLE"));
+  EXPECT_FALSE(e.WalkBlocked);
+  // Opened there with the table, switched twice, a log and a stone left in the grid.
+  tapInBar("CRAFTING_TABLE");
+  ASSERT_EQ(e.curScene->Name, "CUARTO_CRAFTING");
+  EXPECT_EQ(eng::GetDynamicVar(e, "ESCENA_ACTUAL"), "CUARTO_PATO");
+  tapInBar("HORNO_007");
+  EXPECT_EQ(room.screen->Mode, kMelt);
+  tapInBar("CRAFTING_TABLE");
+  EXPECT_EQ(room.screen->Mode, kBuild);
+  EXPECT_EQ(eng::GetDynamicVar(e, "ESCENA_ACTUAL"), "CUARTO_PATO");
+  const int logs = room.Count("TRONCO_014"), stones = room.Count("BLOQUE_PIEDRA_006");
+  room.Put("TRONCO_014", 5);
+  room.Put("BLOQUE_PIEDRA_006", 1);
+  eng::StartFlow(e, e.TheMain.RootVar("CraftingCloseFlow").As<eng::Friend>());
+  settle();
+  EXPECT_EQ(e.curScene->Name, "CUARTO_PATO");
+  EXPECT_EQ(room.Count("TRONCO_014"), logs);
+  EXPECT_EQ(room.Count("BLOQUE_PIEDRA_006"), stones);
+  EXPECT_EQ(room.screen->SlotFrame(5), 1);
+  EXPECT_TRUE(room.Held("CRAFTING_TABLE"));
+  EXPECT_TRUE(room.Held("HORNO_007"));
+  EXPECT_FALSE(eng::HasAction(e, "CRAFTING_MODE"));
+  EXPECT_FALSE(e.WalkBlocked);
 }
 
 }  // namespace

@@ -107,8 +107,10 @@ void ApplyStartScene(app::App& app, const std::string& key) {
       if (eng::MovieCharacter* c = e.MovieCharacters[k]) c->StartCharacter = false;
     // A block-world room that declares the figure starts with the figure, not the
     // protagonist, who is not in it.
-    eng::GameScene* scene = eng::FindScene(e, key);
-    const bool figure = scene && eng::FindItem(e, *scene, "SKIN_" + key);
+    bool figure = false;
+    if (const eng::GameScene* scene = eng::FindScene(e, key))
+      for (int k = 1; k <= scene->nItems; ++k)
+        figure = figure || scene->Items[static_cast<size_t>(k)]->ID == "SKIN_" + key;
     if (eng::MovieCharacter* start = eng::FindMovieCharacter(e, figure ? "mcSkin" : "mcKorvo")) {
       start->StartScene = key;
       start->StartCharacter = true;
