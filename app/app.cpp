@@ -14,6 +14,7 @@
 #include "engine/logger.h"
 #include "engine/test_modes.h"
 #include "engine/utils.h"
+#include "rooms/blockworld/crafting_screen.h"
 #include "runtime/art_loader.h"
 
 namespace app {
@@ -42,6 +43,7 @@ App::App(rt::Player& player, AppOptions options)
   rooms::RoomSettings settings;
   settings.ChannelPage = Main.Config.VideoChannel.value_or("");
   AddMapRoomHooks(RoomHooks);
+  rooms::blockworld::AddCraftingRoomHooks(RoomHooks);
   Rooms = rooms::LoadRoomFolder(options.RoomsFolder, scenes, RoomHooks, settings);
   rooms::RegisterRooms(Engine, Rooms, RoomHooks, scenes);
   InstallLaunchClips(Main);
@@ -49,6 +51,8 @@ App::App(rt::Player& player, AppOptions options)
   InstallPausePanel(Main, Engine);
   InstallLoseScreen(Main, Engine);
   InstallMapScreen(Main, Engine);
+  rooms::blockworld::InstallCraftingScreen(Player, Engine,
+                                           options.RoomsFolder + "/blockworld/crafting_tables.txt");
   InstallCodeScreens(Main, Engine);
   InstallButtons(Main, Engine);
   InstallMainTimeline(*this);

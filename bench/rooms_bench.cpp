@@ -17,12 +17,15 @@
 #include "app/app.h"
 #include "app/scene_tables.h"
 #include "engine/actions.h"
+#include "engine/dynamic_vars.h"
 #include "engine/loader.h"
 #include "engine/registry.h"
 #include "engine/sound.h"
 #include "flow/friend.h"
 #include "flow/scheduler.h"
 #include "flow/task.h"
+#include "rooms/blockworld/crafting_screen.h"
+#include "rooms/blockworld/crafting_tables.h"
 #include "rooms/loader/room_declare.h"
 #include "rooms/loader/room_reader.h"
 #include "rooms/loader/room_world.h"
@@ -359,6 +362,8 @@ constexpr const char* kPlayThroughs[] = {
     "tank_zoo/zoo_lose.play",
     "tank_zoo/zoo_win.play",
     "tank_zoo/gangster_win.play",
+    "blockworld/crafting.play",
+    "blockworld/manual.play",
 };
 
 // Each named "BM_PlayedThrough/" and its script's name, as the filter reads them.
@@ -568,6 +573,56 @@ void BM_GangsterSirenFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GangsterSirenFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+
+// One match of a full grid against the recipe list: nine objects that no recipe holds, so
+// every recipe's key is compared.
+void BM_CraftingCheckRecipeOfAFullGrid(benchmark::State& state) {
+  using namespace rooms::blockworld;
+  const TablesRead read = ReadCraftingTables(ROOMS_DIR "/blockworld/crafting_tables.txt");
+  if (!read.Ok() || read.Tables.Recipes.size() != 28) {
+    state.SkipWithError("the crafting tables did not read");
+    return;
+  }
+  const SlotFrames full = {2, 5, 6, 8, 10, 14, 17, 19, 21};
+  int found = 0;
+  for (auto _ : state) {
+    found = FindRecipe(read.Tables.Recipes, GridKey(full, true));
+    benchmark::DoNotOptimize(found);
+  }
+  if (found != -1) state.SkipWithError("the full grid matched a recipe");
+}
+BENCHMARK(BM_CraftingCheckRecipeOfAFullGrid)
+    ->Unit(benchmark::kNanosecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+
+// One drop on a crafting slot with its inventory refresh, over 30 held objects: a log placed
+// on slot 5, and on the next pass taken back by the same drop.
+void BM_CraftingPutItemOn30Objects(benchmark::State& state) {
+  GameInRoom room;
+  if (!room.Start("CUARTO_CRAFTING", 20000, [&room] {
+        return room.Idle() && rooms::blockworld::FindCraftingScreen(room.game->Engine);
+      })) {
+    state.SkipWithError("the crafting room did not start");
+    return;
+  }
+  eng::Engine& e = room.game->Engine;
+  rooms::blockworld::CraftingScreen* screen = rooms::blockworld::FindCraftingScreen(e);
+  for (const char* id :
+       {"PICO_PIEDRA_016", "PICO_HIERRO_018", "ESPADA_PIEDRA_028", "ESPADA_HIERRO_029",
+        "ESPADA_MADERA_030", "CARRITO_045", "RIEL_046", "BALDE_025"})
+    if (eng::SceneItem* item = eng::FindItem(e, id)) e.Inventory->AddItem(e, *item);
+  int held = 0;
+  for (const eng::SceneItem* item : e.Inventory->Items) held += item->InInventory && !item->Used;
+  state.counters["held"] = held;
+  e.Inventory->LastItemDragged = eng::FindItem(e, "TRONCO_014");
+  eng::SetDynamicVar(e, "TARGET_SLOT", std::string("5"));
+  for (auto _ : state) screen->PutItem();
+}
+BENCHMARK(BM_CraftingPutItemOn30Objects)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(10)
     ->ReportAggregatesOnly(true);

@@ -43,8 +43,9 @@ TEST(WorldHooks, EverySceneHasItsOneFrameRoomAndItsScript) {
     EXPECT_EQ(room->TotalFrames, 1) << key;
     const bool ground = std::any_of(room->Children.begin(), room->Children.end(),
                                     [](const rt::Placement& p) { return p.Name == "mcWalkRange"; });
-    // The legend's ground has no walkable cell, but it is there.
-    EXPECT_EQ(ground, key != "CUARTO_CRAFTING" && key != "CUARTO_MANUAL") << key;
+    // The legend's, the crafting screen's and the manual's ground has no walkable cell, but
+    // it is there.
+    EXPECT_TRUE(ground) << key;
     EXPECT_NE(run.player.FindScriptClass(eng::RoomScriptClassName(key)), nullptr) << key;
     const bool silent = key == "CUARTO_LEYENDA" || key == "CUARTO_MAPA";
     EXPECT_EQ(std::string(row.Ambient), silent ? "" : "fondo_celda") << key;
@@ -67,13 +68,13 @@ TEST(WorldHooks, TheGameLoadsTheScenesInOrderAndStartsInTheBedroom) {
   EXPECT_TRUE(student->StartCharacter);
   EXPECT_EQ(e.curScene->Personaje->Name, "mcEstudiante");
   EXPECT_NE(eng::FindItem(e, "ESTUDIANTE_CUARTO_DORMITORIO"), nullptr);
-  // Each room's ground walks the current character on a tap; where nobody walks there is
-  // none.
+  // Each room's ground walks the current character on a tap; where nobody walks it has no
+  // walkable cell.
   eng::SceneItem* ground = eng::FindItem(e, "TERRENOCUARTOGUSANO");
   ASSERT_NE(ground, nullptr);
   ASSERT_NE(ground->MouseFriend, nullptr);
   EXPECT_EQ(ground->MouseFriend->StartTask->Type, "WALK");
-  EXPECT_EQ(eng::FindItem(e, "TERRENOCUARTOCRAFTING"), nullptr);
+  EXPECT_NE(eng::FindItem(e, "TERRENOCUARTOCRAFTING"), nullptr);
   EXPECT_NE(eng::FindItem(e, "MOUSECUARTOCRAFTING"), nullptr);
   EXPECT_FALSE(run.LoggedStart("FATAL"));
   EXPECT_FALSE(run.LoggedStart("ERROR!!!"));

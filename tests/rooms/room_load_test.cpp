@@ -12,6 +12,7 @@
 #include "engine/registry.h"
 #include "flow/friend.h"
 #include "flow/task.h"
+#include "rooms/blockworld/crafting_screen.h"
 #include "rooms/loader/room_declare.h"
 #include "scene/game_scene.h"
 #include "scene/scene_item.h"
@@ -32,6 +33,7 @@ std::vector<std::string> SceneKeys() {
 TEST(RoomFiles, EveryShippedRoomLoadsWithNoError) {
   RoomHooks hooks;
   app::AddMapRoomHooks(hooks);
+  rooms::blockworld::AddCraftingRoomHooks(hooks);
   RoomWorld world = LoadRoomFolder(ROOMS_DIR, SceneKeys(), hooks, test::Settings());
   for (const LoadError& e : world.Errors) ADD_FAILURE() << e.Text();
   EXPECT_EQ(world.Rooms.size(), 33u);
@@ -54,7 +56,9 @@ TEST(RoomFiles, TheGameDeclaresThemWithoutAComplaint) {
                                                      "Mappa", "Карта"}));
   EXPECT_NE(eng::FindItem(e, "TERRENOCUARTOINICIO"), nullptr);
   EXPECT_NE(eng::FindItem(e, "TERRENOCUARTOLEYENDA"), nullptr);
-  EXPECT_EQ(eng::FindItem(e, "TERRENOCUARTOCRAFTING"), nullptr);
+  // The screen rooms' ground has no walkable cell, but it is there.
+  EXPECT_NE(eng::FindItem(e, "TERRENOCUARTOCRAFTING"), nullptr);
+  EXPECT_NE(eng::FindItem(e, "TERRENOCUARTOMANUAL"), nullptr);
 }
 
 // An object takes its taps on its clip's "mcGraph": one with a tap flow and no graph

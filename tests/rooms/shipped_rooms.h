@@ -8,6 +8,7 @@
 
 #include "app/map_screen.h"
 #include "app/scene_tables.h"
+#include "rooms/blockworld/crafting_screen.h"
 #include "rooms/loader/room_script.h"
 #include "tests/rooms/rooms_fixture.h"
 
@@ -23,6 +24,7 @@ inline const RoomWorld& Shipped() {
   static const RoomWorld world = [] {
     RoomHooks hooks;
     app::AddMapRoomHooks(hooks);
+    rooms::blockworld::AddCraftingRoomHooks(hooks);
     return LoadRoomFolder(ROOMS_DIR, SceneKeys(), hooks, Settings());
   }();
   return world;

@@ -19,6 +19,7 @@
 #include "flow/friend.h"
 #include "flow/scheduler.h"
 #include "flow/text_tasks.h"
+#include "rooms/blockworld/crafting_screen.h"
 #include "rooms/loader/room_hooks.h"
 #include "rooms/loader/room_script.h"
 #include "rooms/loader/room_world.h"
@@ -283,6 +284,7 @@ namespace {
 TEST(StartHall, DeclaresItsCanonicalList) {
   RoomHooks hooks;
   app::AddMapRoomHooks(hooks);
+  rooms::blockworld::AddCraftingRoomHooks(hooks);
   std::vector<std::string> scenes;
   for (const app::SceneRow& row : app::SceneTable()) scenes.push_back(row.Key);
   RoomSettings settings;

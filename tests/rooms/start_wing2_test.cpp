@@ -228,7 +228,9 @@ TEST(StartWing2, TheRoomCheckFindsNothingInTheBuiltRooms) {
                                           "CUARTO_TANQUE",
                                           "CUARTO_ESPALDA_TANQUE",
                                           "CUARTO_ZOO",
-                                          "CUARTO_GANGSTER"};
+                                          "CUARTO_GANGSTER",
+                                          "CUARTO_CRAFTING",
+                                          "CUARTO_MANUAL"};
   std::string found;
   for (const check::RoomFinding& f : check::CheckRooms(run.app->Engine))
     if (std::find(rooms.begin(), rooms.end(), f.Room) != rooms.end()) found += "\n  " + f.Text();

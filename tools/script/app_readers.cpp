@@ -9,6 +9,7 @@
 #include "scene/movie_character.h"
 #include "scene/scene_item.h"
 #include "tools/script/balloon_readers.h"
+#include "tools/script/craft_readers.h"
 #include "tools/script/dialogue_readers.h"
 #include "tools/script/engine_readers.h"
 #include "tools/script/inventory_readers.h"
@@ -104,9 +105,15 @@ void ApplyStartScene(app::App& app, const std::string& key) {
     if (key == kBedroom) return;
     for (int k = 1; k <= e.nMovieCharacters; ++k)
       if (eng::MovieCharacter* c = e.MovieCharacters[k]) c->StartCharacter = false;
-    if (eng::MovieCharacter* korvo = eng::FindMovieCharacter(e, "mcKorvo")) {
-      korvo->StartScene = key;
-      korvo->StartCharacter = true;
+    // A block-world room that declares the figure starts with the figure, not the
+    // protagonist, who is not in it.
+    bool figure = false;
+    if (const eng::GameScene* scene = eng::FindScene(e, key))
+      for (int k = 1; k <= scene->nItems; ++k)
+        figure = figure || scene->Items[static_cast<size_t>(k)]->ID == "SKIN_" + key;
+    if (eng::MovieCharacter* start = eng::FindMovieCharacter(e, figure ? "mcSkin" : "mcKorvo")) {
+      start->StartScene = key;
+      start->StartCharacter = true;
     }
   };
   e.StartSceneName = key;
@@ -158,6 +165,7 @@ void AddGameReadings(ScriptPlayer& script, eng::Engine& engine) {
   AddClipReaders(script, engine);
   AddScreenReaders(script, engine);
   AddRoomReaders(script, engine);
+  AddCraftReaders(script, engine);
 }
 
 HeadlessGame::HeadlessGame(HeadlessHost& host, ScriptPlayer& script, app::AppOptions options)

@@ -43,7 +43,9 @@ void AddAppSetupCommands(ScriptPlayer& script, HeadlessHost& host);
 // The `seed` line; the game applies `seed` to its engine once it made one.
 void AddSeedCommand(ScriptPlayer& script, std::optional<uint64_t>& seed);
 // The `start` line; the key is a scene of the scene table. `ApplyStartScene` sets it on an
-// app made but not launched yet, and `EnterStartScene` on one just launched.
+// app made but not launched yet, and `EnterStartScene` on one just launched. The start
+// character is the protagonist, or the block-world figure "mcSkin" in a room that declares
+// it ("SKIN_" + KEY).
 void AddStartCommand(ScriptPlayer& script, std::optional<std::string>& key);
 void ApplyStartScene(app::App& app, const std::string& key);
 void EnterStartScene(app::App& app);
