@@ -460,6 +460,10 @@ void BM_TankRoomBombFrame(benchmark::State& state) {
   state.counters["restarts"] = restarts;
 }
 BENCHMARK(BM_TankRoomBombFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
 // The zoo's room file alone: read, checked and declared into an engine whose scenes are
 // registered.
 void BM_ZooRoomFileLoad(benchmark::State& state) {
