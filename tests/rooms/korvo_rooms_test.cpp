@@ -5,6 +5,7 @@
 // resets after each lose label, with the block flow queued only after "Korvo2" and only once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -13,6 +14,8 @@
 #include "engine/actions.h"
 #include "engine/engine.h"
 #include "engine/registry.h"
+#include "flow/friend.h"
+#include "flow/scheduler.h"
 #include "runtime/headless/headless.h"
 #include "scene/depth_sort.h"
 #include "scene/scene_item.h"
@@ -130,6 +133,34 @@ TEST(KorvoRooms, TheSortRulesDrawTheArrowsInFrontEitherWay) {
       EXPECT_GT(Depth(*arrow), Depth(*object));
     }
   }
+}
+
+// The final room's right arrow stays hidden for ever; its flow, should it run, walks to the
+// arrow, finds the scene it names unregistered and stops every flow: the player stays in the
+// room and the pointer is free.
+TEST(KorvoRooms, TheHiddenRightArrowsMissingSceneStopsItsFlowAndThePlayerStays) {
+  KorvoGame g;
+  ASSERT_TRUE(g.Begin("CUARTO_PREVIO_KORVO"));
+  ASSERT_TRUE(
+      g.Play("until idle 200\ngoto CUARTO_KORVO mcFlechaIzquierda.mcTarget RIGHT\n"
+             "until scene == CUARTO_KORVO 20\n"));
+  eng::Engine& e = g.Engine();
+  std::vector<std::string> log;
+  e.TheLogger.Sink = [&log](std::string_view m) { log.emplace_back(m); };
+  eng::SceneItem* arrow = eng::FindItem(e, "FLECHA_DERECHA_CUARTO_KORVO");
+  ASSERT_TRUE(arrow && arrow->mc && arrow->MouseFriend);
+  EXPECT_FALSE(arrow->mc->Visible);
+  if (e.curFlowFriend) eng::FinishFlow(e, e.curFlowFriend, true);
+  arrow->MouseFriend->TargetItem = arrow;
+  eng::StartFlow(e, arrow->MouseFriend);
+  ASSERT_TRUE(g.Play("until mainflow == \"\" 400\nwait 5\n"));
+  EXPECT_TRUE(g.Play("expect scene == CUARTO_KORVO\nexpect freeflows == \"\"\n"));
+  EXPECT_EQ(
+      std::count_if(log.begin(), log.end(),
+                    [](const std::string& line) {
+                      return line.ends_with("La escena: CUARTO_POSTERIOR_KORVO no está registrada");
+                    }),
+      1);
 }
 
 // ---------------------------------------------------------------- the suit
