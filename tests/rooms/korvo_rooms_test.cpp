@@ -163,6 +163,24 @@ TEST(KorvoRooms, TheHiddenRightArrowsMissingSceneStopsItsFlowAndThePlayerStays) 
       1);
 }
 
+// The glasses and the held cap make the police disguise whichever is dragged onto the other.
+TEST(KorvoRooms, TheGlassesAndTheCapMakeTheDisguiseEitherWay) {
+  for (auto [dragged, onto] : {std::pair{"LENTES_POLICIA", "GORRO_POLICIA"},
+                               std::pair{"GORRO_POLICIA", "LENTES_POLICIA"}}) {
+    SCOPED_TRACE(dragged);
+    KorvoGame g;
+    ASSERT_TRUE(g.Begin("CUARTO_PREVIO_KORVO"));
+    EXPECT_TRUE(
+        g.Play(std::string("until idle 200\ngive LENTES_POLICIA\ngive GORRO_POLICIA\nuse ") +
+               dragged + " " + onto +
+               "\nuntil count DISFRAZ_POLICIA == 1 20\nuntil idle 20\n"
+               "expect count GORRO_POLICIA == 0\nexpect count LENTES_POLICIA == 0\n"
+               "expect action COMBINO_GORRA\nexpect action COMBINO_LENTES\n"
+               "expect itemcaption DISFRAZ_POLICIA == \"Gorra de policía con lentes de "
+               "sol\"\n"));
+  }
+}
+
 // ---------------------------------------------------------------- the suit
 
 struct SuitCase {
