@@ -364,6 +364,9 @@ constexpr const char* kPlayThroughs[] = {
     "tank_zoo/gangster_win.play",
     "blockworld/crafting.play",
     "blockworld/manual.play",
+    "tank_zoo/korvo_antechamber.play",
+    "blockworld/final_grab.play",
+    "blockworld/final_suit.play",
 };
 
 // Each named "BM_PlayedThrough/" and its script's name, as the filter reads them.
@@ -629,6 +632,45 @@ void BM_CraftingPutItemOn30Objects(benchmark::State& state) {
 BENCHMARK(BM_CraftingPutItemOn30Objects)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+
+// One frame of the final room during the enemy's speeches: the attack flow runs as a free
+// flow with its line in the free flows' balloon, input blocked but for the inventory bar.
+// When the third speech has closed the flow is started again between the timed frames, so
+// that the grab never comes.
+void BM_FinalRoomAttackFrame(benchmark::State& state) {
+  GameInRoom room;
+  eng::Friend* attack = nullptr;
+  auto speaking = [&room, &attack] {
+    eng::Engine& e = room.game->Engine;
+    if (!attack) {
+      eng::SceneItem* holder = eng::FindItem(e, "DELAY_CUARTO_KORVO");
+      attack = holder ? eng::FindFriend(*holder, "DELAY_CUARTO_KORVO_ATACA") : nullptr;
+    }
+    return attack && eng::IsFreeFlowRunning(e, attack) && e.PanelTaskFreeFlow;
+  };
+  if (!room.Start("CUARTO_KORVO", 10000, speaking)) {
+    state.SkipWithError("the final room's speeches did not start");
+    return;
+  }
+  eng::Engine& e = room.game->Engine;
+  int restarts = 0;
+  for (auto _ : state) {
+    if (!speaking()) {
+      state.PauseTiming();
+      if (eng::IsFreeFlowRunning(e, attack)) eng::FinishFlow(e, attack, true);
+      eng::StartFlow(e, attack, {}, nullptr, true);
+      for (int k = 0; k < 1000 && !speaking(); ++k) room.host.Frame();
+      ++restarts;
+      state.ResumeTiming();
+    }
+    room.host.Frame();
+  }
+  state.counters["restarts"] = restarts;
+}
+BENCHMARK(BM_FinalRoomAttackFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 
 }  // namespace

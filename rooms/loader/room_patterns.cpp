@@ -205,10 +205,16 @@ std::optional<std::string> Reader::Facing(const Json& v, const std::string& fiel
 }
 
 void Reader::ReadLink(const Json& v, const std::string& field) {
-  Allow(v, field, {"Link", "AddDisfraz", "Friends"}, Record::Item);
+  Allow(v, field, {"Link", "ID", "Clip", "AddDisfraz", "Friends"}, Record::Item);
   if (!Bool(*Find(v, "Link"), Sub(field, "Link")).value_or(false)) return;
   std::string rest = key_.rfind("CUARTO_", 0) == 0 ? key_.substr(7) : key_;
-  AddItem("mcBotonZandro" + eng::ToCamelCase(rest), "BOTON_ZANDRO_" + rest, "W", Text{});
+  // A few rooms name their button apart from their key.
+  std::optional<std::string> id = "BOTON_ZANDRO_" + rest;
+  std::optional<std::string> clip = "mcBotonZandro" + eng::ToCamelCase(rest);
+  if (const Json* x = Find(v, "ID")) id = Name(*x, Sub(field, "ID"));
+  if (const Json* x = Find(v, "Clip")) clip = Name(*x, Sub(field, "Clip"));
+  if (!id || !clip) return;
+  AddItem(*clip, *id, "W", Text{});
   EmitField(Record::Item, "AlwaysForward", true);
   ItemExtras(v, field, [&] {
     BeginFlow(kMouse);

@@ -262,6 +262,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "AddFriend \"MOUSE\"\n"
                     "AddTask \"LINK_ZANDRO\" \"LINK_YOUTUBE\" \"URL\" "
                     "\"https://videos.example/zandro\" \"START\"\n"},
+        // A button named apart from its room's key.
+        PatternCase{"ChannelButtonNamedApart", Part::AfterFrame,
+                    R"(, "Items": [{"Link": true, "ID": "BOTON_ZANDRO_Y", "Clip": "mcBotonY"}])",
+                    "AddItem \"mcBotonY\" \"BOTON_ZANDRO_Y\" \"W\" \"\"\n"
+                    "Set Item.AlwaysForward true\n"
+                    "AddFriend \"MOUSE\"\n"
+                    "AddTask \"LINK_ZANDRO\" \"LINK_YOUTUBE\" \"URL\" "
+                    "\"https://videos.example/zandro\" \"START\"\n"},
         // A remark: a speech balloon of the reading time.
         PatternCase{"Comment", Part::AfterFrame,
                     Tapped(R"({"ID": "COMENTA_PALO", "Comment": "Un palo", "Parent": "START",
