@@ -367,6 +367,9 @@ constexpr const char* kPlayThroughs[] = {
     "tank_zoo/korvo_antechamber.play",
     "blockworld/final_grab.play",
     "blockworld/final_suit.play",
+    "blockworld/mine.play",
+    "blockworld/mine_coal.play",
+    "blockworld/spider.play",
 };
 
 // Each named "BM_PlayedThrough/" and its script's name, as the filter reads them.
@@ -671,6 +674,51 @@ void BM_FinalRoomAttackFrame(benchmark::State& state) {
 BENCHMARK(BM_FinalRoomAttackFrame)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+// Both danger zones of the spider room armed, each check waiting to be tested.
+bool BothZonesOn(const eng::Engine& e) {
+  const eng::GameScene* scene = e.curScene;
+  if (!scene || scene->Name != "CUARTO_ARANA") return false;
+  int on = 0;
+  for (int t = 1; t <= scene->nEventTasks; ++t)
+    if (const eng::Task* check = scene->EventTasks[static_cast<size_t>(t)]) on += check->Waiting;
+  return on == 2;
+}
+
+// One frame of the spider room with both zones armed and the figure walking between the
+// house and the right arrow, along the corridor between the zones; a new walk starts, between
+// the timed frames, whenever the last one has ended.
+void BM_SpiderRoomFrame(benchmark::State& state) {
+  GameInRoom room;
+  if (!room.Start("CUARTO_ARANA", 20000,
+                  [&room] { return room.Idle() && BothZonesOn(room.game->Engine); })) {
+    state.SkipWithError("the spider room did not come into play");
+    return;
+  }
+  eng::Engine& e = room.game->Engine;
+  eng::SceneItem* figure = eng::FindItem(e, "SKIN_CUARTO_ARANA");
+  eng::MovieCharacter* walker = figure ? figure->MovieCharacter : nullptr;
+  if (!walker) {
+    state.SkipWithError("the spider room has no figure");
+    return;
+  }
+  bool left = true;
+  for (auto _ : state) {
+    if (!walker->swWalking) {
+      state.PauseTiming();
+      eng::ProcessTerrainClick(e, left ? 300 : 700, 348);
+      left = !left;
+      room.host.Frame();
+      state.ResumeTiming();
+    }
+    room.host.Frame();
+  }
+  if (!BothZonesOn(e)) state.SkipWithError("a zone went off");
+}
+BENCHMARK(BM_SpiderRoomFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(10)
     ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -3,7 +3,8 @@
 // The patterns that recur from room to room, each expanded to the declarations it stands
 // for, in their order: a character's instance, an exit arrow and its variants, a pick-up,
 // the channel link button, the lose flow and the lose sequence inside a trap's flow, the win
-// and its advert, the guard of a one-time event and the hearts on entering a room.
+// and its advert, the guard of a one-time event, the hearts on entering a room and a pickaxe
+// on an ore block.
 namespace rooms::reading {
 namespace {
 
@@ -27,6 +28,18 @@ constexpr Pose kPoses[] = {
     {"AgachaEspalda", "AGACHA_ESPALDA"},
     {"EstiraManoPerfil", "ESTIRA_PERFIL"},
     {"EstiraManoEspalda", "ESTIRA_ESPALDA"},
+};
+
+// The figure's pose word for each pickaxe: "Agarra" + word grabs it, "Usa" + word swings it.
+struct Pickaxe {
+  std::string_view ID, Word;
+};
+
+constexpr Pickaxe kPickaxes[] = {
+    {"PICO_MADERA_011", "PicoMadera"},
+    {"PICO_PIEDRA_016", "PicoPiedra"},
+    {"PICO_HIERRO_018", "PicoHierro"},
+    {"PICO_DIAMANTE_040", "PicoDiamante"},
 };
 
 }  // namespace
@@ -409,6 +422,83 @@ void Reader::ReadHearts(FlowTasks& tasks, const Json& v, const std::string& fiel
   With(show, "ItemName", *bar);
   With(show, "Label", std::string("C<CORAZONES_ZANDRO>"));
   Add(tasks, std::move(show));
+}
+
+void Reader::ReadMine(FlowTasks& tasks, const Json& v, const std::string& field) {
+  Allow(v, field, {"Mine", "Timing", "Parent", "Yield", "Count", "Fail", "Outcome"});
+  std::optional<std::string> pick = Name(*Find(v, "Mine"), Sub(field, "Mine"));
+  const Pickaxe* pickaxe = nullptr;
+  for (const Pickaxe& p : kPickaxes)
+    if (pick && p.ID == *pick) pickaxe = &p;
+  if (pick && !pickaxe)
+    Fail(Sub(field, "Mine"),
+         "must be one of \"PICO_MADERA_011\", \"PICO_PIEDRA_016\", \"PICO_HIERRO_018\", "
+         "\"PICO_DIAMANTE_040\", not " +
+             Brief(*Find(v, "Mine")));
+  std::optional<std::string> timing;
+  if (const Json* t = Need(v, field, "Timing")) {
+    timing = Name(*t, Sub(field, "Timing"));
+    if (timing && *timing != "together" && *timing != "grab first") {
+      Fail(Sub(field, "Timing"), "must be \"together\" or \"grab first\", not " + Brief(*t));
+      timing.reset();
+    }
+  }
+  std::optional<std::string> parent = std::string(kStart);
+  if (const Json* p = Find(v, "Parent")) parent = Name(*p, Sub(field, "Parent"), true);
+  // The outcome: a yield (with its count), the remark of a pickaxe too weak, or none at all
+  // when the flow's own tasks follow the swing ("Outcome": false).
+  const Json* yieldV = Find(v, "Yield");
+  const Json* failV = Find(v, "Fail");
+  bool outcome = true;
+  if (const Json* o = Find(v, "Outcome")) outcome = Bool(*o, Sub(field, "Outcome")).value_or(true);
+  if (int(yieldV != nullptr) + int(failV != nullptr) + int(!outcome) != 1) {
+    Fail(field, "needs exactly one outcome: \"Yield\", \"Fail\" or \"Outcome\": false");
+    return;
+  }
+  std::optional<std::string> yield, count;
+  std::optional<Text> remark;
+  if (yieldV) {
+    yield = Name(*yieldV, Sub(field, "Yield"));
+    if (const Json* c = Need(v, field, "Count")) count = Name(*c, Sub(field, "Count"));
+  } else if (Find(v, "Count")) {
+    Fail(Sub(field, "Count"), "counts a yield: the flow has none");
+  }
+  if (failV) remark = ReadText(*failV, Sub(field, "Fail"));
+  if (!pickaxe || !timing || !parent || (yieldV && (!yield || !count)) || (failV && !remark))
+    return;
+  const std::string word(pickaxe->Word);
+  TaskSpec walk = Spec("CAMINAR_TARGET", "WALK", "TARGET", *parent);
+  With(walk, "Position", std::string("LEFT"));
+  Add(tasks, std::move(walk));
+  // Together, both poses are set when the walk ends and only the swing shows; grab first,
+  // the grab holds 10 frames before the swing.
+  const bool together = *timing == "together";
+  TaskSpec grab = Spec("CHAR_GSTOP_AGARRA", "ITEM", "GOTOANDSTOP", "CAMINAR_TARGET");
+  With(grab, "ItemName", std::string("CURRENT_CHARACTER"));
+  With(grab, "Label", "Agarra" + word);
+  if (!together) With(grab, "EndDelay", 10.0);
+  Add(tasks, std::move(grab));
+  TaskSpec swing = Spec("CHAR_GSTOP_USA", "ITEM", "GOTOANDSTOP",
+                        together ? "CAMINAR_TARGET" : "CHAR_GSTOP_AGARRA");
+  With(swing, "ItemName", std::string("CURRENT_CHARACTER"));
+  With(swing, "Label", "Usa" + word);
+  With(swing, "EndDelay", 25.0);
+  Add(tasks, std::move(swing));
+  if (!outcome) return;
+  Add(tasks, Spec("ORIENTA_LEFT", "ORIENTATION", "", "CHAR_GSTOP_USA", "LEFT"));
+  if (yield) {
+    TaskSpec hide = Spec("OCULTA_TARGET", "ITEM", "VISIBLE", "CHAR_GSTOP_USA", "false");
+    With(hide, "ItemName", std::string("TARGET"));
+    Add(tasks, std::move(hide));
+    TaskSpec take = Spec("GANA_" + *yield, "INV", "ITEM", "CHAR_GSTOP_USA", "ADD");
+    With(take, "ItemName", *yield);
+    With(take, "InvMultipleCount", *count);
+    Add(tasks, std::move(take));
+  } else {
+    TaskSpec say = Spec("COMENTA_NO_SIRVE", kPanel, "0", "CHAR_GSTOP_USA");
+    say.Param = *remark;
+    Add(tasks, std::move(say));
+  }
 }
 
 void Reader::ReadWin(FlowTasks& tasks, const Json& v, const std::string& field) {

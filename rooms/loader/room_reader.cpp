@@ -352,6 +352,7 @@ void Reader::ReadTask(FlowTasks& tasks, const Json& v, const std::string& field)
   if (Find(v, "LoseScreen")) return ReadInlineLose(tasks, v, field);
   if (Find(v, "Once")) return ReadOnce(tasks, v, field);
   if (Find(v, "Hearts")) return ReadHearts(tasks, v, field);
+  if (Find(v, "Mine")) return ReadMine(tasks, v, field);
   const Json* id = Find(v, "ID");
   task_ = id && id->is_string() ? id->get<std::string>() : std::string();
   const bool comment = Find(v, "Comment") != nullptr;

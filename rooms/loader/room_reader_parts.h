@@ -272,6 +272,10 @@ class Reader {
   // room has given them yet, then the room's life bar.
   void ReadHearts(FlowTasks& tasks, const Json& v, const std::string& field);
 
+  // A pickaxe dropped on an ore block: the walk facing left, the grab and swing poses
+  // ("together" or "grab first"), the swing held 25 frames, then the outcome.
+  void ReadMine(FlowTasks& tasks, const Json& v, const std::string& field);
+
   // ------------------------------------------------------------ sort rules and blocks
 
   void ReadSortRule(const Json& v, const std::string& field);

@@ -473,6 +473,64 @@ INSTANTIATE_TEST_SUITE_P(
             "\"SET_CORAZONES_ZANDRO\"\n"
             "Set Task.ItemName \"LIFE_BAR_MINA\"\n"
             "Set Task.Label \"C<CORAZONES_ZANDRO>\"\n"},
+        // A pickaxe on an ore block, both poses set together: the swing held 25 frames, then
+        // the block hidden and its yield counted in.
+        PatternCase{
+            "MiningTogetherWithAYield", Part::AfterFrame,
+            Tapped(R"({"Mine": "PICO_MADERA_011", "Timing": "together",
+                       "Yield": "BLOQUE_PIEDRA_006", "Count": "11"})"),
+            kObj +
+                "AddTask \"CAMINAR_TARGET\" \"WALK\" \"TARGET\" \"\" \"START\"\n"
+                "Set Task.Position \"LEFT\"\n"
+                "AddTask \"CHAR_GSTOP_AGARRA\" \"ITEM\" \"GOTOANDSTOP\" \"\" \"CAMINAR_TARGET\"\n"
+                "Set Task.ItemName \"CURRENT_CHARACTER\"\n"
+                "Set Task.Label \"AgarraPicoMadera\"\n"
+                "AddTask \"CHAR_GSTOP_USA\" \"ITEM\" \"GOTOANDSTOP\" \"\" \"CAMINAR_TARGET\"\n"
+                "Set Task.ItemName \"CURRENT_CHARACTER\"\n"
+                "Set Task.Label \"UsaPicoMadera\"\n"
+                "Set Task.EndDelay 25\n"
+                "AddTask \"ORIENTA_LEFT\" \"ORIENTATION\" \"\" \"LEFT\" \"CHAR_GSTOP_USA\"\n"
+                "AddTask \"OCULTA_TARGET\" \"ITEM\" \"VISIBLE\" \"false\" \"CHAR_GSTOP_USA\"\n"
+                "Set Task.ItemName \"TARGET\"\n"
+                "AddTask \"GANA_BLOQUE_PIEDRA_006\" \"INVENTORY\" \"ITEM\" \"ADD\" "
+                "\"CHAR_GSTOP_USA\"\n"
+                "Set Task.ItemName \"BLOQUE_PIEDRA_006\"\n"
+                "Set Task.InvMultipleCount \"11\"\n"},
+        // Grab first: the grab held 10 frames, the swing after it, then the remark of a
+        // pickaxe too weak; the block stays.
+        PatternCase{
+            "MiningGrabFirstThatFails", Part::AfterFrame,
+            Tapped(R"({"Mine": "PICO_HIERRO_018", "Timing": "grab first", "Fail": "Flojo"})"),
+            kObj +
+                "AddTask \"CAMINAR_TARGET\" \"WALK\" \"TARGET\" \"\" \"START\"\n"
+                "Set Task.Position \"LEFT\"\n"
+                "AddTask \"CHAR_GSTOP_AGARRA\" \"ITEM\" \"GOTOANDSTOP\" \"\" \"CAMINAR_TARGET\"\n"
+                "Set Task.ItemName \"CURRENT_CHARACTER\"\n"
+                "Set Task.Label \"AgarraPicoHierro\"\n"
+                "Set Task.EndDelay 10\n"
+                "AddTask \"CHAR_GSTOP_USA\" \"ITEM\" \"GOTOANDSTOP\" \"\" "
+                "\"CHAR_GSTOP_AGARRA\"\n"
+                "Set Task.ItemName \"CURRENT_CHARACTER\"\n"
+                "Set Task.Label \"UsaPicoHierro\"\n"
+                "Set Task.EndDelay 25\n"
+                "AddTask \"ORIENTA_LEFT\" \"ORIENTATION\" \"\" \"LEFT\" \"CHAR_GSTOP_USA\"\n"
+                "AddTask \"COMENTA_NO_SIRVE\" \"PANEL\" \"0\" \"Flojo\" \"CHAR_GSTOP_USA\"\n"},
+        // No outcome of its own: the flow's next task follows the swing.
+        PatternCase{
+            "MiningWithTheFlowsOwnOutcome", Part::AfterFrame,
+            Tapped(R"({"Mine": "PICO_DIAMANTE_040", "Timing": "together", "Outcome": false},
+                      {"ID": "SIGUE", "Type": "DUMMY", "Parent": "CHAR_GSTOP_USA"})"),
+            kObj +
+                "AddTask \"CAMINAR_TARGET\" \"WALK\" \"TARGET\" \"\" \"START\"\n"
+                "Set Task.Position \"LEFT\"\n"
+                "AddTask \"CHAR_GSTOP_AGARRA\" \"ITEM\" \"GOTOANDSTOP\" \"\" \"CAMINAR_TARGET\"\n"
+                "Set Task.ItemName \"CURRENT_CHARACTER\"\n"
+                "Set Task.Label \"AgarraPicoDiamante\"\n"
+                "AddTask \"CHAR_GSTOP_USA\" \"ITEM\" \"GOTOANDSTOP\" \"\" \"CAMINAR_TARGET\"\n"
+                "Set Task.ItemName \"CURRENT_CHARACTER\"\n"
+                "Set Task.Label \"UsaPicoDiamante\"\n"
+                "Set Task.EndDelay 25\n"
+                "AddTask \"SIGUE\" \"DUMMY\" \"\" \"\" \"CHAR_GSTOP_USA\"\n"},
         // Disguise parts on an inventory object: each part shown while its condition holds.
         PatternCase{
             "DisguiseParts", Part::AfterFrame,
@@ -552,6 +610,23 @@ INSTANTIATE_TEST_SUITE_P(
                    std::string(kFlow) +
                        "Items[0].Friends[0].Tasks[0].Hearts: must be the text of a whole number "
                        "of hearts, not \"cuatro\""},
+        BadPattern{"MiningWithNoPickaxe",
+                   Tapped(R"({"Mine": "PICO_ORO", "Timing": "together", "Fail": "No"})"),
+                   std::string(kFlow) +
+                       "Items[0].Friends[0].Tasks[0].Mine: must be one of \"PICO_MADERA_011\", "
+                       "\"PICO_PIEDRA_016\", \"PICO_HIERRO_018\", \"PICO_DIAMANTE_040\", not "
+                       "\"PICO_ORO\""},
+        BadPattern{"MiningWithTwoOutcomes",
+                   Tapped(R"({"Mine": "PICO_MADERA_011", "Timing": "together", "Fail": "No",
+                              "Yield": "BLOQUE_PIEDRA_006", "Count": "1"})"),
+                   std::string(kFlow) +
+                       "Items[0].Friends[0].Tasks[0]: needs exactly one outcome: \"Yield\", "
+                       "\"Fail\" or \"Outcome\": false"},
+        BadPattern{"MiningOfNoTiming",
+                   Tapped(R"({"Mine": "PICO_MADERA_011", "Timing": "luego", "Fail": "No"})"),
+                   std::string(kFlow) +
+                       "Items[0].Friends[0].Tasks[0].Timing: must be \"together\" or \"grab "
+                       "first\", not \"luego\""},
         BadPattern{"InlineLoseFollowingNothing", Tapped(R"({"LoseScreen": "Equis"})"),
                    std::string(kFlow) +
                        "Items[0].Friends[0].Tasks[0].Parent: missing: the trap's task that the "

@@ -232,7 +232,8 @@ TEST(StartWing2, TheRoomCheckFindsNothingInTheBuiltRooms) {
                                           "CUARTO_CRAFTING",
                                           "CUARTO_MANUAL",
                                           "CUARTO_PREVIO_KORVO",
-                                          "CUARTO_KORVO"};
+                                          "CUARTO_KORVO",
+                                          "CUARTO_MINA"};
   std::string found;
   for (const check::RoomFinding& f : check::CheckRooms(run.app->Engine))
     if (std::find(rooms.begin(), rooms.end(), f.Room) != rooms.end()) found += "\n  " + f.Text();

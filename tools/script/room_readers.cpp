@@ -113,20 +113,44 @@ std::string MenuTargets(const eng::Engine& e) {
 
 // The event task of the flow `flow` of any room: switched "off", "pending" (its enable seen,
 // not yet taken), "on" or "paused"; none for a flow that holds no event task.
-Reading CheckState(const eng::Engine& e, const std::string& flow) {
+// Each event task of every scene with its flow, in scene and declaration order.
+template <typename Visit>
+void ForEachCheck(const eng::Engine& e, Visit&& visit) {
   for (int s = 1; s <= e.nEventScenes && s < static_cast<int>(e.EventScenes.size()); ++s) {
     const eng::GameScene* scene = e.EventScenes[s];
     if (!scene) continue;
     for (int t = 1; t <= scene->nEventTasks && t < static_cast<int>(scene->EventTasks.size());
          ++t) {
       const eng::Task* check = scene->EventTasks[t];
-      if (!check || !check->Flow || check->Flow->Name != flow) continue;
-      if (check->HasEnableAction) return std::string("pending");
-      if (check->TimerState == "P") return std::string("paused");
-      return std::string(check->Waiting ? "on" : "off");
+      if (check && check->Flow && !visit(*check)) return;
     }
   }
-  return std::nullopt;
+}
+
+std::string CheckWord(const eng::Task& check) {
+  if (check.HasEnableAction) return "pending";
+  if (check.TimerState == "P") return "paused";
+  return check.Waiting ? "on" : "off";
+}
+
+Reading CheckState(const eng::Engine& e, const std::string& flow) {
+  Reading out;
+  ForEachCheck(e, [&](const eng::Task& check) {
+    if (check.Flow->Name != flow) return true;
+    out = CheckWord(check);
+    return false;
+  });
+  return out;
+}
+
+// The flows whose check is armed, joined by ";".
+std::string ArmedChecks(const eng::Engine& e) {
+  std::string out;
+  ForEachCheck(e, [&](const eng::Task& check) {
+    if (CheckWord(check) == "on") out += (out.empty() ? "" : ";") + check.Flow->Name;
+    return true;
+  });
+  return out;
 }
 
 constexpr const char* kArriveFlow = "SCRIPT_ARRIVE";
@@ -182,6 +206,15 @@ void AddRoomReaders(ScriptPlayer& script, eng::Engine& e) {
       false);
   script.AddReader("check",
                    [&e](const std::string& flow) -> Reading { return CheckState(e, flow); });
+  script.AddReader(
+      "checks", [&e](const std::string&) -> Reading { return ArmedChecks(e); }, false);
+  // The character that holds an object: its clip name, "" while nobody holds it.
+  script.AddReader("holder", [&e](const std::string& id) -> Reading {
+    const eng::SceneItem* item = ScriptItem(e, id);
+    if (!item) return std::nullopt;
+    const bool held = item->InInventory && !item->Used && item->Owner;
+    return held ? std::string(*item->Owner) : std::string();
+  });
   script.AddReader("itemcaption", [&e](const std::string& id) -> Reading {
     const eng::SceneItem* item = ScriptItem(e, id);
     if (!item) return std::nullopt;
