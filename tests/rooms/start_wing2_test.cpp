@@ -230,7 +230,9 @@ TEST(StartWing2, TheRoomCheckFindsNothingInTheBuiltRooms) {
                                           "CUARTO_ZOO",
                                           "CUARTO_GANGSTER",
                                           "CUARTO_CRAFTING",
-                                          "CUARTO_MANUAL"};
+                                          "CUARTO_MANUAL",
+                                          "CUARTO_PATO",
+                                          "CUARTO_SKARVOL"};
   std::string found;
   for (const check::RoomFinding& f : check::CheckRooms(run.app->Engine))
     if (std::find(rooms.begin(), rooms.end(), f.Room) != rooms.end()) found += "\n  " + f.Text();

@@ -99,8 +99,8 @@ class Checker {
 
   std::vector<RoomFinding> Run() {
     CollectValues();
-    CollectCurrentCharacters();
     CollectFlowRooms();
+    CollectCurrentCharacters();
     for (int k = 1; k <= e_.nItems; ++k)
       if (SceneItem* item = e_.Items[k]; item && item->IsCharacter && item->mc)
         CheckCharacterClip(*item);
@@ -247,7 +247,8 @@ class Checker {
   }
 
   // The start character in the start room and every character a room activates, then
-  // carried along the scene changes until nothing more is carried.
+  // carried along the scene changes (from every room their flow may run in) until nothing
+  // more is carried.
   void CollectCurrentCharacters() {
     bool grew = false;
     if (e_.StartSceneName)
@@ -273,7 +274,10 @@ class Checker {
           if (t->SubType == kw::CHANGE_PREVIOUS) {
             backs.push_back(room);
           } else {
-            for (const GameScene* to : ChangeTargets(w, *t)) changes.push_back({room, to});
+            // An intro queued by a neighbour's exit changes scene while the neighbour is
+            // current, so it carries the character in from there too.
+            for (const GameScene* to : ChangeTargets(w, *t))
+              for (const GameScene* from : RoomsOf(w)) changes.push_back({from, to});
           }
         }
       }
