@@ -364,6 +364,8 @@ constexpr const char* kPlayThroughs[] = {
     "tank_zoo/gangster_win.play",
     "blockworld/crafting.play",
     "blockworld/manual.play",
+    "blockworld/duck.play",
+    "blockworld/antagonist.play",
 };
 
 // Each named "BM_PlayedThrough/" and its script's name, as the filter reads them.
