@@ -1,7 +1,8 @@
 // The duck room and the antagonist's room in the shipped game: the antagonist's strike for
 // every heart count (input always released, whichever branch), the fight set-up launched
 // once by the intro, the owner filter across the change of character into the block world,
-// and the places the figure and the antagonist are sent to lying on the walkable ground.
+// the chimney trap's fire arrow, and the places the figure and the antagonist are sent to
+// lying on the walkable ground.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -165,6 +166,35 @@ TEST(DuckRoom, TheOwnerFilterShowsOnlyTheFiguresObjectsAfterTheChange) {
   EXPECT_EQ(std::count(shown.begin(), shown.end(), korvos->ID), 0);
   EXPECT_TRUE(korvos->InInventory);
   EXPECT_EQ(room.Hearts(), "4");
+}
+
+// The fire arrow into the chimney with the bow: not enough wood until the third rod, then
+// the trap is ready and the arrow used up; once ready, the arrow is no longer needed.
+TEST(AntagonistChimney, TheFireArrowSetsTheTrapOnlyAfterTheThirdRod) {
+  Room room;
+  ASSERT_TRUE(room.Start("CUARTO_PATO"));
+  for (const char* a : {"VENTANA_SKARVOL", "TIENE_ARCO", "LANZO_IMAN_SKARVOL", "LANZO_VARILLA1"})
+    eng::AddAction(room.e, a);
+  room.run.log.clear();
+  room.Run("AUX_CHIMENEA", "FLECHA_FUEGO_039");
+  ASSERT_TRUE(room.run.RunUntil([&] { return room.Calm(); }, 600));
+  EXPECT_EQ(room.Began("COMENTA_MADERA"), 1);
+  EXPECT_FALSE(eng::HasAction(room.e, "ARMO_TRAMPA_SKARVOL"));
+
+  eng::AddAction(room.e, "LANZO_VARILLA2");
+  eng::AddAction(room.e, "LANZO_VARILLA3");
+  room.Run("AUX_CHIMENEA", "FLECHA_FUEGO_039");
+  ASSERT_TRUE(room.run.RunUntil([&] { return room.Calm(); }, 600));
+  EXPECT_TRUE(eng::HasAction(room.e, "ARMO_TRAMPA_SKARVOL"));
+  const eng::SceneItem* arrow = eng::FindItem(room.e, "FLECHA_FUEGO_039");
+  ASSERT_NE(arrow, nullptr);
+  EXPECT_FALSE(arrow->InInventory && !arrow->Used);
+  EXPECT_EQ(room.run.Clip("mcCuartoSkarvol.mcVentanaSkarvol.mcGraph")->CurrentLabel(), "Zandro");
+
+  room.run.log.clear();
+  room.Run("AUX_CHIMENEA", "FLECHA_FUEGO_039");
+  ASSERT_TRUE(room.run.RunUntil([&] { return room.Calm(); }, 600));
+  EXPECT_EQ(room.Began("COMENTA_LISTA"), 1);
 }
 
 struct Places {
