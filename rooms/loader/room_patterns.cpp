@@ -157,9 +157,7 @@ void Reader::ReadPickUp(const Json& v, const std::string& field) {
   ItemExtras(v, field, [&] {
     BeginFlow(kMouse);
     FlowTasks tasks;
-    TaskSpec walk = Spec("CAMINAR", "WALK", "TARGET", kStart);
-    With(walk, "Position", *facing);
-    Add(tasks, std::move(walk));
+    WalkToTarget(tasks, *facing);
     const std::string reach = AddReach(tasks, *pose, "CAMINAR");
     TaskSpec take = Spec("GANA_" + *id, "INV", "ITEM", reach, "ADD");
     With(take, "ItemName", *id);
@@ -199,6 +197,12 @@ std::optional<Reader::Reach> Reader::ReadReach(const Json& v, const Json& poseV,
   }
   if (!pose) return std::nullopt;
   return Reach{std::string(pose->Label), std::string(pose->Task), hold};
+}
+
+void Reader::WalkToTarget(FlowTasks& tasks, const std::string& facing) {
+  TaskSpec walk = Spec("CAMINAR", "WALK", "TARGET", kStart);
+  With(walk, "Position", facing);
+  Add(tasks, std::move(walk));
 }
 
 std::string Reader::AddReach(FlowTasks& tasks, const Reach& pose, const std::string& after) {
@@ -245,9 +249,7 @@ void Reader::ReadHarvest(const Json& v, const std::string& field) {
   ItemExtras(v, field, [&] {
     BeginFlow(kMouse);
     FlowTasks tasks;
-    TaskSpec walk = Spec("CAMINAR", "WALK", "TARGET", kStart);
-    With(walk, "Position", *facing);
-    Add(tasks, std::move(walk));
+    WalkToTarget(tasks, *facing);
     TaskSpec take = Spec("GANA_" + *object, "INV", "ITEM", "", "ADD");
     With(take, "ItemName", *object);
     if (count) With(take, "InvMultipleCount", *count);

@@ -239,6 +239,8 @@ class Reader {
     double Hold;
   };
   std::optional<Reach> ReadReach(const Json& v, const Json& poseV, const std::string& field);
+  // The flow's first step: "CAMINAR", the walk to the thing's target, facing `facing`.
+  void WalkToTarget(FlowTasks& tasks, const std::string& facing);
   // Declares the pose after `after`; returns its task's name.
   std::string AddReach(FlowTasks& tasks, const Reach& pose, const std::string& after);
 

@@ -89,6 +89,9 @@ TEST_P(Strike, EveryHeartCountEndsInABranchThatReleasesInput) {
   eng::AddAction(room.e, "DESACTIVA_TIMER_SKARVOL");
   ASSERT_TRUE(
       room.run.RunUntil([&] { return !eng::HasAction(room.e, "DESACTIVA_TIMER_SKARVOL"); }, 5));
+  // The spider room's heart decides the hearts a death gives back: 4 dies without it.
+  const bool heart = std::string(c.Hearts) != "4";
+  if (!heart) eng::RemoveAction(room.e, "AGARRO_CORAZON");
   eng::SetDynamicVar(room.e, "CORAZONES_ZANDRO", std::string(c.Hearts));
   room.e.WalkBlocked = room.e.MenuSceneBlocked = true;
   room.Run("DELAY_CUARTO_SKARVOL", "DELAY_CUARTO_SKARVOL_ATACA");
@@ -103,7 +106,9 @@ TEST_P(Strike, EveryHeartCountEndsInABranchThatReleasesInput) {
     EXPECT_TRUE(room.run.RunUntil([&] { return room.run.Node("mcTimer2")->Visible; }, 5));
   } else {
     EXPECT_EQ(room.Scene(), "CUARTO_ARANA");
-    EXPECT_EQ(room.Hearts(), "5");  // the spider room's heart was taken
+    EXPECT_EQ(room.Hearts(), heart ? "5" : "4");
+    EXPECT_EQ(room.run.Clip("mcCuartoArana.mcLifeBarArana.mcGraph")->CurrentLabel(),
+              heart ? "C5" : "C4");
     EXPECT_TRUE(
         room.run.RunUntil([&] { return !room.e.WalkBlocked && !room.e.MenuSceneBlocked; }, 30));
     EXPECT_FALSE(room.e.InventoryBlocked);
