@@ -366,6 +366,7 @@ constexpr const char* kPlayThroughs[] = {
     "blockworld/manual.play",
     "blockworld/duck.play",
     "blockworld/antagonist.play",
+    "blockworld/antagonist_window.play",
 };
 
 // Each named "BM_PlayedThrough/" and its script's name, as the filter reads them.
