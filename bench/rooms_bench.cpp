@@ -370,6 +370,9 @@ constexpr const char* kPlayThroughs[] = {
     "blockworld/mine.play",
     "blockworld/mine_coal.play",
     "blockworld/spider.play",
+    "blockworld/duck.play",
+    "blockworld/antagonist.play",
+    "blockworld/antagonist_window.play",
 };
 
 // Each named "BM_PlayedThrough/" and its script's name, as the filter reads them.

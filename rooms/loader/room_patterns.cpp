@@ -1,7 +1,8 @@
 #include "rooms/loader/room_reader_parts.h"
 
 // The patterns that recur from room to room, each expanded to the declarations it stands
-// for, in their order: a character's instance, an exit arrow and its variants, a pick-up,
+// for, in their order: a character's instance, an exit arrow and its variants, a pick-up, a
+// repeatable harvest,
 // the channel link button, the lose flow and the lose sequence inside a trap's flow, the win
 // and its advert, the guard of a one-time event, the hearts on entering a room and a pickaxe
 // on an ore block.
@@ -161,23 +162,7 @@ void Reader::ReadPickUp(const Json& v, const std::string& field) {
   std::optional<Text> info;
   const Json* infoV = Find(v, "Info");
   if (infoV) info = ReadText(*infoV, Sub(field, "Info"));
-  std::optional<std::string> label = Name(*poseV, Sub(field, "Pose"));
-  const Pose* pose = nullptr;
-  for (const Pose& p : kPoses)
-    if (label && p.Label == *label) pose = &p;
-  if (label && !pose)
-    Fail(Sub(field, "Pose"),
-         "must be one of \"AgachaPerfil\", \"AgachaEspalda\", \"EstiraManoPerfil\", "
-         "\"EstiraManoEspalda\", not " +
-             Brief(*poseV));
-  // The reach pose shows for 10 frames unless the room says otherwise; a stack takes a count.
-  double hold = 10;
-  if (const Json* d = Find(v, "EndDelay")) {
-    if (d->is_number_integer() && d->get<double>() >= 0 && d->get<double>() <= 1000)
-      hold = d->get<double>();
-    else
-      Fail(Sub(field, "EndDelay"), "must be a whole number of frames, not " + Brief(*d));
-  }
+  std::optional<Reach> pose = ReadReach(v, *poseV, field);
   std::optional<std::string> count;
   if (const Json* c = Find(v, "Count")) count = Name(*c, Sub(field, "Count"));
   if (!clip || !facing || !turn || (infoV && !info) || !pose) return;
@@ -185,16 +170,8 @@ void Reader::ReadPickUp(const Json& v, const std::string& field) {
   ItemExtras(v, field, [&] {
     BeginFlow(kMouse);
     FlowTasks tasks;
-    TaskSpec walk = Spec("CAMINAR", "WALK", "TARGET", kStart);
-    With(walk, "Position", *facing);
-    Add(tasks, std::move(walk));
-    const std::string reach(pose->Task);
-    TaskSpec stoop = Spec(reach, "ITEM", "GOTOANDSTOP", "CAMINAR");
-    With(stoop, "ItemName", std::string("CURRENT_CHARACTER"));
-    With(stoop, "Label", std::string(pose->Label));
-    With(stoop, "WaitMode", std::string("NO_WAIT"));
-    With(stoop, "EndDelay", hold);
-    Add(tasks, std::move(stoop));
+    WalkToTarget(tasks, *facing);
+    const std::string reach = AddReach(tasks, *pose, "CAMINAR");
     TaskSpec take = Spec("GANA_" + *id, "INV", "ITEM", reach, "ADD");
     With(take, "ItemName", *id);
     if (count) With(take, "InvMultipleCount", *count);
@@ -206,6 +183,118 @@ void Reader::ReadPickUp(const Json& v, const std::string& field) {
       Add(tasks, std::move(caption));
     }
     Add(tasks, Spec("CHAR_" + *turn, "ORIENTATION", "", reach, *turn));
+    EndFlow(tasks);
+  });
+}
+
+std::optional<Reader::Reach> Reader::ReadReach(const Json& v, const Json& poseV,
+                                               const std::string& field) {
+  std::optional<std::string> label = Name(poseV, Sub(field, "Pose"));
+  const Pose* pose = nullptr;
+  for (const Pose& p : kPoses)
+    if (label && p.Label == *label) pose = &p;
+  if (label && !pose)
+    Fail(Sub(field, "Pose"),
+         "must be one of \"AgachaPerfil\", \"AgachaEspalda\", \"EstiraManoPerfil\", "
+         "\"EstiraManoEspalda\", not " +
+             Brief(poseV));
+  // The reach pose shows for 10 frames unless the room says otherwise.
+  double hold = 10;
+  if (const Json* d = Find(v, "EndDelay")) {
+    if (d->is_number_integer() && d->get<double>() >= 0 && d->get<double>() <= 1000)
+      hold = d->get<double>();
+    else {
+      Fail(Sub(field, "EndDelay"), "must be a whole number of frames, not " + Brief(*d));
+      return std::nullopt;
+    }
+  }
+  if (!pose) return std::nullopt;
+  return Reach{std::string(pose->Label), std::string(pose->Task), hold};
+}
+
+void Reader::WalkToTarget(FlowTasks& tasks, const std::string& facing) {
+  TaskSpec walk = Spec("CAMINAR", "WALK", "TARGET", kStart);
+  With(walk, "Position", facing);
+  Add(tasks, std::move(walk));
+}
+
+std::string Reader::AddReach(FlowTasks& tasks, const Reach& pose, const std::string& after) {
+  TaskSpec stoop = Spec(pose.Task, "ITEM", "GOTOANDSTOP", after);
+  With(stoop, "ItemName", std::string("CURRENT_CHARACTER"));
+  With(stoop, "Label", pose.Label);
+  With(stoop, "WaitMode", std::string("NO_WAIT"));
+  With(stoop, "EndDelay", pose.Hold);
+  Add(tasks, std::move(stoop));
+  return pose.Task;
+}
+
+void Reader::ReadHarvest(const Json& v, const std::string& field) {
+  Allow(v, field,
+        {"Harvest", "ID", "Clip", "Caption", "Facing", "Cut", "Pose", "EndDelay", "Count",
+         "AddDisfraz", "Friends"},
+        Record::Item);
+  std::optional<std::string> object = Name(*Find(v, "Harvest"), Sub(field, "Harvest"));
+  const Json* idV = Need(v, field, "ID");
+  const Json* clipV = Need(v, field, "Clip");
+  const Json* facingV = Need(v, field, "Facing");
+  std::optional<std::string> id = idV ? Name(*idV, Sub(field, "ID")) : std::nullopt;
+  std::optional<std::string> clip = clipV ? Name(*clipV, Sub(field, "Clip")) : std::nullopt;
+  std::optional<std::string> facing =
+      facingV ? Facing(*facingV, Sub(field, "Facing")) : std::nullopt;
+  Text caption;
+  if (const Json* c = Find(v, "Caption"))
+    caption = ReadText(*c, Sub(field, "Caption")).value_or(Text{});
+  // A thing cut down and grown again, or a thing the character reaches to: one of the two.
+  bool cut = false;
+  if (const Json* c = Find(v, "Cut")) cut = Bool(*c, Sub(field, "Cut")).value_or(false);
+  const Json* poseV = Find(v, "Pose");
+  if (cut == (poseV != nullptr)) {
+    Fail(field, "a harvest takes either \"Cut\": true or a \"Pose\"");
+    return;
+  }
+  if (cut && Find(v, "EndDelay")) Fail(Sub(field, "EndDelay"), "only with a \"Pose\"");
+  std::optional<Reach> pose;
+  if (poseV) pose = ReadReach(v, *poseV, field);
+  std::optional<std::string> count;
+  if (const Json* c = Find(v, "Count")) count = Name(*c, Sub(field, "Count"));
+  if (!object || !id || !clip || !facing || (poseV && !pose)) return;
+  AddItem(clip, *id, "W", caption);
+  ItemExtras(v, field, [&] {
+    BeginFlow(kMouse);
+    FlowTasks tasks;
+    WalkToTarget(tasks, *facing);
+    TaskSpec take = Spec("GANA_" + *object, "INV", "ITEM", "", "ADD");
+    With(take, "ItemName", *object);
+    if (count) With(take, "InvMultipleCount", *count);
+    std::string after;
+    if (cut) {
+      // The character swings while the thing plays its cut; the add waits 5 frames before
+      // the thing grows back, so that every tap gives its yield again.
+      TaskSpec swing = Spec("BOXEA", "ITEM", "GOTOANDSTOP", "CAMINAR");
+      With(swing, "ItemName", std::string("CURRENT_CHARACTER"));
+      With(swing, "Label", std::string("Boxea"));
+      With(swing, "WaitMode", std::string("NO_WAIT"));
+      Add(tasks, std::move(swing));
+      TaskSpec fell = Spec(*id + "_GPLAY_CORTA", "ITEM", "GOTOANDPLAY", "CAMINAR");
+      With(fell, "ItemName", *id);
+      With(fell, "Label", std::string("Corta"));
+      With(fell, "WaitMode", std::string("WAIT"));
+      Add(tasks, std::move(fell));
+      after = *id + "_GPLAY_CORTA";
+    } else {
+      after = AddReach(tasks, *pose, "CAMINAR");
+    }
+    take.Parent = after;
+    if (cut) With(take, "EndDelay", 5.0);
+    Add(tasks, Spec("CHAR_" + *facing, "ORIENTATION", "", after, *facing));
+    Add(tasks, std::move(take));
+    if (cut) {
+      TaskSpec grow = Spec(*id + "_GPLAY_RENACE", "ITEM", "GOTOANDPLAY", "GANA_" + *object);
+      With(grow, "ItemName", *id);
+      With(grow, "Label", std::string("Renace"));
+      With(grow, "WaitMode", std::string("WAIT"));
+      Add(tasks, std::move(grow));
+    }
     EndFlow(tasks);
   });
 }

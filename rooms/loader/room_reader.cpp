@@ -508,7 +508,7 @@ void Reader::GatherWorldRefs(const FlowTasks& tasks, const FlowTask& t) {
 
 void Reader::ReadItem(const Json& v, const std::string& field) {
   if (!Object(v, field)) return;
-  constexpr std::string_view kPatterns[] = {"Character", "Arrow", "PickUp", "Link"};
+  constexpr std::string_view kPatterns[] = {"Character", "Arrow", "PickUp", "Harvest", "Link"};
   std::string_view pattern;
   for (std::string_view p : kPatterns)
     if (Find(v, p)) {
@@ -521,6 +521,7 @@ void Reader::ReadItem(const Json& v, const std::string& field) {
   if (pattern == "Character") return ReadCharacter(v, field);
   if (pattern == "Arrow") return ReadArrow(v, field);
   if (pattern == "PickUp") return ReadPickUp(v, field);
+  if (pattern == "Harvest") return ReadHarvest(v, field);
   if (pattern == "Link") return ReadLink(v, field);
   Allow(v, field, {"ID", "Clip", "Tipo", "Caption", "AddDisfraz", "Friends"}, Record::Item);
   const Json* id = Find(v, "ID");

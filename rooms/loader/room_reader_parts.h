@@ -230,6 +230,20 @@ class Reader {
 
   void ReadPickUp(const Json& v, const std::string& field);
 
+  // A thing that gives an object on every tap: cut and grown again, or reached to.
+  void ReadHarvest(const Json& v, const std::string& field);
+
+  // The character's reach pose of a pick-up or a harvest, and how long it holds.
+  struct Reach {
+    std::string Label, Task;
+    double Hold;
+  };
+  std::optional<Reach> ReadReach(const Json& v, const Json& poseV, const std::string& field);
+  // The flow's first step: "CAMINAR", the walk to the thing's target, facing `facing`.
+  void WalkToTarget(FlowTasks& tasks, const std::string& facing);
+  // Declares the pose after `after`; returns its task's name.
+  std::string AddReach(FlowTasks& tasks, const Reach& pose, const std::string& after);
+
   std::optional<std::string> Facing(const Json& v, const std::string& field);
 
   // The channel link button: a tap opens the channel page, with no walk.

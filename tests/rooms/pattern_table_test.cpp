@@ -255,6 +255,52 @@ INSTANTIATE_TEST_SUITE_P(
                     "AddTask \"GANA_SOGA_INV\" \"INVENTORY\" \"ITEM\" \"ADD\" \"ESTIRA_PERFIL\"\n"
                     "Set Task.ItemName \"SOGA_INV\"\n"
                     "AddTask \"CHAR_FRONT\" \"ORIENTATION\" \"\" \"FRONT\" \"ESTIRA_PERFIL\"\n"},
+        // A harvest cut down and grown again: the swing held while the thing plays its cut,
+        // then the turn and the yield, and 5 frames after the yield the thing grows back.
+        PatternCase{"HarvestCutAndGrown", Part::AfterFrame,
+                    R"(, "Items": [{"Harvest": "TRONCO_014", "ID": "ARBOL", "Clip": "mcArbol",
+                                     "Facing": "RIGHT", "Cut": true, "Count": "4"}])",
+                    "AddItem \"mcArbol\" \"ARBOL\" \"W\" \"\"\n"
+                    "AddFriend \"MOUSE\"\n"
+                    "AddTask \"CAMINAR\" \"WALK\" \"TARGET\" \"\" \"START\"\n"
+                    "Set Task.Position \"RIGHT\"\n"
+                    "AddTask \"BOXEA\" \"ITEM\" \"GOTOANDSTOP\" \"\" \"CAMINAR\"\n"
+                    "Set Task.ItemName \"CURRENT_CHARACTER\"\n"
+                    "Set Task.Label \"Boxea\"\n"
+                    "Set Task.WaitMode \"NO_WAIT\"\n"
+                    "AddTask \"ARBOL_GPLAY_CORTA\" \"ITEM\" \"GOTOANDPLAY\" \"\" \"CAMINAR\"\n"
+                    "Set Task.ItemName \"ARBOL\"\n"
+                    "Set Task.Label \"Corta\"\n"
+                    "Set Task.WaitMode \"WAIT\"\n"
+                    "AddTask \"CHAR_RIGHT\" \"ORIENTATION\" \"\" \"RIGHT\" \"ARBOL_GPLAY_CORTA\"\n"
+                    "AddTask \"GANA_TRONCO_014\" \"INVENTORY\" \"ITEM\" \"ADD\" "
+                    "\"ARBOL_GPLAY_CORTA\"\n"
+                    "Set Task.ItemName \"TRONCO_014\"\n"
+                    "Set Task.InvMultipleCount \"4\"\n"
+                    "Set Task.EndDelay 5\n"
+                    "AddTask \"ARBOL_GPLAY_RENACE\" \"ITEM\" \"GOTOANDPLAY\" \"\" "
+                    "\"GANA_TRONCO_014\"\n"
+                    "Set Task.ItemName \"ARBOL\"\n"
+                    "Set Task.Label \"Renace\"\n"
+                    "Set Task.WaitMode \"WAIT\"\n"},
+        // A harvest reached to: a thing with its own caption giving another object, the
+        // reach held for the room's frames, then the turn and one unit.
+        PatternCase{"HarvestReachedTo", Part::AfterFrame,
+                    R"(, "Items": [{"Harvest": "PLUMA_010", "ID": "PATO", "Clip": "mcPato",
+                                     "Caption": "Pato", "Facing": "LEFT",
+                                     "Pose": "EstiraManoPerfil", "EndDelay": 5}])",
+                    "AddItem \"mcPato\" \"PATO\" \"W\" \"Pato\"\n"
+                    "AddFriend \"MOUSE\"\n"
+                    "AddTask \"CAMINAR\" \"WALK\" \"TARGET\" \"\" \"START\"\n"
+                    "Set Task.Position \"LEFT\"\n"
+                    "AddTask \"ESTIRA_PERFIL\" \"ITEM\" \"GOTOANDSTOP\" \"\" \"CAMINAR\"\n"
+                    "Set Task.ItemName \"CURRENT_CHARACTER\"\n"
+                    "Set Task.Label \"EstiraManoPerfil\"\n"
+                    "Set Task.WaitMode \"NO_WAIT\"\n"
+                    "Set Task.EndDelay 5\n"
+                    "AddTask \"CHAR_LEFT\" \"ORIENTATION\" \"\" \"LEFT\" \"ESTIRA_PERFIL\"\n"
+                    "AddTask \"GANA_PLUMA_010\" \"INVENTORY\" \"ITEM\" \"ADD\" \"ESTIRA_PERFIL\"\n"
+                    "Set Task.ItemName \"PLUMA_010\"\n"},
         // The channel button: always in front, one task opening the app's channel address.
         PatternCase{"ChannelButton", Part::AfterFrame, R"(, "Items": [{"Link": true}])",
                     "AddItem \"mcBotonZandroX\" \"BOTON_ZANDRO_X\" \"W\" \"\"\n"
@@ -627,6 +673,11 @@ INSTANTIATE_TEST_SUITE_P(
                    std::string(kFlow) +
                        "Items[0].Friends[0].Tasks[0].Timing: must be \"together\" or \"grab "
                        "first\", not \"luego\""},
+        BadPattern{"HarvestBothCutAndReached",
+                   R"(, "Items": [{"Harvest": "PLUMA_010", "ID": "PATO", "Clip": "mcPato",
+                                    "Facing": "LEFT", "Cut": true, "Pose": "AgachaPerfil"}])",
+                   "FATAL ERROR: x.json: room CUARTO_X: field Items[0]: a harvest takes either "
+                   "\"Cut\": true or a \"Pose\""},
         BadPattern{"InlineLoseFollowingNothing", Tapped(R"({"LoseScreen": "Equis"})"),
                    std::string(kFlow) +
                        "Items[0].Friends[0].Tasks[0].Parent: missing: the trap's task that the "

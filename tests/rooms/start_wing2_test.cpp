@@ -233,7 +233,9 @@ TEST(StartWing2, TheRoomCheckFindsNothingInTheBuiltRooms) {
                                           "CUARTO_MANUAL",
                                           "CUARTO_PREVIO_KORVO",
                                           "CUARTO_KORVO",
-                                          "CUARTO_MINA"};
+                                          "CUARTO_MINA",
+                                          "CUARTO_PATO",
+                                          "CUARTO_SKARVOL"};
   std::string found;
   for (const check::RoomFinding& f : check::CheckRooms(run.app->Engine))
     if (std::find(rooms.begin(), rooms.end(), f.Room) != rooms.end()) found += "\n  " + f.Text();
