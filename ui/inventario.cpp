@@ -218,8 +218,7 @@ void Inventario::FillBox(Engine& e, int boxIndex, int listIndex) {
   SceneItem& item = *Items[static_cast<size_t>(listIndex)];
   rt::Node* show = ShowBoxMovies[static_cast<size_t>(boxIndex)];
   rt::Node* drag = DragBoxMovies[static_cast<size_t>(boxIndex)];
-  TakeOut(ShowItemMovies[static_cast<size_t>(boxIndex)]);
-  TakeOut(DragItemMovies[static_cast<size_t>(boxIndex)]);
+  TakeOutCopies(boxIndex);
   if (box.Counter && item.InvMultiple && item.InvMultipleCount > 1) {
     box.Counter->SetText(std::to_string(item.InvMultipleCount));
     box.Counter->Visible = true;
@@ -260,12 +259,22 @@ void Inventario::ClearBoxes(int firstBox) {
 void Inventario::EmptyBox(int boxIndex) {
   if (boxIndex < 0 || boxIndex >= nBoxes || !DragItemMovies[static_cast<size_t>(boxIndex)]) return;
   Box& box = Boxes[static_cast<size_t>(boxIndex)];
+  TakeOutCopies(boxIndex);
   box.Item = nullptr;
   box.ListIndex = -1;
   box.Clip->SetProp("ListIndex", -1);
-  TakeOut(ShowItemMovies[static_cast<size_t>(boxIndex)]);
-  TakeOut(DragItemMovies[static_cast<size_t>(boxIndex)]);
   SetVisible(box.Fondo, false);
+}
+
+void Inventario::TakeOutCopies(int boxIndex) {
+  const size_t k = static_cast<size_t>(boxIndex);
+  // An object that left the box (used up, or moved to another box) keeps no pointer to the
+  // copy freed here: a disguise refresh or a drop test would otherwise read freed memory.
+  if (rt::Node* shown = ShowItemMovies[k])
+    for (SceneItem* held : Items)
+      if (held && held->ShowItemMovie == shown) held->ShowItemMovie = nullptr;
+  TakeOut(ShowItemMovies[k]);
+  TakeOut(DragItemMovies[k]);
 }
 
 void Inventario::UpdatePageButtons() {

@@ -90,6 +90,8 @@ struct Inventario {
   void FillBox(Engine& e, int boxIndex, int listIndex);
   void ClearBoxes(int firstBox);
   void EmptyBox(int boxIndex);
+  // Takes a box's copies off the stage; the object they showed no longer points at them.
+  void TakeOutCopies(int boxIndex);
   void UpdatePageButtons();
   int PrevPageIndex() const;
   int NextPageIndex() const;

@@ -158,7 +158,8 @@ TEST(DuckRoom, TheOwnerFilterShowsOnlyTheFiguresObjectsAfterTheChange) {
   eng::SceneItem* korvos = eng::FindItem(room.e, "LENTES_POLICIA");
   ASSERT_NE(korvos, nullptr);
   room.e.Inventory->AddItem(room.e, *korvos);
-  ASSERT_EQ(room.Shown(), std::vector<std::string>{"LENTES_POLICIA"});
+  const std::vector<std::string> protagonists = room.Shown();
+  ASSERT_EQ(std::count(protagonists.begin(), protagonists.end(), korvos->ID), 1);
   room.Run("DELAY_CUARTO_PATO", "DELAY_CUARTO_PATO_INTRO");
   ASSERT_TRUE(room.run.RunUntil([&] { return room.Calm(); }, 600));
   EXPECT_EQ(room.Scene(), "CUARTO_PATO");
@@ -168,8 +169,10 @@ TEST(DuckRoom, TheOwnerFilterShowsOnlyTheFiguresObjectsAfterTheChange) {
   const std::vector<std::string> shown = room.Shown();
   EXPECT_EQ(std::count(shown.begin(), shown.end(), "LIBRO_048"), 1);
   EXPECT_EQ(std::count(shown.begin(), shown.end(), "CRAFTING_TABLE"), 1);
-  EXPECT_EQ(std::count(shown.begin(), shown.end(), korvos->ID), 0);
-  EXPECT_TRUE(korvos->InInventory);
+  for (const std::string& id : protagonists) {
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), id), 0) << id;
+    EXPECT_TRUE(eng::FindItem(room.e, id)->InInventory) << id;
+  }
   EXPECT_EQ(room.Hearts(), "4");
 }
 

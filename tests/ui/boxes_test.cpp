@@ -291,6 +291,17 @@ const HeldCase kHeld[] = {
        g.Inv().RemoveUsedItem(*g.Item("A"));  // still held: nothing changes
      },
      "C;A", "C;A"},
+    {"AnObjectUsedUpOrMovedKeepsNoPointerToACopyTakenOutOfItsBox",
+     [](InvGame& g) {
+       g.Take({"A", "B", "C"});
+       Drop(g, "C");  // the newest, in the first box: the others move up a box
+     },
+     "B;A", "C;B;A",
+     [](InvGame& g) {
+       EXPECT_EQ(g.Item("C")->ShowItemMovie, nullptr);
+       EXPECT_EQ(g.Item("B")->ShowItemMovie, g.Inv().ShowItemMovies[0]);
+       EXPECT_EQ(g.Item("A")->ShowItemMovie, g.Inv().ShowItemMovies[1]);
+     }},
 };
 
 class HeldObjects : public ::testing::TestWithParam<HeldCase> {};
