@@ -176,6 +176,53 @@ TEST(DuckRoom, TheOwnerFilterShowsOnlyTheFiguresObjectsAfterTheChange) {
   EXPECT_EQ(room.Hearts(), "4");
 }
 
+// The block world's objects whose room events are disabled still answer from their boxes:
+// a press on the box runs the object's own inventory flow or lifts it for a drag. Only an
+// object's own mouse block refuses it there.
+TEST(DuckRoom, ObjectsWithTheirEventsDisabledWorkFromTheirBoxes) {
+  for (const char* id : {"MEDALLON_024", "BLOQUE_MADERA_002", "VARILLA_MADERA_005",
+                         "CRAFTING_TABLE", "HORNO_007", "CORAZON_047", "LIBRO_048"}) {
+    SCOPED_TRACE(id);
+    Room room;  // each from a fresh start: the table's flow opens its screen
+    ASSERT_TRUE(room.Start("CUARTO_PATO"));
+    eng::Inventario& inv = *room.e.Inventory;
+    eng::SceneItem* item = eng::FindItem(room.e, id);
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->EventsDisabled);
+    if (!item->InInventory) inv.AddItem(room.e, *item);
+    const int box = inv.FindBox(*item);
+    ASSERT_GE(box, 0);
+    rt::Node* fondo = inv.Boxes[static_cast<size_t>(box)].Fondo;
+    ASSERT_NE(fondo, nullptr);
+    const auto press = [&] {
+      const rt::Rect b = fondo->GetBounds(nullptr);
+      rt::Event ev;
+      ev.Type = rt::EventType::MouseDown;
+      ev.Target = fondo;
+      ev.StageX = b.X + b.Width / 2;
+      ev.StageY = b.Y + b.Height / 2;
+      fondo->DispatchEvent(ev);
+    };
+    // Its own mouse block is the one refusal.
+    item->MouseBlocked = true;
+    press();
+    EXPECT_FALSE(inv.Dragging);
+    EXPECT_TRUE(room.Calm());
+    item->MouseBlocked = false;
+    press();
+    if (item->InventoryFriend) {
+      EXPECT_TRUE(room.e.curFlowFriend == item->InventoryFriend ||
+                  room.e.FriendToLunch == item->InventoryFriend);
+      ASSERT_TRUE(room.run.RunUntil([&] { return room.Calm(); }, 600));
+    } else {
+      EXPECT_TRUE(inv.Dragging);
+      EXPECT_EQ(inv.ItemDragged, item);
+      eng::CancelDrag(room.e);
+    }
+    ASSERT_FALSE(inv.Dragging);
+  }
+}
+
 // The fire arrow into the chimney with the bow: not enough wood until the third rod, then
 // the trap is ready and the arrow used up; once ready, the arrow is no longer needed.
 TEST(AntagonistChimney, TheFireArrowSetsTheTrapOnlyAfterTheThirdRod) {
