@@ -20,6 +20,7 @@
 #include "engine/languages.h"
 #include "engine/loader.h"
 #include "engine/registry.h"
+#include "flow/conditions.h"
 #include "flow/friend.h"
 #include "flow/scheduler.h"
 #include "rooms/loader/room_world.h"
@@ -202,6 +203,31 @@ TEST(PatternFixtures, HeartsCarriedInShowAndTheBarEmptiesAtTheLast) {
   EXPECT_EQ(g.Hearts(), "0");
   EXPECT_EQ(g.Bar(), "Vacio");
   EXPECT_FALSE(g.LoggedFatal());
+}
+
+// A heart text that is no whole number: the bar's label built from it does not exist, so the
+// bar stays where it was and the log says why; the hit's comparison with 0 is false, so its
+// decision takes the ELSE and the empty bar is not shown either.
+TEST(PatternFixtures, HeartsThatAreNoNumberLeaveTheBarAsItIs) {
+  PatternGame g;
+  ASSERT_TRUE(g.Play());
+  g.Run("DELAY_CUARTO_VIDA_INTRO");
+  ASSERT_EQ(g.Bar(), "C4");
+  eng::SetDynamicVar(g.e, rt::Value("CORAZONES_ZANDRO"), rt::Value("dos"));
+  g.log.clear();
+  g.Run("DELAY_CUARTO_VIDA_INTRO");
+  EXPECT_EQ(g.Hearts(), "dos");
+  EXPECT_EQ(g.Bar(), "C4");
+  EXPECT_TRUE(std::any_of(g.log.begin(), g.log.end(), [](const std::string& l) {
+    return l.find("no tiene definido el label:Cdos") != std::string::npos;
+  }));
+  EXPECT_FALSE(g.LoggedFatal());
+  // Every comparison the rooms' decisions make of the count is false, so each takes its ELSE
+  // ("!=" is the loose inequality of texts, true here, and no heart decision uses it).
+  for (const char* op : {"=", "==", ">", "<", ">=", "<="})
+    for (const char* count : {"0", "1", "4", "5"})
+      EXPECT_FALSE(eng::CompareValues(std::string("dos"), op, std::string(count)))
+          << "dos " << op << " " << count;
 }
 
 TEST(PatternFixtures, AScreenSceneOpensFromTheInventoryAndClosesBackToItsRoom) {
