@@ -158,6 +158,9 @@ struct AppRun {
   void Press(const std::string& path) {
     rt::Node* n = Node(path);
     ASSERT_NE(n, nullptr) << path;
+    Press(n);
+  }
+  void Press(rt::Node* n) {
     const rt::Rect b = n->GetBounds(nullptr);
     rt::Event ev;
     ev.Type = rt::EventType::MouseDown;

@@ -194,15 +194,7 @@ TEST(DuckRoom, ObjectsWithTheirEventsDisabledWorkFromTheirBoxes) {
     ASSERT_GE(box, 0);
     rt::Node* fondo = inv.Boxes[static_cast<size_t>(box)].Fondo;
     ASSERT_NE(fondo, nullptr);
-    const auto press = [&] {
-      const rt::Rect b = fondo->GetBounds(nullptr);
-      rt::Event ev;
-      ev.Type = rt::EventType::MouseDown;
-      ev.Target = fondo;
-      ev.StageX = b.X + b.Width / 2;
-      ev.StageY = b.Y + b.Height / 2;
-      fondo->DispatchEvent(ev);
-    };
+    const auto press = [&] { room.run.Press(fondo); };
     // Its own mouse block is the one refusal.
     item->MouseBlocked = true;
     press();
