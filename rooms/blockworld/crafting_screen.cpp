@@ -220,16 +220,8 @@ void CraftingScreen::ReturnSlotItem(int slot) {
 std::string CraftingScreen::ReadGrid() {
   SlotFrames slots;
   for (int i = 1; i <= 9; ++i) slots[static_cast<size_t>(i - 1)] = SlotFrame(i);
-  const bool build = Mode == kBuild;
-  const std::string key = GridKey(slots, build);
-  // The working copy of the grid, as the key reads it.
-  size_t from = 0;
-  for (int k = 0; k < 9; ++k) {
-    const size_t semi = key.find(';', from);
-    CraftGrid[k / 3][k % 3] = std::stoi(key.substr(from, semi - from));
-    from = semi + 1;
-  }
-  return key;
+  CraftGrid = ReadSlots(slots, Mode == kBuild);
+  return KeyOf(CraftGrid);
 }
 
 std::string CraftingScreen::GetItemCaption(const eng::SceneItem& item) const {

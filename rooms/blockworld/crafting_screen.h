@@ -72,7 +72,7 @@ class CraftingScreen : public rt::Object {
   std::vector<std::string> ItemIdByFrame;  // 1-based by item code
   std::vector<Recipe> Recipes;
   std::vector<UniqueResult> Uniques;
-  int CraftGrid[3][3] = {{1, 1, 1}, {1, 1, 1}, {1, 1, 1}};
+  Grid CraftGrid = {{{1, 1, 1}, {1, 1, 1}, {1, 1, 1}}};
   int ResultFrame = -1;
   int ResultCount = -1;
   eng::SceneItem* MeltItemTop = nullptr;

@@ -152,8 +152,8 @@ TablesRead ReadCraftingTables(const std::string& path) {
   return ParseCraftingTables(text.str(), path);
 }
 
-std::string GridKey(const SlotFrames& slots, bool build) {
-  int grid[3][3];
+Grid ReadSlots(const SlotFrames& slots, bool build) {
+  Grid grid;
   for (int i = 1; i <= 9; ++i) {
     const int row = (i + 2) / 3;
     const int column = i % 3 == 0 ? 3 : i % 3;
@@ -183,6 +183,10 @@ std::string GridKey(const SlotFrames& slots, bool build) {
     shiftLeft();
     shiftLeft();
   }
+  return grid;
+}
+
+std::string KeyOf(const Grid& grid) {
   std::string key;
   key.reserve(27);
   for (const auto& row : grid)

@@ -55,9 +55,16 @@ TablesRead ReadCraftingTables(const std::string& path);
 // The nine slot frames, slot 1 first.
 using SlotFrames = std::array<int, 9>;
 
-// The key of a grid: in build mode the pattern moved up twice and left twice, each move only
-// over a wholly empty first row or column; in melt mode as it lies.
-std::string GridKey(const SlotFrames& slots, bool build);
+// The grid of the slots, rows and columns from the first: in build mode the pattern moved up
+// twice and left twice, each move only over a wholly empty first row or column; in melt mode
+// as it lies.
+using Grid = std::array<std::array<int, 3>, 3>;
+Grid ReadSlots(const SlotFrames& slots, bool build);
+// The key a recipe is looked up by: the grid's nine codes, row by row, each followed by ';'.
+std::string KeyOf(const Grid& grid);
+inline std::string GridKey(const SlotFrames& slots, bool build) {
+  return KeyOf(ReadSlots(slots, build));
+}
 // The position of the first recipe with that key, or -1.
 int FindRecipe(const std::vector<Recipe>& recipes, std::string_view key);
 
