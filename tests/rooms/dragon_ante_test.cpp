@@ -1,7 +1,7 @@
 // The dragon antechamber as shipped: its items in their table's order and the clips hidden
-// at load; the places its walks and moves go to, on one walkable region of each room; the
-// hearts its intro shows, carried in or by the room's default; and the room check over its
-// flows, with the one finding that the check's own reach brings.
+// at load; the hearts its intro shows, carried in or by the room's default; and the room
+// check over its flows, with the one finding that the check's own reach brings. Its walk
+// places are among the block world's in duck_skarvol_test.cpp.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -18,7 +18,6 @@
 #include "scene/scene_item.h"
 #include "tests/app/app_fixture.h"
 #include "tests/rooms/shipped_rooms.h"
-#include "tests/rooms/walk_places.h"
 #include "tools/check/room_check.h"
 
 namespace rooms {
@@ -39,37 +38,6 @@ TEST(DragonAnte, TheItemsComeInTheirTablesOrderAndTheRailAndTheCartStartHidden) 
   EXPECT_EQ(Declared("CUARTO_PREVIO_DRAGON", "Hide"),
             (std::vector<std::string>{"\"mcRiel\"", "\"mcCarritoPrevioDragon\""}));
 }
-
-struct Places {
-  const char* Room;
-  std::vector<std::string> Clips;
-};
-
-void PrintTo(const Places& p, std::ostream* os) {
-  *os << p.Room;
-}
-
-class DragonAntePlaces : public ::testing::TestWithParam<Places> {};
-
-// The figure's guides and targets here, the creature's start here and its way out of the
-// cart in the dragon room.
-TEST_P(DragonAntePlaces, LieOnOneWalkableRegion) {
-  AppRun run;
-  ASSERT_TRUE(run.ToPlay());
-  const eng::GameScene* scene = eng::FindScene(run.app->Engine, GetParam().Room);
-  ASSERT_NE(scene, nullptr);
-  test::ExpectOnOneWalkableRegion(*scene, GetParam().Clips, "");
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Rooms, DragonAntePlaces,
-    ::testing::Values(
-        Places{"CUARTO_PREVIO_DRAGON",
-               {"mcSkin", "mcGuiaStart", "mcGuiaInicioQuorrix", "mcGuiaFuente", "mcGuiaDejaRiel",
-                "mcGuiaDejaCarrito", "mcGuiaEchaAguaCarrito", "mcArbol2.mcTarget",
-                "mcPatoGallina2.mcTarget", "mcFlechaDerecha.mcTarget"}},
-        Places{"CUARTO_DRAGON", {"mcGuiaQuorrixInicio", "mcGuiaSaleCarrito", "mcGuiaSaleQuorrix"}}),
-    [](const ::testing::TestParamInfo<Places>& info) { return std::string(info.param.Room); });
 
 struct HeartsCase {
   const char* Name;
