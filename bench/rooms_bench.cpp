@@ -373,6 +373,8 @@ constexpr const char* kPlayThroughs[] = {
     "blockworld/duck.play",
     "blockworld/antagonist.play",
     "blockworld/antagonist_window.play",
+    "blockworld/dragon_ante.play",
+    "blockworld/dragon_ante_exit.play",
 };
 
 // Each named "BM_PlayedThrough/" and its script's name, as the filter reads them.

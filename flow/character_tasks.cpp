@@ -3,6 +3,7 @@
 // back through the inventory.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -125,14 +126,17 @@ void MoveToScene(Engine& e, Task& t, const std::string& name) {
   ApplyExpression(e, t, expression, false, item);
 }
 
-// The stack count that makes the inventory's own one unit complete the task's amount.
+// The stack count that makes the inventory's own one unit complete the task's amount. A count
+// that is no whole number once expanded (an empty variable, "2.5", a figure past any stack)
+// moves the one unit, never a truncated or overflowed count.
 std::optional<int> TaskAmount(Engine& e, Task& t) {
   if (!t.InvMultipleCount) return std::nullopt;
   const std::string text = Expand(e, *t.InvMultipleCount, t);
   const double n = rt::Value(text).AsNumber();
-  if (!std::isfinite(n)) {
-    Log(e, "WARNING: the inventory task " + t.ID + " counts " + text +
-               ", which is no number; one unit is moved");
+  if (!std::isfinite(n) || n != std::floor(n) || n < 0 ||
+      n > static_cast<double>(std::numeric_limits<int>::max())) {
+    Log(e, "WARNING: the inventory task " + t.ID + " counts \"" + text +
+               "\", which is no whole number; one unit is moved");
     return std::nullopt;
   }
   return static_cast<int>(n);

@@ -163,6 +163,53 @@ TEST_P(InventoryStacks, TheStockAfterTheTask) {
 INSTANTIATE_TEST_SUITE_P(Inventory, InventoryStacks, ::testing::ValuesIn(kStacks),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// A count that is no whole number once expanded (a stock variable never stored, a fraction,
+// a figure past any int) is one WARNING naming the task and the text, and the add gives the
+// inventory's one unit, held or not.
+struct BadCountCase {
+  const char* Name;
+  const char* Count;  // the task's text; "<STOCK>" reads a variable never set
+  const char* Shown;  // the text the warning quotes
+  int Before;         // 0: not held
+};
+
+const BadCountCase kBadCounts[] = {
+    {"AVariableNeverStored", "<STOCK>", "", 0},
+    {"AVariableNeverStoredOnAStack", "<STOCK>", "", 3},
+    {"AWord", "muchas", "muchas", 3},
+    {"AFraction", "2.5", "2.5", 3},
+    {"BelowZero", "-4", "-4", 3},
+    {"PastAnyStack", "1e12", "1e12", 0},
+};
+
+void PrintTo(const BadCountCase& c, std::ostream* os) {
+  *os << c.Name;
+}
+
+class InventoryBadCounts : public ::testing::TestWithParam<BadCountCase> {};
+
+TEST_P(InventoryBadCounts, AreOneWarningAndOneUnit) {
+  const BadCountCase& c = GetParam();
+  Room w;
+  Friend* f = w.Flow("INVENTORY", "ITEM", "ADD");
+  Task* t = f->FindTask("T");
+  t->ItemName = "MONEDAS";
+  t->InvMultipleCount = c.Count;
+  w.Ready();
+  if (c.Before > 0) {
+    w.Inv().AddItem(w.r.engine, *w.coins);
+    w.coins->InvMultipleCount = c.Before;
+  }
+  EXPECT_TRUE(w.Run(f));
+  EXPECT_EQ(w.coins->InvMultipleCount, c.Before + 1);
+  EXPECT_TRUE(w.coins->InInventory);
+  EXPECT_TRUE(w.r.Logged(std::string("WARNING: the inventory task T counts \"") + c.Shown +
+                         "\", which is no whole number; one unit is moved"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Inventory, InventoryBadCounts, ::testing::ValuesIn(kBadCounts),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 TEST(InventoryTask, AnAddWhileTheBarIsHiddenShowsItOnlyForTheAdd) {
   Room w;
   Friend* f = w.Flow("INVENTORY", "ITEM", "ADD");

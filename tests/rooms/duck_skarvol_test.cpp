@@ -276,5 +276,16 @@ INSTANTIATE_TEST_SUITE_P(
                               "mcPortalSkarvol.mcTarget"}}),
     [](const ::testing::TestParamInfo<Places>& info) { return std::string(info.param.Room); });
 
+// The dragon antechamber's, and the creature's way out of the cart in the dragon room.
+INSTANTIATE_TEST_SUITE_P(
+    DragonAnte, DuckSkarvolPlaces,
+    ::testing::Values(
+        Places{"CUARTO_PREVIO_DRAGON",
+               {"mcSkin", "mcGuiaStart", "mcGuiaInicioQuorrix", "mcGuiaFuente", "mcGuiaDejaRiel",
+                "mcGuiaDejaCarrito", "mcGuiaEchaAguaCarrito", "mcArbol2.mcTarget",
+                "mcPatoGallina2.mcTarget", "mcFlechaDerecha.mcTarget"}},
+        Places{"CUARTO_DRAGON", {"mcGuiaQuorrixInicio", "mcGuiaSaleCarrito", "mcGuiaSaleQuorrix"}}),
+    [](const ::testing::TestParamInfo<Places>& info) { return std::string(info.param.Room); });
+
 }  // namespace
 }  // namespace rooms
