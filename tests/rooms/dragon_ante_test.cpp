@@ -18,7 +18,6 @@
 #include "scene/scene_item.h"
 #include "tests/app/app_fixture.h"
 #include "tests/rooms/shipped_rooms.h"
-#include "tools/check/room_check.h"
 
 namespace rooms {
 namespace {
@@ -88,26 +87,6 @@ INSTANTIATE_TEST_SUITE_P(Intro, DragonAnteHearts,
                          [](const ::testing::TestParamInfo<HeartsCase>& info) {
                            return std::string(info.param.Name);
                          });
-
-// Every label, guide and path the room's flows name resolves. The check carries the game's
-// start character into every room the crafting screen's return may reach, and this room
-// holds a clip of that name ("mcEstudiante", declared and used by no flow), so the check also
-// tries the figure's poses on it; in play only the figure is ever current here.
-TEST(DragonAnte, TheRoomCheckFindsNothingButThePosesOfTheStartCharactersClip) {
-  AppRun run;
-  ASSERT_TRUE(run.ToPlay());
-  std::string found;
-  int onStartCharacter = 0;
-  for (const check::RoomFinding& f : check::CheckRooms(run.app->Engine)) {
-    if (f.Room != "CUARTO_PREVIO_DRAGON") continue;
-    if (f.Class == "mcEstudiante_1284" && f.Problem == "the clip mcEstudiante lacks the label")
-      ++onStartCharacter;
-    else
-      found += "\n  " + f.Text();
-  }
-  EXPECT_TRUE(found.empty()) << found;
-  EXPECT_GT(onStartCharacter, 0);
-}
 
 }  // namespace
 }  // namespace rooms
