@@ -9,6 +9,8 @@
 //   expect EXPR                 fails unless EXPR holds
 //   shot NAME                   screenshot NAME.png into the shots folder
 //
+// With a frame limit (`SetFrameLimit`), a wait or until that would play past it fails.
+//
 // Set-up lines at the head of a script are applied before the game starts: the game is
 // started (`SetStart`) just before the first line that is not one. A command registered
 // for set-up only is refused after that; one registered for both may also come later.
@@ -68,6 +70,9 @@ class ScriptPlayer {
   HeadlessHost& Host() { return host_; }
 
   void SetShotsFolder(std::string folder) { shots_ = std::move(folder); }
+  // A bound on the frames the whole script plays (0: none): the line that plays past it
+  // fails, so a script that goes astray fails instead of playing on for long.
+  void SetFrameLimit(int frames) { frameLimit_ = frames; }
   void SetTrace(std::ostream* out) { trace_ = out; }
   // One trace line, stamped with the frame number.
   void Trace(const std::string& text);
@@ -96,6 +101,7 @@ class ScriptPlayer {
     When Phase = When::Play;
   };
   bool EnsureStarted(std::string& error);
+  bool PastFrameLimit(std::string& error) const;
   int RunLines(const std::string& text, const std::string& name, std::ostream& errors, int depth,
                int& commands);
   HeadlessHost& host_;
@@ -103,6 +109,8 @@ class ScriptPlayer {
   std::map<std::string, CommandEntry> commands_;
   Start start_;
   bool started_ = false;
+  int frameLimit_ = 0;
+  long long framesPlayed_ = 0;
   std::string shots_ = "shots";
   std::ostream* trace_ = nullptr;
 };
