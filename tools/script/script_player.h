@@ -73,6 +73,8 @@ class ScriptPlayer {
   // A bound on the frames the whole script plays (0: none): the line that plays past it
   // fails, so a script that goes astray fails instead of playing on for long.
   void SetFrameLimit(int frames) { frameLimit_ = frames; }
+  // The frames the script has played, over every relaunch of the app.
+  long long FramesPlayed() const { return framesPlayed_; }
   void SetTrace(std::ostream* out) { trace_ = out; }
   // One trace line, stamped with the frame number.
   void Trace(const std::string& text);
