@@ -67,6 +67,7 @@ class AdExtension {
   // Outcomes are taken in order, one per load; when none is queued, Default is used.
   void QueueOutcome(AdOutcome o) { queued_.push_back(o); }
   void SetDefaultOutcome(AdOutcome o) { default_ = o; }
+  const AdOutcome& DefaultOutcome() const { return default_; }
   void SetInitFails(bool f) { initFails_ = f; }
 
   // What the game asked for, in order ("Init app", "Load unit", "Show", "Destroy",

@@ -40,12 +40,15 @@ void HeadlessHost::MakePlayer() {
 }
 
 void HeadlessHost::Relaunch() {
+  // The same device's advertising: what every advert does carries over, not the queue.
+  const AdOutcome adverts = player_->Ads().DefaultOutcome();
   player_.reset();
   System fresh;
   fresh.SetVersion(system_.Version());
   fresh.SetDeviceLanguage(system_.DeviceLanguage());
   system_ = fresh;
   MakePlayer();
+  player_->Ads().SetDefaultOutcome(adverts);
 }
 
 HeadlessHost::~HeadlessHost() {

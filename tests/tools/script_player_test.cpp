@@ -323,6 +323,19 @@ TEST(ScriptPlayer, SetUpLinesComeBeforeTheStart) {
       << why;
 }
 
+// An advert outcome given as a set-up line holds for every advert of the run, a relaunch
+// included; given later it is the next advert's only.
+TEST(ScriptPlayer, AnAdvertOutcomeOfTheSetUpHoldsForEveryAdvertAndOutlivesARelaunch) {
+  Played p;
+  AddAppSetupCommands(p.script, p.host);
+  p.script.SetStart([](std::string&) { return true; });
+  auto [ok, errors] = p.RunText("advert nofill\nwait 1\nadvert fill\n");
+  EXPECT_EQ(ok, 0) << errors;
+  EXPECT_EQ(p.host.GetPlayer().Ads().DefaultOutcome().Fill, AdFill::NoFill);
+  p.host.Relaunch();
+  EXPECT_EQ(p.host.GetPlayer().Ads().DefaultOutcome().Fill, AdFill::NoFill);
+}
+
 TEST(ScriptPlayer, AGameThatCannotStartFailsTheFirstLineAfterTheSetUp) {
   Played p;
   p.script.SetStart([](std::string& error) {

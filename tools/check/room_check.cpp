@@ -99,7 +99,12 @@ class Checker {
 
   std::vector<RoomFinding> Run() {
     CollectValues();
-    CollectFlowRooms();
+    // A saved scene is one the saving flow may run in, and the rooms a flow may run in
+    // follow the scene changes, some of which go to saved scenes: grown together.
+    do {
+      flowRooms_.clear();
+      CollectFlowRooms();
+    } while (AssignSavedScenes());
     CollectCurrentCharacters();
     for (int k = 1; k <= e_.nItems; ++k)
       if (SceneItem* item = e_.Items[k]; item && item->IsCharacter && item->mc)
@@ -153,9 +158,8 @@ class Checker {
         const double n = rt::Value(t->VarValue).AsNumber();
         for (int v = 1; n >= 1 && v <= n && v <= 100; ++v) Assign(name, std::to_string(v));
       } else if (t->SubType == kw::SAVE_CURRENT_SCENE) {
-        // The key of whichever scene is current when the task runs: any scene of the game.
-        for (int s = 1; s <= e_.nScenes && s < static_cast<int>(e_.Scenes.size()); ++s)
-          if (e_.Scenes[s]) Assign(name, e_.Scenes[s]->Name);
+        // Assigned with the rooms its flow may run in (AssignSavedScenes).
+        values_.try_emplace(name);
       } else if (t->SubType != kw::SAVE_STOCK && t->SubType != kw::SAVE_DRAGGED_ITEM &&
                  t->SubType != kw::INC && t->SubType != kw::DEC && t->SubType != kw::ADD) {
         Assign(t->SubType, param);  // a subtype that names the variable it sets
@@ -163,6 +167,22 @@ class Checker {
     }
     for (const CountRange& r : kCountRanges)
       for (int v = r.First; v <= r.Last; ++v) Assign(r.Name, std::to_string(v));
+  }
+
+  // The key of the scene current when a `SAVE_CURRENT_SCENE` task runs: each room its flow
+  // may run in. True when a value was added.
+  bool AssignSavedScenes() {
+    bool grew = false;
+    for (auto& [flow, rooms] : flowRooms_)
+      for (const Task* t : flow->Tasks) {
+        if (!t || t->Type != kw::VARIABLE || t->SubType != kw::SAVE_CURRENT_SCENE) continue;
+        const std::string param = t->Param();
+        std::vector<std::string>& v = values_[param.empty() ? t->VarName : param];
+        for (const GameScene* room : rooms)
+          if (std::find(v.begin(), v.end(), room->Name) == v.end())
+            v.push_back(room->Name), grew = true;
+      }
+    return grew;
   }
 
   // Every text that `text` can become: each "<NAME>" (or a whole "*NAME") replaced by each
@@ -298,7 +318,8 @@ class Checker {
 
   // The rooms a flow may run in: its owner's, the rooms it changes to, and the rooms the
   // flows that queue it may run in (a delayed flow declared in one room and queued after a
-  // change into the next).
+  // change into the next; an object's inventory flow, in every room where a flow gives the
+  // object).
   void CollectFlowRooms() {
     std::map<std::string, std::vector<const eng::Friend*>> queuers;  // by "ITEM/FLOW"
     for (int k = 1; k <= e_.nFriends; ++k) {
@@ -316,6 +337,10 @@ class Checker {
         } else if (t->Type == kw::DELAY && t->ItemName && t->FriendToLunch) {
           queuers[eng::ToUpper(*t->ItemName) + "/" + eng::ToUpper(*t->FriendToLunch)].push_back(
               flow);
+        } else if (t->Type == kw::INVENTORY && t->SubType == kw::ITEM && t->Param() == kw::ADD &&
+                   t->ItemName) {
+          // An object's inventory flow runs in the rooms where it comes into the inventory.
+          queuers[eng::ToUpper(*t->ItemName) + "/" + std::string(kw::INVENTORY)].push_back(flow);
         }
       }
     }

@@ -21,15 +21,18 @@
 namespace rt {
 namespace {
 
-// "fill", "nofill" or "never", with an optional delay in milliseconds.
-ScriptPlayer::Command AdvertOutcome(HeadlessHost& host, AdFill fill) {
-  return [&host, fill](const std::vector<std::string>& args, std::string& error) {
+// "fill", "nofill" or "never", with an optional delay in milliseconds: the next advert's
+// outcome; as a set-up line, every advert's (a filled one after the first closes by itself).
+ScriptPlayer::Command AdvertOutcome(ScriptPlayer& script, HeadlessHost& host, AdFill fill) {
+  return [&script, &host, fill](const std::vector<std::string>& args, std::string& error) {
     if (args.size() > (fill == AdFill::Never ? 0u : 1u))
       return error = "advert: at most one delay in milliseconds", false;
     int ms = 0;
     if (!args.empty() && !ReadScriptCount(args[0], "advert: the delay", ms, error)) return false;
+    AdExtension& ads = host.GetPlayer().Ads();
     // The player closes a filled advert in these scripts (`advert dismiss`).
-    host.GetPlayer().Ads().QueueOutcome({fill, static_cast<double>(ms), -1});
+    ads.QueueOutcome({fill, static_cast<double>(ms), -1});
+    if (!script.Started()) ads.SetDefaultOutcome({fill, static_cast<double>(ms)});
     return true;
   };
 }
@@ -38,9 +41,9 @@ ScriptPlayer::Command AdvertOutcome(HeadlessHost& host, AdFill fill) {
 
 void AddAppSetupCommands(ScriptPlayer& script, HeadlessHost& host) {
   using When = ScriptPlayer::When;
-  script.AddCommand("advert fill", AdvertOutcome(host, AdFill::Filled), When::Both);
-  script.AddCommand("advert nofill", AdvertOutcome(host, AdFill::NoFill), When::Both);
-  script.AddCommand("advert never", AdvertOutcome(host, AdFill::Never), When::Both);
+  script.AddCommand("advert fill", AdvertOutcome(script, host, AdFill::Filled), When::Both);
+  script.AddCommand("advert nofill", AdvertOutcome(script, host, AdFill::NoFill), When::Both);
+  script.AddCommand("advert never", AdvertOutcome(script, host, AdFill::Never), When::Both);
   script.AddCommand("advert dismiss",
                     [&host](const std::vector<std::string>& args, std::string& error) {
                       if (!args.empty()) return error = "advert dismiss takes no argument", false;

@@ -68,6 +68,8 @@ class ScriptPlayer {
   Node* Resolve(const std::string& path, std::string& error) const;
   bool PointIn(Node& node, Point& out) const;
   HeadlessHost& Host() { return host_; }
+  // False while the set-up lines are read, before the game starts.
+  bool Started() const { return started_; }
 
   void SetShotsFolder(std::string folder) { shots_ = std::move(folder); }
   // A bound on the frames the whole script plays (0: none): the line that plays past it
