@@ -1,6 +1,8 @@
 // The game binary: the app in a window, or headless with an optional play script.
 //   game [--art DIR]
 //   game --headless [--script FILE [--trace FILE] [--shots DIR]] [--frames N] [--art DIR]
+//                                                 with a script, N bounds the frames it
+//                                                 plays: past them its line fails
 //   game --headless --standin --script FILE ...   the script plays the stand-in game (the
 //                                                 export's fixture rooms) from its first
 //                                                 frame of play
@@ -83,6 +85,7 @@ std::string StorageFolder() {
 
 int PlayScript(rt::ScriptPlayer& script, const Args& a) {
   script.SetShotsFolder(a.Shots);
+  script.SetFrameLimit(a.Frames);
   std::ofstream trace;
   if (!a.TraceFile.empty()) {
     trace.open(a.TraceFile);

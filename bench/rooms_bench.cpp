@@ -319,7 +319,8 @@ void BM_PlayedThrough(benchmark::State& state, const char* name) {
       state.SkipWithError(errors.str().c_str());
       break;
     }
-    frames += static_cast<double>(host.GetPlayer().FrameCount());
+    // The script's own count: a relaunch starts a fresh player, whose count starts again.
+    frames += static_cast<double>(script.FramesPlayed());
   }
   state.counters["frames"] = frames / static_cast<double>(state.iterations());
   state.counters["frames_per_second"] = seconds > 0 ? frames / seconds : 0;
@@ -375,6 +376,7 @@ constexpr const char* kPlayThroughs[] = {
     "blockworld/antagonist_window.play",
     "blockworld/dragon_ante.play",
     "blockworld/dragon_ante_exit.play",
+    "whole_game.play",
 };
 
 // Each named "BM_PlayedThrough/" and its script's name, as the filter reads them.

@@ -215,6 +215,28 @@ TEST(RoomFiles, ADeclarationTheEngineCannotMakeStopsTheLoad) {
 }
 
 // Hooks are found by name and kind; a second registration of a name replaces the first.
+// A saved game keeps the visibility of a room's animated clips only: the map's signs,
+// drawings and crosses, which the rooms' map tasks show and hide, and the door a room shows
+// there, must be such clips, or a continued game would show the map as it was at the start.
+TEST(RoomFiles, TheMapsMarksKeepTheirStateInASave) {
+  app::test::AppRun run;
+  ASSERT_TRUE(run.ToPlay());
+  const eng::GameScene* scene = eng::FindScene(run.app->Engine, "CUARTO_MAPA");
+  ASSERT_TRUE(scene && scene->Movie);
+  int marks = 0;
+  for (int k = 0; k < scene->Movie->NumChildren(); ++k) {
+    const rt::Node* child = scene->Movie->ChildAt(k);
+    const std::string& name = child->Name;
+    if (!name.starts_with("mcSigno") && !name.starts_with("mcEquis") && !name.ends_with("Mapa") &&
+        name != "mcPuertaMapaCaballoTanque")
+      continue;
+    ++marks;
+    EXPECT_EQ(child->Kind(), rt::NodeKind::Clip) << name << " is not an animated clip";
+  }
+  // 21 signs, 14 drawings, 7 crosses, the door and the map object.
+  EXPECT_EQ(marks, 44);
+}
+
 TEST(RoomHooks, ANameFindsItsHookOfItsKindAndASecondOneReplacesIt) {
   eng::test::FlowGame game;
   RoomHooks hooks;

@@ -227,6 +227,32 @@ TEST(ScriptPlayer, IncludedLinesPlayInPlace) {
   }
 }
 
+// A frame limit fails the wait or until that would play past it, naming the limit, and
+// lets a script within it pass.
+TEST(ScriptPlayer, AFrameLimitFailsTheLineThatPlaysPastIt) {
+  struct Case {
+    const char* Script;
+    int Limit;
+    const char* Error;  // "" when it passes
+  } cases[] = {
+      {"wait 4\nwait 4\n", 8, ""},
+      {"wait 4\nwait 5\n", 8,
+       "t.play:2: wait 5\n  the script's frame limit of 8 frames is reached\n"},
+      {"wait 6\nuntil exists nobox 10\n", 8,
+       "t.play:2: until exists nobox 10\n  the script's frame limit of 8 frames is reached\n"},
+      {"until exists nobox 3\n", 8, "t.play:1: until exists nobox 3\n  not within 3 frames: "},
+      {"wait 100\n", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Script);
+    Played p;
+    p.script.SetFrameLimit(c.Limit);
+    auto [code, errors] = p.RunText(c.Script);
+    EXPECT_EQ(code, *c.Error ? 1 : 0) << errors;
+    EXPECT_EQ(errors.substr(0, std::string(c.Error).size()), c.Error);
+  }
+}
+
 // A bad shot name writes nothing, inside the shots folder or out of it.
 TEST(ScriptPlayer, ShotsStayInTheirFolder) {
   Played p;

@@ -227,7 +227,14 @@ void ScriptPlayer::Trace(const std::string& text) {
 }
 
 void ScriptPlayer::Frame() {
+  ++framesPlayed_;
   host_.Frame();
+}
+
+bool ScriptPlayer::PastFrameLimit(std::string& error) const {
+  if (frameLimit_ <= 0 || framesPlayed_ < frameLimit_) return false;
+  error = "the script's frame limit of " + std::to_string(frameLimit_) + " frames is reached";
+  return true;
 }
 
 Node* ScriptPlayer::Resolve(const std::string& path, std::string& error) const {
@@ -353,7 +360,10 @@ bool ScriptPlayer::RunLine(const std::string& line, std::string& error) {
   if (cmd == "wait" && t.size() == 2) {
     int n = 0;
     if (!ReadScriptCount(t[1], "wait: the frame count", n, error)) return false;
-    for (int i = 0; i < n; ++i) Frame();
+    for (int i = 0; i < n; ++i) {
+      if (PastFrameLimit(error)) return false;
+      Frame();
+    }
     return true;
   }
   if (cmd == "tap" && (t.size() == 2 || t.size() == 3)) {
@@ -416,6 +426,7 @@ bool ScriptPlayer::RunLine(const std::string& line, std::string& error) {
       if (!ok) return false;
       if (*ok) return true;
       if (i >= max) return error = "not within " + t.back() + " frames: " + error, false;
+      if (PastFrameLimit(error)) return false;
       Frame();
     }
   }

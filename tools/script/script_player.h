@@ -9,6 +9,8 @@
 //   expect EXPR                 fails unless EXPR holds
 //   shot NAME                   screenshot NAME.png into the shots folder
 //
+// With a frame limit (`SetFrameLimit`), a wait or until that would play past it fails.
+//
 // Set-up lines at the head of a script are applied before the game starts: the game is
 // started (`SetStart`) just before the first line that is not one. A command registered
 // for set-up only is refused after that; one registered for both may also come later.
@@ -70,6 +72,11 @@ class ScriptPlayer {
   bool Started() const { return started_; }
 
   void SetShotsFolder(std::string folder) { shots_ = std::move(folder); }
+  // A bound on the frames the whole script plays (0: none): the line that plays past it
+  // fails, so a script that goes astray fails instead of playing on for long.
+  void SetFrameLimit(int frames) { frameLimit_ = frames; }
+  // The frames the script has played, over every relaunch of the app.
+  long long FramesPlayed() const { return framesPlayed_; }
   void SetTrace(std::ostream* out) { trace_ = out; }
   // One trace line, stamped with the frame number.
   void Trace(const std::string& text);
@@ -98,6 +105,7 @@ class ScriptPlayer {
     When Phase = When::Play;
   };
   bool EnsureStarted(std::string& error);
+  bool PastFrameLimit(std::string& error) const;
   int RunLines(const std::string& text, const std::string& name, std::ostream& errors, int depth,
                int& commands);
   HeadlessHost& host_;
@@ -105,6 +113,8 @@ class ScriptPlayer {
   std::map<std::string, CommandEntry> commands_;
   Start start_;
   bool started_ = false;
+  int frameLimit_ = 0;
+  long long framesPlayed_ = 0;
   std::string shots_ = "shots";
   std::ostream* trace_ = nullptr;
 };
