@@ -223,11 +223,15 @@ void StartGame(Engine& e) {
   e.Player.SetFrameRate(e.TheMain.InitialFrameRate);
 }
 
-double FinishScore(double scoreFrames, double totalFrames) {
+double ScoreFrames(double scoreFrames, double totalFrames) {
   // One counted frame means the score clock never ran; a game without any counted frame
   // still scores as one frame rather than dividing by zero.
   double frames = scoreFrames > 1 ? scoreFrames : totalFrames;
-  if (frames < 1) frames = 1;
+  return frames < 1 ? 1 : frames;
+}
+
+double FinishScore(double scoreFrames, double totalFrames) {
+  double frames = ScoreFrames(scoreFrames, totalFrames);
   // 100 x (2000 x 25 x 60 / F + 1000), written so that the halves are exact.
   double score = std::floor(300000000.0 / frames + 100000.0 + 0.5) + 20000;
   return score < 0 ? 1000 : score;

@@ -23,6 +23,9 @@ void StartGame(Engine& e);
 // Finishes the game: the save is emptied, the score computed, the engine stopped and the
 // main timeline sent to the end frame.
 void FinishGame(Engine& e, bool stopSounds = true);
+// The frames a finish scores by: the counted frames, or all frames played while the score
+// counter stands at 1 or below (its clock never ran); never fewer than one.
+double ScoreFrames(double scoreFrames, double totalFrames);
 // The score of a finish after `scoreFrames` counted frames of `totalFrames` played.
 double FinishScore(double scoreFrames, double totalFrames);
 // The sum of the decimal digits of a score.

@@ -15,6 +15,7 @@
 #include "flow/neighbours.h"
 #include "flow/task.h"
 #include "flow/task_handlers.h"
+#include "flow/task_tools.h"
 #include "scene/game_scene.h"
 #include "scene/item_base.h"
 #include "scene/movie_character.h"
@@ -88,9 +89,21 @@ void StepSceneChange(Engine& e, Task& t) {
   t.Finish(e);
 }
 
+// The item a task moved, turned or changed: by its item name, else by its character, named
+// as a character item or as a character clip of the current room. A turn or a move that
+// names its character only so released that character's base like any other.
+SceneItem* RefreshedItemOf(Engine& e, Task& t) {
+  if (t.ItemName && !t.ItemName->empty()) return FindItem(e, *t.ItemName, &t);
+  if (!t.CharacterName.empty())
+    return t.ItemCharacter ? t.ItemCharacter : FindItem(e, t.CharacterName, &t);
+  rt::Node* room = e.curScene ? e.curScene->Movie : nullptr;
+  if (t.CharacterMovieName.empty() || !room) return nullptr;
+  return taskutil::OwnerOf(room->ChildByName(taskutil::Expand(e, t.CharacterMovieName, t)));
+}
+
 // The item base of a task that moved or changed an item is blocked again.
 void RefreshTerrainOf(Engine& e, Task& t) {
-  SceneItem* item = t.ItemName ? FindItem(e, *t.ItemName, &t) : nullptr;
+  SceneItem* item = RefreshedItemOf(e, t);
   bool walking = item && item->MovieCharacter && item->MovieCharacter->swWalking;
   bool current = item && e.curScene && item == e.curScene->CurCharacterItem;
   if (item && item->mc && item->mc->Visible && !current && !item->AlwaysWalkable && !walking &&

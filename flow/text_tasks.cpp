@@ -195,6 +195,7 @@ bool ShowScreen(Engine& e, Task& t) {
   LinkTask(*clip, &t);
   clip->Visible = true;
   e.LastMovieScreen = clip;
+  e.TraceEvent("screen", clip->Name + " " + label);
   return true;
 }
 

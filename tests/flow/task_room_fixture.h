@@ -39,6 +39,18 @@ inline std::string TakeableSymbol(rt::Player& player, const std::string& name) {
   return name;
 }
 
+// The walker `walker` (its class) with its base drawn above its feet (14 to 10 pixels up),
+// as the class "HighBased": the cells it blocks lie well inside the base.
+inline std::string HighBasedWalker(rt::Player& player, const std::string& walker) {
+  rt::Symbol high = *player.FindSymbol(walker);
+  high.ClassName = "HighBased";
+  Shaped(player, "HighBase", {Box(-4, -14, 8, 4, 0)});
+  for (rt::Placement& kid : high.Children)
+    if (kid.Name == "mcBase") kid.Symbol = "HighBase";
+  player.AddSymbol(std::move(high));
+  return "HighBased";
+}
+
 class TaskRoom : public WalkWorld {
  public:
   using WalkWorld::WalkWorld;

@@ -486,15 +486,9 @@ namespace {
 TEST(WalkSecondWalker, ABaseAwayFromTheFeetIsReleasedAndBlockedAgain) {
   rt::Player player;
   const std::string walker = test::WalkerSymbol(player, Art::Single);
-  rt::Symbol high = *player.FindSymbol(walker);
-  high.ClassName = "HighBased";
-  test::Shaped(player, "HighBase", {test::Box(-4, -14, 8, 4, 0)});
-  for (rt::Placement& kid : high.Children)
-    if (kid.Name == "mcBase") kid.Symbol = "HighBase";
-  player.AddSymbol(std::move(high));
-  test::TaskRoom r(player,
-                   {At(Kid("mcHero", walker), 20, 50), At(Kid("mcGuard", "HighBased"), 70, 40),
-                    At(Kid("mcPunto", "Blank"), 110, 40)});
+  const std::string high = test::HighBasedWalker(player, walker);
+  test::TaskRoom r(player, {At(Kid("mcHero", walker), 20, 50), At(Kid("mcGuard", high), 70, 40),
+                            At(Kid("mcPunto", "Blank"), 110, 40)});
   r.Item(r.scene, "mcHero", "HERO");
   SceneItem* guard = r.Item(r.scene, "mcGuard", "GUARD");
   SceneItem* spot = r.Item(r.scene, "mcPunto", "PUNTO");

@@ -19,6 +19,7 @@
 #include "runtime/headless/headless.h"
 #include "scene/depth_sort.h"
 #include "scene/scene_item.h"
+#include "tests/rooms/korvo_game.h"
 #include "tests/rooms/shipped_rooms.h"
 #include "tools/script/app_readers.h"
 #include "tools/script/script_player.h"
@@ -29,6 +30,7 @@ namespace {
 
 using test::Declared;
 using test::ItemIds;
+using test::KorvoGame;
 using test::Shipped;
 
 // ---------------------------------------------------------------- the shipped files
@@ -87,25 +89,6 @@ TEST(KorvoRooms, TheAntechambersBuildStepsEndWithItsBlocks) {
 }
 
 // ---------------------------------------------------------------- the game, played headless
-
-// The game played headless by the scripted player, so that cases read and tap as the
-// play-throughs do, with the engine at hand for the state a case sets.
-struct KorvoGame {
-  rt::HeadlessHost host;
-  rt::ScriptPlayer script{host};
-  rt::HeadlessGame game{host, script};
-
-  bool Play(const std::string& lines) {
-    std::stringstream errors;
-    const bool ok = script.RunText(lines, "korvo_rooms_test", errors) == 0;
-    if (!ok) ADD_FAILURE() << errors.str();
-    return ok;
-  }
-  bool Begin(const std::string& key) {
-    return Play("advert nofill\nseed 7\nstart " + key + "\nuntil gamestate == 101 400\n");
-  }
-  eng::Engine& Engine() { return game.Game()->Engine; }
-};
 
 int Depth(const eng::SceneItem& item) {
   return item.mc && item.mc->Parent() ? item.mc->Parent()->ChildIndex(item.mc) : -1;

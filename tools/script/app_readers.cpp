@@ -168,6 +168,7 @@ void AddGameReadings(ScriptPlayer& script, eng::Engine& engine) {
   AddClipReaders(script, engine);
   AddScreenReaders(script, engine);
   AddRoomReaders(script, engine);
+  TraceReleasedBases(script, engine);
   AddCraftReaders(script, engine);
 }
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/registry.h"
@@ -182,7 +184,45 @@ bool QueueArrival(eng::Engine& e, const std::vector<std::string>& args, std::str
   return true;
 }
 
+// No main flow, no free flow and no delayed flow is left.
+bool FlowsIdle(const eng::Engine& e) {
+  bool free = false;
+  for (int k = 1; k <= e.nFreeFlows && k < static_cast<int>(e.FreeFlows.size()); ++k)
+    free = free || e.FreeFlows[k];
+  return !e.curFlowFriend && !free && !e.FriendToLunch;
+}
+
+// The visible characters of the current room, other than the current one, whose base should
+// block their cells but does not.
+std::vector<std::string> ReleasedCharacterBases(const eng::Engine& e) {
+  std::vector<std::string> clips;
+  if (!e.curScene) return clips;
+  const eng::GameScene& scene = *e.curScene;
+  for (int k = 1; k <= scene.nItems && k < static_cast<int>(scene.Items.size()); ++k) {
+    const eng::SceneItem* item = scene.Items[k];
+    if (!item || !item->IsCharacter || !item->mc || !item->mc->Visible ||
+        item == scene.CurCharacterItem || item->AlwaysWalkable || !item->BlockWalkOnBase ||
+        item->BaseBlocked || !item->mc->ChildByName("mcBase"))
+      continue;
+    clips.push_back(item->mc->Name);
+  }
+  return clips;
+}
+
 }  // namespace
+
+void TraceReleasedBases(ScriptPlayer& script, eng::Engine& e) {
+  // Looked at right after the flow pass of each frame, the pass the flows fall idle.
+  e.TraceStep = [&script, &e, wasIdle = true, previous = e.TraceStep](const char* step) mutable {
+    if (previous) previous(step);
+    if (std::string_view(step) != "ProcessDialogs") return;
+    const bool idle = FlowsIdle(e);
+    if (idle && !wasIdle)
+      for (const std::string& clip : ReleasedCharacterBases(e))
+        script.Trace("base " + clip + " free");
+    wasIdle = idle;
+  };
+}
 
 void AddRoomReaders(ScriptPlayer& script, eng::Engine& e) {
   script.AddReader(
@@ -196,14 +236,7 @@ void AddRoomReaders(ScriptPlayer& script, eng::Engine& e) {
       [&e](const std::string&) -> Reading { return e.FriendToLunch ? e.FriendToLunch->Name : ""; },
       false);
   script.AddReader(
-      "idle",
-      [&e](const std::string&) -> Reading {
-        bool free = false;
-        for (int k = 1; k <= e.nFreeFlows && k < static_cast<int>(e.FreeFlows.size()); ++k)
-          free = free || e.FreeFlows[k];
-        return Bool(!e.curFlowFriend && !free && !e.FriendToLunch);
-      },
-      false);
+      "idle", [&e](const std::string&) -> Reading { return Bool(FlowsIdle(e)); }, false);
   script.AddReader("check",
                    [&e](const std::string& flow) -> Reading { return CheckState(e, flow); });
   script.AddReader(

@@ -31,5 +31,9 @@ struct Engine;
 namespace rt {
 
 void AddRoomReaders(ScriptPlayer& script, eng::Engine& engine);
+// Writes "base CLIP free" on the frame the flows fall idle (no main, free or delayed flow
+// left) for each visible character of the current room, other than the current one, whose
+// base does not block its cells: the player would walk through it.
+void TraceReleasedBases(ScriptPlayer& script, eng::Engine& engine);
 
 }  // namespace rt

@@ -1,6 +1,7 @@
 #include "tools/script/screen_readers.h"
 
 #include "engine/engine.h"
+#include "engine/game_control.h"
 
 namespace rt {
 
@@ -10,6 +11,13 @@ void AddScreenReaders(ScriptPlayer& script, eng::Engine& e) {
       "score", [&e](const std::string&) -> Reading { return NumberToText(e.Puntaje); }, false);
   script.AddReader(
       "pais", [&e](const std::string&) -> Reading { return NumberToText(e.pais); }, false);
+  // The F of the score: after the finish, the frames it scored by.
+  script.AddReader(
+      "scoreframes",
+      [&e](const std::string&) -> Reading {
+        return NumberToText(eng::ScoreFrames(e.NewVersion2, e.NewVersion));
+      },
+      false);
 }
 
 }  // namespace rt

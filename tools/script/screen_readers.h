@@ -3,6 +3,8 @@
 //
 //   score   the engine's `Puntaje`, computed when the game is won
 //   pais    the engine's `pais`, the score's digit sum
+//   scoreframes  the frames the score is computed from (the score frame counter, or the
+//           frame counter while that stands at 1)
 //
 // The settings the panel writes and the saves it asks for are read by the stored files'
 // readings (`settings`, `savedgames`).

@@ -1,0 +1,200 @@
+// The whole game's checks: every room the world declares loads with no error and the room
+// check finds nothing in any of them; no character item ID is declared by two rooms (the
+// character change looks items up by ID across the game); and, over the traces of every
+// play-through (run after them, from the folder in PLAY_TRACES), every lose label that a
+// room's screen task names is reached by some play, and no play leaves a character's base
+// released once the flows are idle.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/registry.h"
+#include "flow/friend.h"
+#include "flow/keywords.h"
+#include "flow/scheduler.h"
+#include "flow/task.h"
+#include "scene/game_scene.h"
+#include "scene/item_base.h"
+#include "scene/scene_item.h"
+#include "tests/app/app_fixture.h"
+#include "tests/rooms/korvo_game.h"
+#include "tests/rooms/shipped_rooms.h"
+#include "tools/check/room_check.h"
+
+namespace rooms {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The lose labels of rooms not built yet, which no play-through can reach: each goes when
+// its room lands. Written "ROOM LABEL".
+const std::set<std::string> kLoseLabelsNotPlayedYet = {};
+
+// Room check findings known to be false, mended elsewhere: each goes when its mend lands.
+// Written as the finding's text. The spider room's pickaxe flows: the check takes its
+// current character for the protagonist, where the block-world figure plays them.
+const std::set<std::string> kKnownFalseFindings = {
+    R"(CUARTO_ARANA flow PICO_MADERA_011 task CHAR_GSTOP_AGARRA class mcKorvo_605 label "AgarraPicoMadera": the clip mcKorvo lacks the label)",
+    R"(CUARTO_ARANA flow PICO_MADERA_011 task CHAR_GSTOP_USA class mcKorvo_605 label "UsaPicoMadera": the clip mcKorvo lacks the label)",
+    R"(CUARTO_ARANA flow PICO_PIEDRA_016 task CHAR_GSTOP_AGARRA class mcKorvo_605 label "AgarraPicoPiedra": the clip mcKorvo lacks the label)",
+    R"(CUARTO_ARANA flow PICO_PIEDRA_016 task CHAR_GSTOP_USA class mcKorvo_605 label "UsaPicoPiedra": the clip mcKorvo lacks the label)",
+    R"(CUARTO_ARANA flow PICO_HIERRO_018 task CHAR_GSTOP_AGARRA class mcKorvo_605 label "AgarraPicoHierro": the clip mcKorvo lacks the label)",
+    R"(CUARTO_ARANA flow PICO_HIERRO_018 task CHAR_GSTOP_USA class mcKorvo_605 label "UsaPicoHierro": the clip mcKorvo lacks the label)",
+};
+
+TEST(WholeGame, EveryRoomLoadsWithNoError) {
+  const RoomWorld& world = test::Shipped();
+  std::string errors;
+  for (const LoadError& error : world.Errors) errors += "\n  " + error.Text();
+  EXPECT_TRUE(world.Ok()) << errors;
+  for (const std::string& key : test::SceneKeys()) EXPECT_TRUE(world.Find(key)) << key;
+
+  app::test::AppRun run;
+  ASSERT_TRUE(run.ToPlay());
+  std::string alarms;
+  for (const std::string& line : run.log)
+    if (line.find("FATAL") != std::string::npos || line.find("ERROR") != std::string::npos)
+      alarms += "\n  " + line;
+  EXPECT_TRUE(alarms.empty()) << alarms;
+}
+
+// Every label, guide and path that any room names resolves to a clip that holds it.
+TEST(WholeGame, TheRoomCheckFindsNothingInAnyRoom) {
+  app::test::AppRun run;
+  ASSERT_TRUE(run.ToPlay());
+  std::string found;
+  std::set<std::string> known;
+  for (const check::RoomFinding& f : check::CheckRooms(run.app->Engine)) {
+    if (kKnownFalseFindings.count(f.Text()))
+      known.insert(f.Text());
+    else
+      found += "\n  " + f.Text();
+  }
+  EXPECT_TRUE(found.empty()) << found;
+  // A mend that landed takes its findings off the list.
+  for (const std::string& text : kKnownFalseFindings)
+    EXPECT_TRUE(known.count(text)) << "no longer found, to be dropped from the list: " << text;
+}
+
+TEST(WholeGame, NoCharacterItemIdIsDeclaredByTwoRooms) {
+  app::test::AppRun run;
+  ASSERT_TRUE(run.ToPlay());
+  const eng::Engine& e = run.app->Engine;
+  std::map<std::string, std::set<std::string>> roomsOf;
+  for (int k = 1; k <= e.nItems && k < static_cast<int>(e.Items.size()); ++k) {
+    const eng::SceneItem* item = e.Items[k];
+    if (item && item->IsCharacter && item->Scene) roomsOf[item->ID].insert(item->Scene->Name);
+  }
+  EXPECT_FALSE(roomsOf.empty());
+  std::string twice;
+  for (const auto& [id, rooms] : roomsOf) {
+    if (rooms.size() < 2) continue;
+    twice += "\n  " + id + ":";
+    for (const std::string& room : rooms) twice += " " + room;
+  }
+  EXPECT_TRUE(twice.empty()) << twice;
+}
+
+// The scripted player's trace names a character whose base is left released on the frame
+// the flows fall idle, and only then.
+TEST(WholeGame, TheTraceNamesACharacterLeftReleasedWhenTheFlowsFallIdle) {
+  test::KorvoGame g;
+  std::ostringstream trace;
+  g.script.SetTrace(&trace);
+  ASSERT_TRUE(g.Begin("CUARTO_KORVO"));
+  ASSERT_TRUE(g.Play("until freeflows == DELAY_CUARTO_KORVO_ATACA 800\nwait 2\n"));
+  eng::Engine& e = g.Engine();
+  eng::SceneItem* enemy = eng::FindItem(e, "ENEMIGO_KORVO_CUARTO_KORVO");
+  ASSERT_TRUE(enemy && enemy->Scene && enemy->BaseBlocked);
+  eng::BlockItemBase(e, *enemy->Scene, *enemy, false, true);
+  ASSERT_FALSE(enemy->BaseBlocked);
+  EXPECT_EQ(trace.str().find(" base "), std::string::npos);
+  eng::FinishAllFlows(e);
+  ASSERT_TRUE(g.Play("until idle 5\nwait 5\n"));
+  const std::string text = trace.str();
+  const size_t at = text.find(" base mcEnemigoKorvo free\n");
+  EXPECT_NE(at, std::string::npos) << text.substr(text.size() > 2000 ? text.size() - 2000 : 0);
+  EXPECT_EQ(text.find(" base ", at + 1), std::string::npos);
+}
+
+// ---------------------------------------------------------------- over the plays' traces
+
+// The lines of every trace of the game's plays under the folder, each after its play's name
+// in place of its frame stamp. The clip fixture's plays ("clips") play no room.
+std::vector<std::string> TraceLines(const fs::path& folder) {
+  std::vector<std::string> lines;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.path().extension() != ".trace" || entry.path().parent_path().filename() == "clips")
+      continue;
+    std::ifstream in(entry.path());
+    for (std::string line; std::getline(in, line);) {
+      const size_t space = line.find(' ');
+      if (space != std::string::npos)
+        lines.push_back(entry.path().stem().string() + ": " + line.substr(space + 1));
+    }
+  }
+  return lines;
+}
+
+// The play-throughs' traces, or nothing when this runs on its own (the check runs after the
+// plays, with PLAY_TRACES naming their folder).
+std::optional<fs::path> TraceFolder() {
+  const char* folder = std::getenv("PLAY_TRACES");
+  if (!folder || !*folder || !fs::is_directory(folder)) return std::nullopt;
+  return fs::path(folder);
+}
+
+TEST(WholeGame, EveryLoseLabelIsReachedByAPlay) {
+  const std::optional<fs::path> folder = TraceFolder();
+  if (!folder) GTEST_SKIP() << "runs after the play-throughs, over PLAY_TRACES";
+  app::test::AppRun run;
+  ASSERT_TRUE(run.ToPlay());
+  const eng::Engine& e = run.app->Engine;
+  // "ROOM LABEL" of every lose screen that a task shows.
+  std::map<std::string, std::string> labels;  // label -> "ROOM LABEL"
+  for (int k = 1; k <= e.nTasks && k < static_cast<int>(e.Tasks.size()); ++k) {
+    const eng::Task* t = e.Tasks[k];
+    if (!t || t->Type != eng::kw::SCREEN || t->MovieName != "mcPerdiste" || t->Label.empty())
+      continue;
+    const eng::SceneItem* owner = t->Flow ? t->Flow->Item : nullptr;
+    const std::string room = owner && owner->Scene ? owner->Scene->Name : "?";
+    labels.emplace(t->Label, room + " " + t->Label);
+  }
+  ASSERT_FALSE(labels.empty());
+  std::set<std::string> reached;
+  for (const std::string& line : TraceLines(*folder)) {
+    const size_t at = line.find(": screen mcPerdiste ");
+    if (at != std::string::npos) reached.insert(line.substr(at + 20));
+  }
+  std::string missing, stale;
+  for (const auto& [label, where] : labels) {
+    const bool expected = kLoseLabelsNotPlayedYet.count(where) > 0;
+    if (!reached.count(label) && !expected) missing += "\n  " + where;
+    if (reached.count(label) && expected) stale += "\n  " + where;
+  }
+  EXPECT_TRUE(missing.empty()) << "lose labels no play-through reaches:" << missing;
+  EXPECT_TRUE(stale.empty()) << "reached now, to be dropped from the expected-missing list:"
+                             << stale;
+}
+
+TEST(WholeGame, NoPlayLeavesACharactersBaseReleased) {
+  const std::optional<fs::path> folder = TraceFolder();
+  if (!folder) GTEST_SKIP() << "runs after the play-throughs, over PLAY_TRACES";
+  std::string released;
+  for (const std::string& line : TraceLines(*folder))
+    if (line.find(": base ") != std::string::npos) released += "\n  " + line;
+  EXPECT_TRUE(released.empty()) << released;
+}
+
+}  // namespace
+}  // namespace rooms
