@@ -40,18 +40,6 @@ namespace fs = std::filesystem;
 // its room lands. Written "ROOM LABEL".
 const std::set<std::string> kLoseLabelsNotPlayedYet = {};
 
-// Room check findings known to be false, mended elsewhere: each goes when its mend lands.
-// Written as the finding's text. The spider room's pickaxe flows: the check takes its
-// current character for the protagonist, where the block-world figure plays them.
-const std::set<std::string> kKnownFalseFindings = {
-    R"(CUARTO_ARANA flow PICO_MADERA_011 task CHAR_GSTOP_AGARRA class mcKorvo_605 label "AgarraPicoMadera": the clip mcKorvo lacks the label)",
-    R"(CUARTO_ARANA flow PICO_MADERA_011 task CHAR_GSTOP_USA class mcKorvo_605 label "UsaPicoMadera": the clip mcKorvo lacks the label)",
-    R"(CUARTO_ARANA flow PICO_PIEDRA_016 task CHAR_GSTOP_AGARRA class mcKorvo_605 label "AgarraPicoPiedra": the clip mcKorvo lacks the label)",
-    R"(CUARTO_ARANA flow PICO_PIEDRA_016 task CHAR_GSTOP_USA class mcKorvo_605 label "UsaPicoPiedra": the clip mcKorvo lacks the label)",
-    R"(CUARTO_ARANA flow PICO_HIERRO_018 task CHAR_GSTOP_AGARRA class mcKorvo_605 label "AgarraPicoHierro": the clip mcKorvo lacks the label)",
-    R"(CUARTO_ARANA flow PICO_HIERRO_018 task CHAR_GSTOP_USA class mcKorvo_605 label "UsaPicoHierro": the clip mcKorvo lacks the label)",
-};
-
 TEST(WholeGame, EveryRoomLoadsWithNoError) {
   const RoomWorld& world = test::Shipped();
   std::string errors;
@@ -73,17 +61,8 @@ TEST(WholeGame, TheRoomCheckFindsNothingInAnyRoom) {
   app::test::AppRun run;
   ASSERT_TRUE(run.ToPlay());
   std::string found;
-  std::set<std::string> known;
-  for (const check::RoomFinding& f : check::CheckRooms(run.app->Engine)) {
-    if (kKnownFalseFindings.count(f.Text()))
-      known.insert(f.Text());
-    else
-      found += "\n  " + f.Text();
-  }
+  for (const check::RoomFinding& f : check::CheckRooms(run.app->Engine)) found += "\n  " + f.Text();
   EXPECT_TRUE(found.empty()) << found;
-  // A mend that landed takes its findings off the list.
-  for (const std::string& text : kKnownFalseFindings)
-    EXPECT_TRUE(known.count(text)) << "no longer found, to be dropped from the list: " << text;
 }
 
 TEST(WholeGame, NoCharacterItemIdIsDeclaredByTwoRooms) {
