@@ -130,9 +130,10 @@ std::optional<int> TaskAmount(Engine& e, Task& t) {
   if (!t.InvMultipleCount) return std::nullopt;
   const std::string text = Expand(e, *t.InvMultipleCount, t);
   const double n = rt::Value(text).AsNumber();
-  if (!std::isfinite(n)) {
-    Log(e, "WARNING: the inventory task " + t.ID + " counts " + text +
-               ", which is no number; one unit is moved");
+  // A count that reads as no whole number ("", "2.5") moves one unit, never a part of one.
+  if (!std::isfinite(n) || n != std::floor(n)) {
+    Log(e, "WARNING: the inventory task " + t.ID + " counts \"" + text +
+               "\", which is no whole number; one unit is moved");
     return std::nullopt;
   }
   return static_cast<int>(n);
