@@ -235,7 +235,8 @@ TEST(StartWing2, TheRoomCheckFindsNothingInTheBuiltRooms) {
                                           "CUARTO_KORVO",
                                           "CUARTO_MINA",
                                           "CUARTO_PATO",
-                                          "CUARTO_SKARVOL"};
+                                          "CUARTO_SKARVOL",
+                                          "CUARTO_DRAGON"};
   std::string found;
   for (const check::RoomFinding& f : check::CheckRooms(run.app->Engine))
     if (std::find(rooms.begin(), rooms.end(), f.Room) != rooms.end()) found += "\n  " + f.Text();
