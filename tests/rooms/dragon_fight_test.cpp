@@ -343,6 +343,36 @@ TEST(DragonFight, TheSpareHeartsAddFiveUpToSix) {
   }
 }
 
+// The golden egg: through the portal the protagonist comes home with it. The block's tap hid
+// him (faded out, then hidden); the way home fades him in again, shown, to full alpha, as the
+// current character at his start guide with the egg his, and the block no longer answers.
+TEST(DragonRoom, TheEggBringsTheProtagonistHomeShownAndWithTheEgg) {
+  Fight f;
+  ASSERT_TRUE(f.Start());
+  eng::SceneItem* korvo = eng::FindItem(f.e, "KORVO_CUARTO_PREVIO_KORVO");
+  ASSERT_TRUE(korvo && korvo->mc);
+  korvo->mc->Alpha = 0;
+  korvo->mc->Visible = false;
+  f.Run("AUX_HUEVO", "MOUSECUARTODRAGON");
+  ASSERT_TRUE(f.Until([&] { return f.e.curScene->Name == "CUARTO_PREVIO_KORVO"; }, 400));
+  ASSERT_TRUE(f.Until([&] { return f.Calm(); }, 100));
+  f.Until([] { return false; }, 30);
+  EXPECT_EQ(f.e.curScene->Personaje, korvo->mc);
+  EXPECT_TRUE(korvo->mc->Visible);
+  EXPECT_DOUBLE_EQ(korvo->mc->Alpha, 1.0);
+  rt::Node* start = f.run.Node("mcCuartoPrevioKorvo.mcGuiaInicioKorvo");
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ(korvo->mc->X, start->X);
+  EXPECT_EQ(korvo->mc->Y, start->Y);
+  eng::SceneItem* egg = eng::FindItem(f.e, "BOLA_DORADA");
+  ASSERT_NE(egg, nullptr);
+  EXPECT_TRUE(egg->InInventory);
+  EXPECT_EQ(egg->Owner.value_or(""), "mcKorvo");
+  eng::SceneItem* block = eng::FindItem(f.e, "BLOQUE");
+  ASSERT_NE(block, nullptr);
+  EXPECT_TRUE(block->EventsDisabled);
+}
+
 // The arrows given back read a count that a test start may have left unset: one arrow comes
 // back, with a warning naming the task and the count, never none or a garbage count.
 TEST(DragonFight, AnUnsetArrowStockGivesOneArrowBackWithAWarning) {
