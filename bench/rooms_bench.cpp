@@ -377,6 +377,8 @@ constexpr const char* kPlayThroughs[] = {
     "blockworld/dragon_ante.play",
     "blockworld/dragon_ante_exit.play",
     "whole_game.play",
+    "blockworld/dragon_guard.play",
+    "blockworld/dragon_fight.play",
 };
 
 // Each named "BM_PlayedThrough/" and its script's name, as the filter reads them.
@@ -726,6 +728,51 @@ void BM_SpiderRoomFrame(benchmark::State& state) {
 BENCHMARK(BM_SpiderRoomFrame)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+
+// One frame of the dragon fight during a dive, with both countdown checks present in the
+// room: the dragon tweens toward the figure's bite guide while the checks are looked at. Each
+// time the dive reaches the figure, the dragon is put back at its perch and the dive started
+// again between the timed frames (the figure's hearts kept above one, so no bite kills).
+void BM_DragonFightDiveFrame(benchmark::State& state) {
+  GameInRoom room;
+  if (!room.Start("CUARTO_DRAGON", 10000, [&room] { return room.Idle(); })) {
+    state.SkipWithError("the dragon room did not start");
+    return;
+  }
+  eng::Engine& e = room.game->Engine;
+  eng::SceneItem* holder = eng::FindItem(e, "DELAY_CUARTO_DRAGON");
+  eng::Friend* dive = holder ? eng::FindFriend(*holder, "DELAY_ATACA_DRAGON") : nullptr;
+  eng::SceneItem* dragon = eng::FindItem(e, "DRAGON_CUARTO_DRAGON");
+  rt::Node* perch = e.curScene->Movie->ChildByName("mcGuiaTorreDragon");
+  if (!dive || !dragon || !dragon->mc || !perch || e.curScene->nEventTasks != 2) {
+    state.SkipWithError("the dragon room lacks its dive, its dragon, its perch or its checks");
+    return;
+  }
+  auto diving = [&e, dive] {
+    return e.curFlowFriend == dive && !eng::HasAction(e, "ACERCO_DRAGON");
+  };
+  int dives = 0;
+  for (auto _ : state) {
+    if (!diving()) {
+      state.PauseTiming();
+      eng::FinishAllFlows(e);
+      eng::RemoveAction(e, "ACERCO_DRAGON");
+      eng::SetDynamicVar(e, "CORAZONES_ZANDRO", std::string("5"));
+      dragon->mc->X = perch->X;
+      dragon->mc->Y = perch->Y;
+      eng::StartFlow(e, dive);
+      room.host.Frame();
+      ++dives;
+      state.ResumeTiming();
+    }
+    room.host.Frame();
+  }
+  state.counters["dives"] = dives;
+}
+BENCHMARK(BM_DragonFightDiveFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 
 }  // namespace

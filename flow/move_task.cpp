@@ -70,6 +70,16 @@ void FirstStep(double& delta, double& current, double target, double& coordinate
   coordinate = Reached(delta, current, target) ? target : current;
 }
 
+// The clip a move aims at. A path from the main timeline is looked up as written: its
+// expansion is the clip's value, which names a guide nested in a character
+// ("Main.Root.mcCuartoDragon.mcSkin.mcGuiaDragonMuerde") by its own name only.
+rt::Node* TargetClip(Engine& e, const Task& t, const std::string& expanded) {
+  const std::string& written = *t.TargetMovieName;
+  if (written.starts_with("Main.Root.") && written.find('<') == std::string::npos)
+    if (rt::Node* clip = FindMovie(e, written)) return clip;
+  return FindMovie(e, expanded);
+}
+
 void PerformDirect(Engine& e, Task& t, rt::Node& clip) {
   if (t.ItemName2 == kw::TARGET) {
     SceneItem* owner = t.Flow ? t.Flow->Item : nullptr;
@@ -80,7 +90,7 @@ void PerformDirect(Engine& e, Task& t, rt::Node& clip) {
   rt::Node* parent = clip.Parent();
   if (t.TargetMovieName) {
     std::string name = Expand(e, *t.TargetMovieName, t);
-    rt::Node* target = FindMovie(e, name);
+    rt::Node* target = TargetClip(e, t, name);
     if (!target && parent) target = parent->FindPath(name);
     if (!target && parent) target = parent->ChildByName(name);
     if (!target) {
@@ -111,7 +121,7 @@ void PerformTween(Engine& e, Task& t, rt::Node& clip, GameScene* scene) {
     rt::Node* room = scene && scene->Movie ? scene->Movie
                      : e.curScene          ? e.curScene->Movie
                                            : nullptr;
-    rt::Node* target = FindMovie(e, name);
+    rt::Node* target = TargetClip(e, t, name);
     if (!target && room) target = room->ChildByName(name);
     if (!target) {
       Log(e, "El TargetMovie es undefined");

@@ -237,7 +237,9 @@ TEST(StartWing2, TheRoomCheckFindsNothingInTheBuiltRooms) {
                                           "CUARTO_PATO",
                                           "CUARTO_SKARVOL",
                                           "CUARTO_ARANA",
-                                          "CUARTO_PREVIO_DRAGON"};
+                                          "CUARTO_PREVIO_DRAGON",
+
+                                          "CUARTO_DRAGON"};
   std::string found;
   for (const check::RoomFinding& f : check::CheckRooms(run.app->Engine))
     if (std::find(rooms.begin(), rooms.end(), f.Room) != rooms.end()) found += "\n  " + f.Text();

@@ -717,6 +717,11 @@ class Checker {
 
   void CheckMove(const Where& w, Task& t) {
     if (!t.TargetMovieName) return;
+    // A path from the main timeline is looked up as written, as the move does.
+    const std::string& written = *t.TargetMovieName;
+    if (written.starts_with("Main.Root.") && written.find('<') == std::string::npos &&
+        MovieOfSomeRoom(w, written))
+      return;
     for (const std::string& name : Texts(w, *t.TargetMovieName, t)) {
       if (MovieOfSomeRoom(w, name) || ChildOfSomeRoom(w, name)) continue;
       Find(w, nullptr, name,
