@@ -22,6 +22,7 @@
 #include "scene/scene_item.h"
 #include "scene/sort_rule.h"
 #include "tests/app/app_fixture.h"
+#include "tests/rooms/walk_places.h"
 #include "ui/inventario.h"
 
 namespace rooms {
@@ -371,6 +372,64 @@ TEST(DragonRoom, TheEggBringsTheProtagonistHomeShownAndWithTheEgg) {
   eng::SceneItem* block = eng::FindItem(f.e, "BLOQUE");
   ASSERT_NE(block, nullptr);
   EXPECT_TRUE(block->EventsDisabled);
+}
+
+// The antechamber's cart rolls into the dragon room, the figure left behind. With water the
+// creature dies: back in the antechamber, its arrow shown again, the creature beaten, five
+// hearts on the antechamber's bar and five spare hearts. Without water it climbs out at the
+// cart, walks out of the room and its attack in the antechamber is queued, the hearts as they
+// were.
+TEST(DragonRoom, TheCartRideKillsTheCreatureOnlyWithWater) {
+  for (bool water : {true, false}) {
+    SCOPED_TRACE(water ? "water" : "no water");
+    Fight f;
+    ASSERT_TRUE(f.run.StartIn("CUARTO_PREVIO_DRAGON"));
+    f.e.OnTraceEvent = [&f](std::string_view kind, std::string_view text) {
+      f.events.emplace_back(f.frame, std::string(kind) + " " + std::string(text));
+    };
+    ASSERT_TRUE(f.Until([&] { return f.Calm(); }, 600));
+    eng::SetDynamicVar(f.e, "CORAZONES_ZANDRO", std::string("1"));
+    if (water) eng::AddAction(f.e, "CARRITO_AGUA");
+    f.Run("DELAY_CUARTO_DRAGON", "DELAY_CUARTO_DRAGON_CARRITO");
+    ASSERT_TRUE(f.Until([&] { return f.e.curScene->Name == "CUARTO_DRAGON"; }, 20));
+    EXPECT_FALSE(eng::FindItem(f.e, "SKIN_CUARTO_DRAGON")->mc->Visible);
+    EXPECT_FALSE(eng::FindItem(f.e, "LIFE_BAR_DRAGON")->mc->Visible);
+    if (water) {
+      ASSERT_TRUE(f.Until([&] { return f.Has("DERROTO_QUORRIX"); }, 600));
+      ASSERT_TRUE(f.Until([&] { return f.Calm(); }, 600));
+      EXPECT_EQ(f.e.curScene->Name, "CUARTO_PREVIO_DRAGON");
+      EXPECT_EQ(f.Var("CORAZONES_ZANDRO"), "5");
+      EXPECT_EQ(f.run.Clip("mcCuartoPrevioDragon.mcLifeBarPrevioDragon.mcGraph")->CurrentLabel(),
+                "C5");
+      EXPECT_EQ(f.Count("CORAZON_047"), 5);
+      EXPECT_TRUE(eng::FindItem(f.e, "FLECHA_DERECHA_CUARTO_PREVIO_DRAGON")->mc->Visible);
+      EXPECT_FALSE(eng::FindItem(f.e, "CARRITO_DRAGON")->mc->Visible);
+      EXPECT_FALSE(eng::FindItem(f.e, "QUORRIX_CUARTO_DRAGON")->mc->Visible);
+    } else {
+      ASSERT_TRUE(f.Until(
+          [&] { return f.At("flow+ DELAY_CUARTO_PREVIO_DRAGON_ENTRA_QUORRIX") >= 0; }, 600));
+      EXPECT_FALSE(f.Has("DERROTO_QUORRIX"));
+      EXPECT_EQ(f.Var("CORAZONES_ZANDRO"), "1");
+      EXPECT_EQ(f.ItemLabel("CARRITO_DRAGON"), "CarritoSolo");
+      eng::SceneItem* creature = eng::FindItem(f.e, "QUORRIX_CUARTO_DRAGON");
+      rt::Node* out = f.run.Node("mcCuartoDragon.mcGuiaSaleQuorrix");
+      ASSERT_TRUE(creature && creature->mc && out);
+      EXPECT_TRUE(creature->mc->Visible);
+      EXPECT_NEAR(creature->mc->X, out->X, 1);
+      EXPECT_NEAR(creature->mc->Y, out->Y, 1);
+      EXPECT_EQ(f.Count("CORAZON_047"), 0);
+    }
+  }
+}
+
+// Where the room sends walkers and places arrivals: the figure's entry, the portal's jump
+// guide, the creature's place, where it climbs out of the cart and where it walks out.
+TEST(DragonRoom, ItsWalkGuidesLieOnOneWalkableRegion) {
+  Fight f;
+  ASSERT_TRUE(f.Start());
+  test::ExpectOnOneWalkableRegion(*eng::FindScene(f.e, "CUARTO_DRAGON"),
+                                  {"mcGuiaStart", "mcGuiaSaltaPortal", "mcGuiaQuorrixInicio",
+                                   "mcGuiaSaleCarrito", "mcGuiaSaleQuorrix"});
 }
 
 // The arrows given back read a count that a test start may have left unset: one arrow comes
