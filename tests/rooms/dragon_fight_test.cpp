@@ -376,7 +376,7 @@ TEST(DragonRoom, TheEggBringsTheProtagonistHomeShownAndWithTheEgg) {
 
 // The antechamber's cart rolls into the dragon room, the figure left behind. With water the
 // creature dies: back in the antechamber, its arrow shown again, the creature beaten, five
-// hearts on the antechamber's bar and five spare hearts. Without water it climbs out at the
+// hearts on the antechamber's bar and five more spare hearts. Without water it climbs out at the
 // cart, walks out of the room and its attack in the antechamber is queued, the hearts as they
 // were.
 TEST(DragonRoom, TheCartRideKillsTheCreatureOnlyWithWater) {
@@ -390,6 +390,7 @@ TEST(DragonRoom, TheCartRideKillsTheCreatureOnlyWithWater) {
     ASSERT_TRUE(f.Until([&] { return f.Calm(); }, 600));
     eng::SetDynamicVar(f.e, "CORAZONES_ZANDRO", std::string("1"));
     if (water) eng::AddAction(f.e, "CARRITO_AGUA");
+    const int spare = f.Count("CORAZON_047");  // the test start's own
     f.Run("DELAY_CUARTO_DRAGON", "DELAY_CUARTO_DRAGON_CARRITO");
     ASSERT_TRUE(f.Until([&] { return f.e.curScene->Name == "CUARTO_DRAGON"; }, 20));
     EXPECT_FALSE(eng::FindItem(f.e, "SKIN_CUARTO_DRAGON")->mc->Visible);
@@ -401,7 +402,7 @@ TEST(DragonRoom, TheCartRideKillsTheCreatureOnlyWithWater) {
       EXPECT_EQ(f.Var("CORAZONES_ZANDRO"), "5");
       EXPECT_EQ(f.run.Clip("mcCuartoPrevioDragon.mcLifeBarPrevioDragon.mcGraph")->CurrentLabel(),
                 "C5");
-      EXPECT_EQ(f.Count("CORAZON_047"), 5);
+      EXPECT_EQ(f.Count("CORAZON_047"), spare + 5);
       EXPECT_TRUE(eng::FindItem(f.e, "FLECHA_DERECHA_CUARTO_PREVIO_DRAGON")->mc->Visible);
       EXPECT_FALSE(eng::FindItem(f.e, "CARRITO_DRAGON")->mc->Visible);
       EXPECT_FALSE(eng::FindItem(f.e, "QUORRIX_CUARTO_DRAGON")->mc->Visible);
@@ -417,7 +418,7 @@ TEST(DragonRoom, TheCartRideKillsTheCreatureOnlyWithWater) {
       EXPECT_TRUE(creature->mc->Visible);
       EXPECT_NEAR(creature->mc->X, out->X, 1);
       EXPECT_NEAR(creature->mc->Y, out->Y, 1);
-      EXPECT_EQ(f.Count("CORAZON_047"), 0);
+      EXPECT_EQ(f.Count("CORAZON_047"), spare);
     }
   }
 }
