@@ -1,9 +1,10 @@
 // Path searches over the game's own walk grids: the whole game loaded as the scripted player's
 // `start` loads it, then, in every room with a walk grid, a few hundred seeded pairs of
 // walkable cells, each searched as a walk searches it (a new finder for every walk).
-// Reported: the median and the worst search over every room (MedianUs, WorstUs, P99Us, in
-// microseconds), against the walk's goal of 100 microseconds a search, and the room of the
-// worst search as the label.
+// Reported over every pair of every room, each pair at its best of the iterations: the median,
+// the 99th percentile and the worst search (MedianUs, P99Us, WorstUs, in microseconds),
+// against the walk's goal of 100 microseconds a search, and the room of the worst pair as the
+// label.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -70,11 +71,16 @@ void BM_FindPathOverTheRoomGrids(benchmark::State& state) {
     return;
   }
 
-  std::vector<double> us;
-  double worst = 0;
-  std::string worstRoom;
-  size_t found = 0;
+  // Each pair's time is its best over the iterations, so that a search the loaded machine
+  // happened to interrupt does not pass for the slowest one.
+  std::vector<double> best;
+  std::vector<const std::string*> roomOf;
+  for (const RoomPairs& room : rooms)
+    for (size_t k = 0; k < room.Pairs.size(); ++k) roomOf.push_back(&room.Room);
+  best.assign(roomOf.size(), 1e300);
+  size_t found = 0, searched = 0;
   for (auto _ : state) {
+    size_t at = 0;
     for (const RoomPairs& room : rooms) {
       for (const auto& [from, to] : room.Pairs) {
         const auto begin = std::chrono::steady_clock::now();
@@ -85,24 +91,24 @@ void BM_FindPathOverTheRoomGrids(benchmark::State& state) {
                 .count();
         benchmark::DoNotOptimize(path);
         found += path.has_value();
-        us.push_back(t);
-        if (t > worst) {
-          worst = t;
-          worstRoom = room.Room;
-        }
+        ++searched;
+        best[at] = std::min(best[at], t);
+        ++at;
       }
     }
   }
-  std::sort(us.begin(), us.end());
+  std::vector<double> sorted = best;
+  std::sort(sorted.begin(), sorted.end());
+  const size_t worst =
+      static_cast<size_t>(std::max_element(best.begin(), best.end()) - best.begin());
   state.counters["rooms"] = static_cast<double>(rooms.size());
-  state.counters["searches"] =
-      static_cast<double>(us.size()) / static_cast<double>(state.iterations());
-  state.counters["found"] = static_cast<double>(found) / static_cast<double>(us.size());
-  state.counters["MedianUs"] = us[us.size() / 2];
-  state.counters["P99Us"] = us[us.size() * 99 / 100];
-  state.counters["WorstUs"] = worst;
-  state.SetLabel("worst in " + worstRoom);
+  state.counters["pairs"] = static_cast<double>(best.size());
+  state.counters["found"] = static_cast<double>(found) / static_cast<double>(searched);
+  state.counters["MedianUs"] = sorted[sorted.size() / 2];
+  state.counters["P99Us"] = sorted[sorted.size() * 99 / 100];
+  state.counters["WorstUs"] = best[worst];
+  state.SetLabel("worst in " + *roomOf[worst]);
 }
-BENCHMARK(BM_FindPathOverTheRoomGrids)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FindPathOverTheRoomGrids)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

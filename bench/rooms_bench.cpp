@@ -373,6 +373,7 @@ constexpr const char* kPlayThroughs[] = {
     "blockworld/duck.play",
     "blockworld/antagonist.play",
     "blockworld/antagonist_window.play",
+    "whole_game.play",
 };
 
 // Each named "BM_PlayedThrough/" and its script's name, as the filter reads them.

@@ -50,11 +50,20 @@ RoomWorld LoadRooms(const std::vector<RoomFileText>& files, const std::vector<st
   // Each file reads on its own (the reader shares nothing but the hooks and settings, which it
   // only looks up), so a few threads share the files out; the results are taken in file
   // order, so the world is the same whichever thread read which file.
+  // The largest files are handed out first, so that no thread is left with a large one
+  // at the end while the others wait.
+  std::vector<size_t> order(files.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&files](size_t a, size_t b) {
+    return files[a].Text.size() > files[b].Text.size();
+  });
   std::vector<ReadResult> read(files.size());
   std::atomic<size_t> next{0};
   auto readFiles = [&] {
-    for (size_t i = next++; i < files.size(); i = next++)
-      read[i] = ReadRoom(files[i].Text, files[i].Name, hooks, settings);
+    for (size_t k = next++; k < order.size(); k = next++) {
+      const RoomFileText& file = files[order[k]];
+      read[order[k]] = ReadRoom(file.Text, file.Name, hooks, settings);
+    }
   };
   const size_t threads = std::min<size_t>(
       {kRoomReadThreads, files.size(), std::max<size_t>(1, std::thread::hardware_concurrency())});
