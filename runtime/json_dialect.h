@@ -30,7 +30,15 @@ struct JsonDocument {
   std::vector<JsonPath> Duplicates;
 };
 
+// A text that is plain JSON with comments, no key written twice and within the limits is read
+// by a reader of our own, which builds the same tree as the library's parser with a fraction
+// of its work; any other text goes to the library's parser, so every failure and duplicate
+// report is the library's own.
 JsonDocument ParseJsonDialect(std::string_view text);
+
+// The reading through the library's parser alone, for every text: what `ParseJsonDialect`
+// falls back on, and what it is compared with.
+JsonDocument ParseJsonDialectWithLibrary(std::string_view text);
 
 // "a.b[2].c" from the level `from` on.
 std::string JoinJsonPath(const JsonPath& path, size_t from = 0);

@@ -70,6 +70,7 @@ void Node::DetachChild(int index) {
   NodePtr child = children_[index];
   children_.erase(children_.begin() + index);
   child->parent_ = nullptr;
+  if (player_->inAdvance_) player_->KeepUntilAdvanced(*this, child);
   if (child->onStage_) child->NotifyStage(false);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/engine.h"
@@ -411,11 +412,17 @@ const std::vector<Row<eng::DialogOption>>& OptionRows() {
 
 #undef F
 
+// Every key of every room file is looked up here (the task record alone has some two hundred
+// fields), so each record's table, one per record type, is indexed by name once.
 template <class R>
 const Row<R>* Find(const std::vector<Row<R>>& rows, std::string_view name) {
-  for (const Row<R>& row : rows)
-    if (row.Info.Name == name) return &row;
-  return nullptr;
+  static const std::unordered_map<std::string_view, const Row<R>*> index = [&rows] {
+    std::unordered_map<std::string_view, const Row<R>*> byName;
+    for (const Row<R>& row : rows) byName.emplace(row.Info.Name, &row);
+    return byName;
+  }();
+  auto it = index.find(name);
+  return it == index.end() ? nullptr : it->second;
 }
 
 template <class R>

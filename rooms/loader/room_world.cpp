@@ -1,10 +1,13 @@
 #include "rooms/loader/room_world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
+#include <system_error>
+#include <thread>
 
 #include "engine/engine.h"
 #include "engine/loader.h"
@@ -30,6 +33,10 @@ bool IsKnownStartGap(const RoomIndex::FlowRef& ref) {
   return ref.Item == "IMAN_CABALLO_INV" && ref.At.Flow == "SCENE_START on SCENE_START";
 }
 
+// The threads that read the room files at most; the world load is over in a few
+// milliseconds, so more would cost more to start than they save.
+constexpr size_t kRoomReadThreads = 4;
+
 }  // namespace
 
 const RoomScript* RoomWorld::Find(std::string_view key) const {
@@ -40,9 +47,37 @@ const RoomScript* RoomWorld::Find(std::string_view key) const {
 
 RoomWorld LoadRooms(const std::vector<RoomFileText>& files, const std::vector<std::string>& scenes,
                     const RoomHooks& hooks, const RoomSettings& settings) {
+  // Each file reads on its own (the reader shares nothing but the hooks and settings, which it
+  // only looks up), so a few threads share the files out; the results are taken in file
+  // order, so the world is the same whichever thread read which file.
+  // The largest files are handed out first, so that no thread is left with a large one
+  // at the end while the others wait.
+  std::vector<size_t> order(files.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&files](size_t a, size_t b) {
+    return files[a].Text.size() > files[b].Text.size();
+  });
+  std::vector<ReadResult> read(files.size());
+  std::atomic<size_t> next{0};
+  auto readFiles = [&] {
+    for (size_t k = next++; k < order.size(); k = next++) {
+      const RoomFileText& file = files[order[k]];
+      read[order[k]] = ReadRoom(file.Text, file.Name, hooks, settings);
+    }
+  };
+  const size_t threads = std::min<size_t>(
+      {kRoomReadThreads, files.size(), std::max<size_t>(1, std::thread::hardware_concurrency())});
+  std::vector<std::thread> helpers;
+  // A thread the system refuses leaves its share to the others.
+  try {
+    for (size_t t = 1; t < threads; ++t) helpers.emplace_back(readFiles);
+  } catch (const std::system_error&) {
+  }
+  readFiles();
+  for (std::thread& t : helpers) t.join();
+
   RoomWorld world;
-  for (const RoomFileText& file : files) {
-    ReadResult r = ReadRoom(file.Text, file.Name, hooks, settings);
+  for (ReadResult& r : read) {
     world.Errors.insert(world.Errors.end(), r.Errors.begin(), r.Errors.end());
     if (!r.Room) continue;
     world.Rooms.push_back(std::move(*r.Room));

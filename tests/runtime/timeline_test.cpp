@@ -192,6 +192,43 @@ TEST(Timeline, ClipsOffStageDoNotAdvance) {
   EXPECT_EQ(c->CurrentFrame(), 1);
 }
 
+// A frame script that changes its parent's child list in the middle of the pass: a sibling
+// taken off is not advanced and stays alive until the pass leaves the parent, a child added
+// is first advanced on the next frame, and a sibling moved ahead of the pass is advanced once.
+TEST(Timeline, ChildrenChangedDuringThePassAdvanceAsTheListWasWhenThePassCameIn) {
+  Fixture f;
+  f.Add("c", 10);
+  f.Add("s", 10);
+  Node* root = f.player.Root();
+  Clip* a = f.Show("s", "a");
+  std::weak_ptr<Node> removed = f.Show("c", "b")->weak_from_this();
+  Clip* mover = f.Show("c", "mover");
+  Clip* last = f.Show("s", "last");
+  auto holder = f.player.CreateContainer("holder");
+  root->AddChild(holder);
+  std::shared_ptr<Clip> added;
+  bool aliveInPass = false;
+  f.player.Behaviour("s").FrameScripts[2] = [&](Clip& c) {
+    if (&c == a) {
+      root->RemoveChild(removed.lock().get());
+      added = f.player.CreateClip("c", "added");
+      root->AddChild(added);
+      holder->AddChild(root->RemoveChild(mover));
+    } else if (&c == last) {
+      aliveInPass = !removed.expired();
+    }
+  };
+  f.Steps(1);
+  EXPECT_TRUE(aliveInPass);
+  EXPECT_TRUE(removed.expired());
+  EXPECT_EQ(added->CurrentFrame(), 1);
+  EXPECT_EQ(mover->CurrentFrame(), 2);
+  EXPECT_EQ(last->CurrentFrame(), 2);
+  f.Steps(1);
+  EXPECT_EQ(added->CurrentFrame(), 2);
+  EXPECT_EQ(mover->CurrentFrame(), 3);
+}
+
 // The authored action vocabulary and the game's side of it.
 struct Contract : ClipContract {
   bool loading = false;
