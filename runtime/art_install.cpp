@@ -33,14 +33,21 @@ bool ReadFile(const std::filesystem::path& path, std::string& text, std::string&
     error = "cannot open";
     return false;
   }
-  // Read no more than the limit, even if the file grew after it was measured.
-  text.resize(kArtMaxFileBytes + 1);
+  // The measured size and one byte more; a file that grew after it was measured is read on,
+  // to no more than the limit and one byte, which the parser then refuses.
+  text.resize(static_cast<size_t>(size) + 1);
   in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  size_t got = static_cast<size_t>(in.gcount());
+  if (got == text.size() && !in.bad()) {
+    text.resize(kArtMaxFileBytes + 1);
+    in.read(text.data() + got, static_cast<std::streamsize>(text.size() - got));
+    got += static_cast<size_t>(in.gcount());
+  }
   if (in.bad()) {
     error = "cannot read";
     return false;
   }
-  text.resize(static_cast<size_t>(in.gcount()));
+  text.resize(got);
   return true;
 }
 

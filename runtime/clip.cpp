@@ -33,6 +33,7 @@ int Symbol::FrameOfLabel(std::string_view name, std::string_view scene) const {
 Clip::Clip(Player& player, const Symbol* symbol, NodeKind kind)
     : Node(player, kind), symbol_(symbol) {
   if (kind == NodeKind::Button) ButtonMode = true;
+  if (IsPlaying()) playing_ = 1;
   if (!symbol_) return;
   timeline_.reserve(symbol_->Children.size());
   for (const Placement& p : symbol_->Children) {
@@ -139,7 +140,7 @@ void Clip::JumpToNumber(int frame, bool play) {
 
 void Clip::Jump(int frame, bool play) {
   frame = std::clamp(frame, 1, TotalFrames());
-  playing_ = play;
+  SetPlays(play);
   if (Owner().InAdvance()) advancedStamp_ = Owner().AdvanceStamp();
   EnterFrame(frame);
 }
@@ -147,7 +148,7 @@ void Clip::Jump(int frame, bool play) {
 void Clip::Advance() {
   if (advancedStamp_ == Owner().AdvanceStamp()) return;
   advancedStamp_ = Owner().AdvanceStamp();
-  if (!playing_ || TotalFrames() <= 1) return;
+  if (!IsPlaying()) return;
   EnterFrame(frame_ < TotalFrames() ? frame_ + 1 : 1);
 }
 

@@ -25,10 +25,10 @@ class Clip : public Node {
   // The label exactly on the current frame, or "".
   std::string CurrentFrameLabel() const;
   std::string CurrentSceneName() const;
-  bool IsPlaying() const { return playing_ && TotalFrames() > 1; }
+  bool IsPlaying() const { return plays_ && TotalFrames() > 1; }
 
-  void Play() { playing_ = true; }
-  void Stop() { playing_ = false; }
+  void Play() { SetPlays(true); }
+  void Stop() { SetPlays(false); }
   // Jumps always enter their frame, even the current one: the landing frame's actions
   // run before the jump returns. Frames are clamped to the timeline.
   void GotoAndStop(int frame);
@@ -69,12 +69,17 @@ class Clip : public Node {
   void RunActions(int frame);
   void RunAction(const FrameAction& a);
   void Advance();
+  void SetPlays(bool plays) {
+    const bool was = IsPlaying();
+    plays_ = plays;
+    if (IsPlaying() != was) AddPlaying(was ? -1 : 1);
+  }
 
   const Symbol* symbol_;
   std::vector<NodePtr> timeline_;  // one per placement, in depth order
   int frame_ = 1;
   std::string jumpLabel_;
-  bool playing_ = true;
+  bool plays_ = true;  // set by play, cleared by stop
   bool constructed_ = false;
   int enterDepth_ = 0;
   uint64_t advancedStamp_ = 0;

@@ -63,6 +63,7 @@ void Node::InsertChild(NodePtr child, int index) {
   child->parent_ = this;
   Node* raw = child.get();
   children_.insert(children_.begin() + index, std::move(child));
+  if (raw->playing_) AddPlaying(raw->playing_);
   if (onStage_) raw->NotifyStage(true);
 }
 
@@ -70,6 +71,7 @@ void Node::DetachChild(int index) {
   NodePtr child = children_[index];
   children_.erase(children_.begin() + index);
   child->parent_ = nullptr;
+  if (child->playing_) AddPlaying(-child->playing_);
   if (player_->inAdvance_) player_->KeepUntilAdvanced(*this, child);
   if (child->onStage_) child->NotifyStage(false);
 }

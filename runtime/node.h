@@ -130,12 +130,19 @@ class Node : public std::enable_shared_from_this<Node> {
   void NotifyStage(bool added);
   void InsertChild(NodePtr child, int index);
   void DetachChild(int index);
+  // Adds to the count of playing clips of this node's subtree and of every ancestor's.
+  void AddPlaying(int delta) {
+    for (Node* n = this; n; n = n->parent_) n->playing_ += delta;
+  }
 
   Player* player_;
   NodeKind kind_;
   uint64_t serial_;
   Node* parent_ = nullptr;
   std::vector<NodePtr> children_;
+  // The clips of the subtree, this node included, that play on from frame to frame: the
+  // frame pass leaves a subtree without one alone, as it would advance nothing there.
+  int playing_ = 0;
   Graphics graphics_;
   std::weak_ptr<Node> mask_;
   std::unique_ptr<std::unordered_map<std::string, Value>> props_;

@@ -188,11 +188,12 @@ void Player::Step() {
 }
 
 // Every child the node had when the pass reached it, and no other, is advanced, unless
-// something took it off the node in the meantime. The pass visits every node of the tree on
-// every frame, so the children are listed as plain pointers in one list shared by the whole
-// pass; a child taken off before the pass leaves its parent is kept alive until then.
+// something took it off the node in the meantime or no clip plays on in its subtree. The
+// pass runs on every frame, so the children are listed as plain pointers in one list shared
+// by the whole pass; a child taken off before the pass leaves its parent is kept alive until
+// then.
 void Player::AdvanceTree(Node& n) {
-  if (Clip* c = n.AsClip()) c->Advance();
+  if (n.kind_ == NodeKind::Clip || n.kind_ == NodeKind::Button) static_cast<Clip&>(n).Advance();
   if (n.children_.empty()) return;
   const size_t from = advanceList_.size();
   for (const NodePtr& c : n.children_) advanceList_.push_back(c.get());
@@ -200,7 +201,8 @@ void Player::AdvanceTree(Node& n) {
   advancing_.push_back({&n, from, to});
   for (size_t i = from; i < to; ++i) {
     Node* c = advanceList_[i];
-    if (c->parent_ == &n) AdvanceTree(*c);
+    // A subtree where no clip plays on has nothing to advance: most of the tree.
+    if (c->parent_ == &n && c->playing_ > 0) AdvanceTree(*c);
   }
   advancing_.pop_back();
   advanceList_.resize(from);

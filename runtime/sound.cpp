@@ -28,12 +28,24 @@ SoundAsset MakeTone(std::string className, double lengthMs, double frequency) {
   size_t fade = std::min(n / 4, static_cast<size_t>(kToneFadeMs * kToneRate / 1000.0));
   a.Samples.resize(n);
   double step = 2 * std::numbers::pi * (std::isfinite(frequency) ? frequency : 0) / kToneRate;
+  // The sine is turned on from sample to sample by the step's rotation and taken afresh every
+  // block of samples, so that a tone a minute long costs few sines and drifts by nothing heard.
+  constexpr size_t kBlock = 64;
+  const double stepSin = std::sin(step), stepCos = std::cos(step);
+  double sine = 0, cosine = 1;
   for (size_t i = 0; i < n; ++i) {
+    if (i % kBlock == 0) {
+      sine = std::sin(step * static_cast<double>(i));
+      cosine = std::cos(step * static_cast<double>(i));
+    }
     double envelope = 1;
     if (fade > 0 && i < fade) envelope = static_cast<double>(i) / fade;
     if (fade > 0 && n - 1 - i < fade) envelope = static_cast<double>(n - 1 - i) / fade;
-    a.Samples[i] = static_cast<int16_t>(
-        std::lround(kToneAmplitude * envelope * std::sin(step * static_cast<double>(i))));
+    const double v = kToneAmplitude * envelope * sine;
+    a.Samples[i] = static_cast<int16_t>(v < 0 ? v - 0.5 : v + 0.5);  // rounded half away from 0
+    const double next = sine * stepCos + cosine * stepSin;
+    cosine = cosine * stepCos - sine * stepSin;
+    sine = next;
   }
   return a;
 }

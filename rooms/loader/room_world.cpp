@@ -33,9 +33,9 @@ bool IsKnownStartGap(const RoomIndex::FlowRef& ref) {
   return ref.Item == "IMAN_CABALLO_INV" && ref.At.Flow == "SCENE_START on SCENE_START";
 }
 
-// The threads that read the room files at most; the world load is over in a few
-// milliseconds, so more would cost more to start than they save.
-constexpr size_t kRoomReadThreads = 4;
+// The threads that read the room files at most, as many as a phone has cores; the world
+// load is over in a few milliseconds, so more would cost more to start than they save.
+constexpr size_t kRoomReadThreads = 8;
 
 }  // namespace
 

@@ -15,9 +15,6 @@
 namespace eng {
 namespace {
 
-using test::Art;
-using test::At;
-using test::Kid;
 using test::TaskSpec;
 
 struct ReblockCase {
@@ -37,10 +34,7 @@ TEST_P(Reblock, TheCharactersBaseBlocksItsCellsAgainOnceTheTaskHasEnded) {
   const ReblockCase& c = GetParam();
   rt::Player player;
   // The guard's base drawn above its feet, so that the cells it blocks lie well inside it.
-  const std::string walker = test::WalkerSymbol(player, Art::Single);
-  const std::string high = test::HighBasedWalker(player, walker);
-  test::TaskRoom r(player, {At(Kid("mcHero", walker), 20, 50), At(Kid("mcGuard", high), 70, 40),
-                            At(Kid("mcPunto", "Blank"), 110, 40)});
+  test::TaskRoom r(player, test::HeroGuardAndSpot(player));
   r.Item(r.scene, "mcHero", "HERO");
   SceneItem* guard = r.Item(r.scene, "mcGuard", "GUARD");
   SceneItem* spot = r.Item(r.scene, "mcPunto", "PUNTO");

@@ -51,6 +51,15 @@ inline std::string HighBasedWalker(rt::Player& player, const std::string& walker
   return "HighBased";
 }
 
+// A hero at (20, 50), a guard drawn with its base above its feet (`HighBasedWalker`) at (70, 40)
+// and a blank spot at (110, 40): a room where a second walker's base can be seen to block.
+inline std::vector<rt::Placement> HeroGuardAndSpot(rt::Player& player) {
+  const std::string walker = WalkerSymbol(player, Art::Single);
+  const std::string high = HighBasedWalker(player, walker);
+  return {At(Kid("mcHero", walker), 20, 50), At(Kid("mcGuard", high), 70, 40),
+          At(Kid("mcPunto", "Blank"), 110, 40)};
+}
+
 class TaskRoom : public WalkWorld {
  public:
   using WalkWorld::WalkWorld;

@@ -485,10 +485,7 @@ namespace {
 // walker standing on its base.
 TEST(WalkSecondWalker, ABaseAwayFromTheFeetIsReleasedAndBlockedAgain) {
   rt::Player player;
-  const std::string walker = test::WalkerSymbol(player, Art::Single);
-  const std::string high = test::HighBasedWalker(player, walker);
-  test::TaskRoom r(player, {At(Kid("mcHero", walker), 20, 50), At(Kid("mcGuard", high), 70, 40),
-                            At(Kid("mcPunto", "Blank"), 110, 40)});
+  test::TaskRoom r(player, test::HeroGuardAndSpot(player));
   r.Item(r.scene, "mcHero", "HERO");
   SceneItem* guard = r.Item(r.scene, "mcGuard", "GUARD");
   SceneItem* spot = r.Item(r.scene, "mcPunto", "PUNTO");

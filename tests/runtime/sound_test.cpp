@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "runtime/player.h"
 
@@ -46,6 +47,21 @@ TEST(MakeTone, IsAQuietSineThatFadesInAndOut) {
   EXPECT_LT(std::abs(a.Samples[10]), peak / 4);  // still fading in after 10 samples
   EXPECT_TRUE(MakeTone("none", 0, 440).Samples.empty());
   EXPECT_TRUE(MakeTone("bad", std::nan(""), 440).Samples.empty());
+}
+
+// A minute-long tone stays on the sine: every sample within one step of the sine taken
+// afresh, at its end as at its start.
+TEST(MakeTone, ALongToneKeepsToTheSine) {
+  SoundAsset a = MakeTone("music", 60000, 523.25);
+  ASSERT_EQ(a.Samples.size(), 60u * 22050u);
+  const double step = 2 * std::numbers::pi * 523.25 / 22050;
+  const size_t fade = 220;  // 10 ms
+  int worst = 0;
+  for (size_t i = fade; i + fade < a.Samples.size(); ++i) {
+    const auto exact = static_cast<int>(std::lround(0.3 * 32767 * std::sin(step * i)));
+    worst = std::max(worst, std::abs(exact - a.Samples[i]));
+  }
+  EXPECT_LE(worst, 1);
 }
 
 TEST(SoundSystem, CompletionArrivesOnTheUpdateThatSeesTheEnd) {

@@ -192,6 +192,59 @@ TEST(Timeline, ClipsOffStageDoNotAdvance) {
   EXPECT_EQ(c->CurrentFrame(), 1);
 }
 
+// The pass skips the subtrees where no clip plays on, so every way a clip starts or stops
+// playing, and every way a playing clip comes into or leaves a subtree, must reach the
+// subtree's ancestors: a clip nested in a stopped one under a container plays on, stops,
+// plays again, and carries on in the container it is moved to; one stopped by its own frame
+// action and played from outside plays on.
+TEST(Timeline, ClipsDeepInStoppedSubtreesPlayOnWhateverStartsThem) {
+  Fixture f;
+  f.Add("leaf", 10);
+  Symbol& outer = f.Add("outer", 10);
+  outer.Children.push_back(Fixture::Place("inner", "leaf"));
+  f.Add("halts", 10).Actions[1] = {{ActionKind::Stop}};
+  Node* root = f.player.Root();
+  auto box = f.player.CreateContainer("box");
+  root->AddChild(box);
+  auto holder = f.player.CreateClip("outer", "holder");
+  holder->Stop();
+  box->AddChild(holder);
+  auto* inner = static_cast<Clip*>(holder->ChildByName("inner"));
+  ASSERT_NE(inner, nullptr);
+  f.Steps(2);
+  EXPECT_EQ(holder->CurrentFrame(), 1);
+  EXPECT_EQ(inner->CurrentFrame(), 3);
+  inner->Stop();
+  f.Steps(2);
+  EXPECT_EQ(inner->CurrentFrame(), 3);
+  inner->Play();
+  f.Steps(1);
+  EXPECT_EQ(inner->CurrentFrame(), 4);
+  inner->GotoAndStop(6);
+  f.Steps(1);
+  EXPECT_EQ(inner->CurrentFrame(), 6);
+  inner->GotoAndPlay(8);
+  f.Steps(1);
+  EXPECT_EQ(inner->CurrentFrame(), 9);
+
+  auto other = f.player.CreateContainer("other");
+  root->AddChild(other);
+  other->AddChild(holder->RemoveChild(inner));
+  f.Steps(1);
+  EXPECT_EQ(inner->CurrentFrame(), 10);
+  holder->Play();
+  f.Steps(1);
+  EXPECT_EQ(holder->CurrentFrame(), 2);
+  EXPECT_EQ(inner->CurrentFrame(), 1);
+
+  Clip* halts = f.Show("halts", "halts");
+  f.Steps(3);
+  EXPECT_EQ(halts->CurrentFrame(), 2);
+  halts->Play();
+  f.Steps(2);
+  EXPECT_EQ(halts->CurrentFrame(), 4);
+}
+
 // A frame script that changes its parent's child list in the middle of the pass: a sibling
 // taken off is not advanced and stays alive until the pass leaves the parent, a child added
 // is first advanced on the next frame, and a sibling moved ahead of the pass is advanced once.
