@@ -36,10 +36,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The lose labels of rooms not built yet, which no play-through can reach: each goes when
-// its room lands. Written "ROOM LABEL".
-const std::set<std::string> kLoseLabelsNotPlayedYet = {};
-
 TEST(WholeGame, EveryRoomLoadsWithNoError) {
   const RoomWorld& world = test::Shipped();
   std::string errors;
@@ -155,15 +151,10 @@ TEST(WholeGame, EveryLoseLabelIsReachedByAPlay) {
     const size_t at = line.find(": screen mcPerdiste ");
     if (at != std::string::npos) reached.insert(line.substr(at + 20));
   }
-  std::string missing, stale;
-  for (const auto& [label, where] : labels) {
-    const bool expected = kLoseLabelsNotPlayedYet.count(where) > 0;
-    if (!reached.count(label) && !expected) missing += "\n  " + where;
-    if (reached.count(label) && expected) stale += "\n  " + where;
-  }
+  std::string missing;
+  for (const auto& [label, where] : labels)
+    if (!reached.count(label)) missing += "\n  " + where;
   EXPECT_TRUE(missing.empty()) << "lose labels no play-through reaches:" << missing;
-  EXPECT_TRUE(stale.empty()) << "reached now, to be dropped from the expected-missing list:"
-                             << stale;
 }
 
 TEST(WholeGame, NoPlayLeavesACharactersBaseReleased) {
