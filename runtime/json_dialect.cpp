@@ -356,9 +356,13 @@ class FastReader {
 
 }  // namespace
 
+bool ReadPlainJsonDialect(std::string_view text, OrderedJson& out) {
+  return FastReader(text).Read(out);
+}
+
 JsonDocument ParseJsonDialect(std::string_view text) {
   JsonDocument out;
-  if (FastReader(text).Read(out.Doc)) return out;
+  if (ReadPlainJsonDialect(text, out.Doc)) return out;
   return ParseJsonDialectWithLibrary(text);
 }
 

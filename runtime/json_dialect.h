@@ -40,6 +40,10 @@ JsonDocument ParseJsonDialect(std::string_view text);
 // falls back on, and what it is compared with.
 JsonDocument ParseJsonDialectWithLibrary(std::string_view text);
 
+// Our reader alone: whether it took the text (its tree then in `out`) or leaves it to the
+// library.
+bool ReadPlainJsonDialect(std::string_view text, OrderedJson& out);
+
 // "a.b[2].c" from the level `from` on.
 std::string JoinJsonPath(const JsonPath& path, size_t from = 0);
 

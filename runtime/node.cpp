@@ -72,7 +72,6 @@ void Node::DetachChild(int index) {
   children_.erase(children_.begin() + index);
   child->parent_ = nullptr;
   if (child->playing_) AddPlaying(-child->playing_);
-  if (player_->inAdvance_) player_->KeepUntilAdvanced(*this, child);
   if (child->onStage_) child->NotifyStage(false);
 }
 

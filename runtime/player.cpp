@@ -188,42 +188,14 @@ void Player::Step() {
 }
 
 // Every child the node had when the pass reached it, and no other, is advanced, unless
-// something took it off the node in the meantime or no clip plays on in its subtree. The
-// pass runs on every frame, so the children are listed as plain pointers in one list shared
-// by the whole pass; a child taken off before the pass leaves its parent is kept alive until
-// then.
+// something took it off the node in the meantime or no clip plays on in its subtree.
 void Player::AdvanceTree(Node& n) {
   if (n.kind_ == NodeKind::Clip || n.kind_ == NodeKind::Button) static_cast<Clip&>(n).Advance();
   if (n.children_.empty()) return;
-  const size_t from = advanceList_.size();
-  for (const NodePtr& c : n.children_) advanceList_.push_back(c.get());
-  const size_t to = advanceList_.size();
-  advancing_.push_back({&n, from, to});
-  for (size_t i = from; i < to; ++i) {
-    Node* c = advanceList_[i];
-    // A subtree where no clip plays on has nothing to advance: most of the tree.
+  // A subtree where no clip plays on has nothing to advance: most of the tree.
+  std::vector<NodePtr> snapshot = n.children_;
+  for (auto& c : snapshot)
     if (c->parent_ == &n && c->playing_ > 0) AdvanceTree(*c);
-  }
-  advancing_.pop_back();
-  advanceList_.resize(from);
-  if (keptInAdvance_.empty()) return;
-  // Released once the lists are consistent again: a release may free a whole subtree.
-  std::vector<NodePtr> release;
-  for (size_t k = keptInAdvance_.size(); k-- > 0;)
-    if (keptInAdvance_[k].first == &n) {
-      release.push_back(std::move(keptInAdvance_[k].second));
-      keptInAdvance_.erase(keptInAdvance_.begin() + static_cast<ptrdiff_t>(k));
-    }
-}
-
-void Player::KeepUntilAdvanced(const Node& parent, const NodePtr& child) {
-  for (const Advancing& a : advancing_) {
-    if (a.Parent != &parent) continue;
-    const auto begin = advanceList_.begin() + static_cast<ptrdiff_t>(a.From);
-    const auto end = advanceList_.begin() + static_cast<ptrdiff_t>(a.To);
-    if (std::find(begin, end, child.get()) != end) keptInAdvance_.emplace_back(&parent, child);
-    return;
-  }
 }
 
 void Player::RegisterBroadcast(Node* n, EventType t) {

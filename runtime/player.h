@@ -163,19 +163,6 @@ class Player {
   double frameRate_ = 24;
   uint64_t frameCount_ = 0;
   bool inAdvance_ = false;
-  // The tree's pass: each node's children as they were when the pass reached it (a range
-  // of `advanceList_` for each node on the way down, in `advancing_`), and the children
-  // taken off such a node before the pass left it, kept alive until then, so that every
-  // pointer of a range can be followed, as a copy of each child list would allow, with no
-  // copy.
-  struct Advancing {
-    const Node* Parent;
-    size_t From, To;
-  };
-  std::vector<Advancing> advancing_;
-  std::vector<Node*> advanceList_;
-  std::vector<std::pair<const Node*, NodePtr>> keptInAdvance_;
-  void KeepUntilAdvanced(const Node& parent, const NodePtr& child);
   int instanceDepth_ = 0;    // guards against a symbol that contains itself
   uint64_t nodeSerial_ = 0;  // the last serial handed to a node
   uint64_t madeInstances_ = 0;

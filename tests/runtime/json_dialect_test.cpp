@@ -35,8 +35,20 @@ bool SameTree(const OrderedJson& a, const OrderedJson& b) {
   return a == b;
 }
 
-::testing::AssertionResult ReadsAsTheLibrary(const std::string& text) {
+// Our reader may leave any text to the library, but what it takes it must take only where the
+// library reads the text cleanly, and build the library's tree; `taken` says which it did.
+::testing::AssertionResult ReadsAsTheLibrary(const std::string& text, bool* taken = nullptr) {
+  OrderedJson own;
+  const bool took = ReadPlainJsonDialect(text, own);
+  if (taken) *taken = took;
   const JsonDocument ours = ParseJsonDialect(text), library = ParseJsonDialectWithLibrary(text);
+  if (took && (!library.Failure.empty() || !library.Duplicates.empty()))
+    return ::testing::AssertionFailure() << "taken, but the library reports \""
+                                         << library.Failure << "\" and "
+                                         << library.Duplicates.size() << " duplicates";
+  if (took && !SameTree(own, library.Doc))
+    return ::testing::AssertionFailure()
+           << "taken as " << own.dump() << " against " << library.Doc.dump();
   if (ours.Failure != library.Failure)
     return ::testing::AssertionFailure()
            << "failure \"" << ours.Failure << "\" against \"" << library.Failure << "\"";
@@ -52,6 +64,7 @@ bool SameTree(const OrderedJson& a, const OrderedJson& b) {
 struct TextCase {
   const char* Name;
   std::string Text;
+  bool Ours = false;  // plain enough that our reader takes it rather than the library
 };
 
 void PrintTo(const TextCase& c, std::ostream* os) {
@@ -61,7 +74,9 @@ void PrintTo(const TextCase& c, std::ostream* os) {
 class DialectText : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(DialectText, ReadsAsTheLibraryReadsIt) {
-  EXPECT_TRUE(ReadsAsTheLibrary(GetParam().Text));
+  bool taken = false;
+  EXPECT_TRUE(ReadsAsTheLibrary(GetParam().Text, &taken));
+  EXPECT_EQ(taken, GetParam().Ours);
 }
 
 std::string Nested(int levels) {
@@ -79,10 +94,10 @@ std::string ManyKeys(int keys) {
 const TextCase kTexts[] = {
     {"Empty", ""},
     {"OnlySpace", " \n\t\r "},
-    {"Scalars", R"([true, false, null, "", "a", 0, -0, 7, -7, 1.5, -2.25e3, 1E-2, 5e+1])"},
+    {"Scalars", R"([true, false, null, "", "a", 0, -0, 7, -7, 1.5, -2.25e3, 1E-2, 5e+1])", true},
     {"IntegerLimits",
      "[9223372036854775807, -9223372036854775808, 18446744073709551615, "
-     "18446744073709551616, -9223372036854775809]"},
+     "18446744073709551616, -9223372036854775809]", true},
     {"FloatEdges", "[1e400, -1e400, 1e-400, 0.1, 123456789012345678901234567890.5]"},
     {"BadNumbers", "[01]"},
     {"PlusSign", "[+1]"},
@@ -92,24 +107,24 @@ const TextCase kTexts[] = {
     {"Escapes", R"(["\"\\\/\b\f\n\r\t", "a\u00e9b", "\ud83d\ude00", "\ud800"])"},
     {"BadEscape", R"(["\x"])"},
     {"ControlCharacter", std::string("[\"a") + '\x01' + "\"]"},
-    {"Utf8", "[\"\xc3\xa9\xe4\xb8\xad\xf0\x9f\x98\x80\"]"},
+    {"Utf8", "[\"\xc3\xa9\xe4\xb8\xad\xf0\x9f\x98\x80\"]", true},
     {"Utf8Overlong", "[\"\xc0\xaf\"]"},
     {"Utf8Surrogate", "[\"\xed\xa0\x80\"]"},
     {"Utf8BeyondRange", "[\"\xf4\x90\x80\x80\"]"},
     {"Utf8Cut", "[\"\xe4\xb8\"]"},
     {"ByteOrderMark", "\xef\xbb\xbf{\"a\": 1}"},
     {"BrokenByteOrderMark", "\xef\xbb{\"a\": 1}"},
-    {"Comments", "// head\n{ /* a */ \"a\" /* b */ : // c\n 1 /**/, \"b\": [ /***/ ] } // end"},
-    {"CommentAtTheEnd", "{\"a\": 1} // no newline"},
+    {"Comments", "// head\n{ /* a */ \"a\" /* b */ : // c\n 1 /**/, \"b\": [ /***/ ] } // end", true},
+    {"CommentAtTheEnd", "{\"a\": 1} // no newline", true},
     {"UnclosedComment", "{\"a\": 1} /* open"},
     {"LoneSlash", "{\"a\": 1} /"},
     {"NulInComment", std::string("{\"a\": 1} // x") + '\0' + "\n"},
     {"DuplicateKeys", R"({"a": 1, "b": {"c": 2, "c": [3]}, "a": {"x": 4}})"},
     {"DuplicateInArray", R"({"list": [{"k": 1}, {"k": 2, "k": 3}]})"},
-    {"KeyOrder", R"({"z": 1, "a": 2, "m": {"y": 3, "b": 4}})"},
+    {"KeyOrder", R"({"z": 1, "a": 2, "m": {"y": 3, "b": 4}})", true},
     {"ManyKeys", ManyKeys(200)},
     {"TooManyKeys", ManyKeys(10001)},
-    {"DeepestAllowed", Nested(24)},
+    {"DeepestAllowed", Nested(24), true},
     {"TooDeep", Nested(25)},
     {"TrailingComma", R"({"a": [1, 2,], "b": 3,})"},
     {"MissingColon", R"({"a" 1})"},
@@ -118,7 +133,7 @@ const TextCase kTexts[] = {
     {"LiteralCut", "[tru]"},
     {"LiteralRunOn", "[truex]"},
     {"Unterminated", R"({"a": [1, 2)"},
-    {"TopLevelScalar", " 42 "},
+    {"TopLevelScalar", " 42 ", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Texts, DialectText, ::testing::ValuesIn(kTexts),
@@ -136,7 +151,13 @@ TEST(DialectFiles, EveryShippedDataFileReadsAsTheLibraryReadsIt) {
       std::ifstream in(f.path(), std::ios::binary);
       std::stringstream text;
       text << in.rdbuf();
-      EXPECT_TRUE(ReadsAsTheLibrary(text.str())) << f.path();
+      // Fixtures with broken art aside, every data file is plain enough for our reader.
+      bool taken = false;
+      EXPECT_TRUE(ReadsAsTheLibrary(text.str(), &taken)) << f.path();
+      const JsonDocument library = ParseJsonDialectWithLibrary(text.str());
+      if (library.Failure.empty() && library.Duplicates.empty()) {
+        EXPECT_TRUE(taken) << f.path();
+      }
       ++files;
     }
   }
