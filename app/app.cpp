@@ -23,7 +23,7 @@ App::App(rt::Player& player, AppOptions options)
     : Player(player), Main(player), Engine(player, Main) {
   Main.TheEngine = &Engine;
   rt::ArtBundle art = rt::LoadArtFolder(options.ArtFolder);
-  rt::InstallArt(player, art);
+  rt::InstallArt(player, art, rt::ArtInstall::Take);
   for (const rt::ArtError& error : art.Errors) artErrors_.push_back(error.Text());
   for (const rt::SoundDef& s : art.Sounds)
     player.Sound().Register(rt::MakeTone(s.ClassName, s.LengthMs, s.Frequency));

@@ -296,25 +296,27 @@ std::string ChildPathFault(const Library& lib, const Symbol& s, int frame,
 
 }  // namespace
 
-int InstallArt(Player& player, ArtBundle& bundle) {
+int InstallArt(Player& player, ArtBundle& bundle, ArtInstall how) {
   size_t first = bundle.Errors.size();
   auto fail = [&](const Symbol& s, std::string field, std::string message) {
     bundle.Errors.push_back({s.SourceFile, s.ClassName, std::move(field), std::move(message)});
   };
 
-  // Copies, so that the bundle stays a faithful record of what the files hold.
   std::vector<Symbol> work;
   std::unordered_set<std::string> names;
-  for (const Symbol& s : bundle.Symbols) {
+  for (Symbol& s : bundle.Symbols) {
     if (s.ClassName.empty())
       fail(s, "class", "missing");
     else if (player.FindSymbol(s.ClassName))
       fail(s, "class", "the player already has this class; the first is kept");
     else if (!names.insert(s.ClassName).second)
       fail(s, "class", "defined twice; the first is kept");
+    else if (how == ArtInstall::Take)
+      work.push_back(std::move(s));
     else
       work.push_back(s);
   }
+  if (how == ArtInstall::Take) bundle.Symbols.clear();
 
   Library lib(player, work);
   BreakCycles(lib, work, bundle);

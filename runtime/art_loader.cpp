@@ -37,12 +37,41 @@ std::string Brief(const Json& v) {
   return s.size() > 40 ? s.substr(0, 37) + "..." : s;
 }
 
-std::string Sub(const std::string& field, std::string_view key) {
-  return field.empty() ? std::string(key) : field + "." + std::string(key);
+// Where a value sits in its symbol ("shapes[3].polygon[2]"): spelled out only when a
+// report names it, since a file is read value by value and nearly all of them are good.
+// A Where refers to the one it lies in, which must outlive it.
+class Where {
+ public:
+  Where(const char* key) : key_(key) {}
+  Where(std::string_view key) : key_(key) {}
+  Where(const std::string& key) : key_(key) {}
+  static Where Key(const Where& in, std::string_view key) { return Where(&in, key, 0, false); }
+  static Where At(const Where& in, size_t index) { return Where(&in, {}, index, true); }
+
+  // "in.key" ("key" when in is ""), "in[index]".
+  std::string Text() const {
+    if (!in_) return std::string(key_);
+    std::string out = in_->Text();
+    if (isIndex_) return out + "[" + std::to_string(index_) + "]";
+    return out.empty() ? std::string(key_) : out + "." + std::string(key_);
+  }
+
+ private:
+  Where(const Where* in, std::string_view key, size_t index, bool isIndex)
+      : in_(in), key_(key), index_(index), isIndex_(isIndex) {}
+
+  const Where* in_ = nullptr;
+  std::string_view key_;
+  size_t index_ = 0;
+  bool isIndex_ = false;
+};
+
+Where Sub(const Where& field, std::string_view key) {
+  return Where::Key(field, key);
 }
 
-std::string At(const std::string& field, size_t i) {
-  return field + "[" + std::to_string(i) + "]";
+Where At(const Where& field, size_t i) {
+  return Where::At(field, i);
 }
 
 std::string Quoted(std::string_view s) {
@@ -83,33 +112,32 @@ class Checker {
  public:
   Checker(FileReport& report, std::string symbol) : report_(report), symbol_(std::move(symbol)) {}
 
-  void Fail(std::string field, std::string message) {
+  void Fail(const Where& field, std::string message) {
     ++errors_;
-    report_.Add(symbol_, std::move(field), std::move(message));
+    report_.Add(symbol_, field.Text(), std::move(message));
   }
   size_t Errors() const { return errors_; }
   void Rename(std::string symbol) { symbol_ = std::move(symbol); }
 
-  bool Object(const Json& v, const std::string& field) {
+  bool Object(const Json& v, const Where& field) {
     if (v.is_object()) return true;
     Fail(field, "must be an object {...}, not " + Brief(v));
     return false;
   }
-  bool Array(const Json& v, const std::string& field) {
+  bool Array(const Json& v, const Where& field) {
     if (v.is_array()) return true;
     Fail(field, "must be a list [...], not " + Brief(v));
     return false;
   }
 
   // Unknown keys are errors so that a misspelt key is never silently ignored.
-  void Keys(const Json& obj, const std::string& field,
-            std::initializer_list<std::string_view> allowed) {
+  void Keys(const Json& obj, const Where& field, std::initializer_list<std::string_view> allowed) {
     for (const auto& item : obj.items())
       if (std::find(allowed.begin(), allowed.end(), item.key()) == allowed.end())
         Fail(Sub(field, item.key()), "unknown key");
   }
 
-  std::optional<int> Int(const Json& v, const std::string& field, int lo, int hi) {
+  std::optional<int> Int(const Json& v, const Where& field, int lo, int hi) {
     bool whole = v.is_number_integer();
     long long n = 0;
     if (v.is_number_unsigned())
@@ -124,7 +152,7 @@ class Checker {
     return std::nullopt;
   }
 
-  std::optional<double> Num(const Json& v, const std::string& field, double lo, double hi) {
+  std::optional<double> Num(const Json& v, const Where& field, double lo, double hi) {
     if (v.is_number()) {
       double d = v.get<double>();
       if (std::isfinite(d) && d >= lo && d <= hi) return d;
@@ -133,19 +161,19 @@ class Checker {
     return std::nullopt;
   }
 
-  std::optional<bool> Bool(const Json& v, const std::string& field) {
+  std::optional<bool> Bool(const Json& v, const Where& field) {
     if (v.is_boolean()) return v.get<bool>();
     Fail(field, "must be true or false, not " + Brief(v));
     return std::nullopt;
   }
 
-  std::optional<std::string> String(const Json& v, const std::string& field) {
+  std::optional<std::string> String(const Json& v, const Where& field) {
     if (v.is_string()) return v.get<std::string>();
     Fail(field, "must be a string, not " + Brief(v));
     return std::nullopt;
   }
 
-  std::optional<std::string> Name(const Json& v, const std::string& field, NameKind kind) {
+  std::optional<std::string> Name(const Json& v, const Where& field, NameKind kind) {
     std::optional<std::string> s = String(v, field);
     if (!s) return s;
     const char* problem = nullptr;
@@ -166,7 +194,7 @@ class Checker {
     return std::nullopt;
   }
 
-  std::optional<uint32_t> Colour(const Json& v, const std::string& field) {
+  std::optional<uint32_t> Colour(const Json& v, const Where& field) {
     if (v.is_string()) {
       const std::string& s = v.get_ref<const std::string&>();
       if (s.size() == 7 && s[0] == '#' && std::all_of(s.begin() + 1, s.end(), [](char c) {
@@ -179,7 +207,7 @@ class Checker {
   }
 
   // [first, last] or [first] (to the end), within the symbol's frames.
-  std::optional<FrameRange> Range(const Json& v, const std::string& field, int total) {
+  std::optional<FrameRange> Range(const Json& v, const Where& field, int total) {
     if (v.is_array() && (v.size() == 1 || v.size() == 2)) {
       std::optional<int> first = Int(v[0], At(field, 0), 1, total);
       std::optional<int> last = v.size() == 2 && first ? Int(v[1], At(field, 1), *first, total)
@@ -192,8 +220,7 @@ class Checker {
   }
 
   // A list of exactly n numbers within [lo, hi].
-  bool Numbers(const Json& v, const std::string& field, size_t n, double lo, double hi,
-               double* out) {
+  bool Numbers(const Json& v, const Where& field, size_t n, double lo, double hi, double* out) {
     if (!v.is_array() || v.size() != n) {
       Fail(field, "must be a list of " + std::to_string(n) + " numbers, not " + Brief(v));
       return false;
@@ -311,8 +338,9 @@ class SymbolReader {
 
   void ReadScenes(const Json& v) {
     if (!c_.Array(v, "scenes")) return;
+    const Where scenes("scenes");
     for (size_t i = 0; i < v.size(); ++i) {
-      std::string field = At("scenes", i);
+      const Where field = At(scenes, i);
       const Json& e = v[i];
       if (!c_.Object(e, field)) continue;
       c_.Keys(e, field, {"name", "frame"});
@@ -342,7 +370,7 @@ class SymbolReader {
     return scene;
   }
 
-  void AddLabel(const Json& nameValue, const Json& frameValue, const std::string& field) {
+  void AddLabel(const Json& nameValue, const Json& frameValue, const Where& field) {
     std::optional<std::string> name = c_.Name(nameValue, field, NameKind::Label);
     std::optional<int> frame = c_.Int(frameValue, field, 1, s_.TotalFrames);
     if (!name || !frame) return;
@@ -379,10 +407,11 @@ class SymbolReader {
 
   void ReadActions(const Json& v) {
     if (!c_.Object(v, "actions")) return;
+    const Where actions("actions");
     std::vector<std::vector<FrameAction>> byFrame;
     std::vector<bool> seen;
     for (const auto& item : v.items()) {
-      std::string field = Sub("actions", item.key());
+      const Where field = Sub(actions, item.key());
       const std::string& key = item.key();
       int frame = 0;
       if (!key.empty() && key.size() <= 5 &&
@@ -415,7 +444,7 @@ class SymbolReader {
     s_.Actions = std::move(byFrame);
   }
 
-  std::optional<FrameAction> ReadAction(const Json& v, const std::string& field) {
+  std::optional<FrameAction> ReadAction(const Json& v, const Where& field) {
     if (v.is_string()) {
       const ActionName* a = FindAction(v.get_ref<const std::string&>());
       if (!a) {
@@ -451,7 +480,7 @@ class SymbolReader {
       return std::nullopt;
     }
     FrameAction out(action->Kind);
-    std::string valueField = Sub(field, action->Name);
+    const Where valueField = Sub(field, action->Name);
     if (action->Kind == ActionKind::ChildGotoStop)
       c_.Keys(v, field, {action->Name, "unguarded", "frame"});
     else
@@ -489,7 +518,7 @@ class SymbolReader {
         s_.Children.push_back(std::move(*p));
   }
 
-  std::optional<Placement> ReadChild(const Json& v, const std::string& field) {
+  std::optional<Placement> ReadChild(const Json& v, const Where& field) {
     if (!c_.Object(v, field)) return std::nullopt;
     size_t before = c_.Errors();
     c_.Keys(v, field,
@@ -525,7 +554,7 @@ class SymbolReader {
     return p;
   }
 
-  std::optional<TextFieldDef> ReadTextField(const Json& v, const std::string& field) {
+  std::optional<TextFieldDef> ReadTextField(const Json& v, const Where& field) {
     if (!c_.Object(v, field)) return std::nullopt;
     c_.Keys(v, field,
             {"text", "width", "height", "size", "color", "glow", "bold", "wordWrap", "multiline",
@@ -565,8 +594,8 @@ class SymbolReader {
 
   // Points of a polygon or line: [[x, y], ...]; a polygon's are whole numbers, so that
   // walk areas scan the same on every machine.
-  std::optional<std::vector<Point>> ReadPoints(const Json& v, const std::string& field,
-                                               size_t least, bool integers) {
+  std::optional<std::vector<Point>> ReadPoints(const Json& v, const Where& field, size_t least,
+                                               bool integers) {
     if (!v.is_array() || v.size() < least) {
       c_.Fail(field, "must be a list of at least " + std::to_string(least) +
                          " points [x, y], not " + Brief(v));
@@ -582,7 +611,7 @@ class SymbolReader {
     pts.reserve(v.size());
     for (size_t i = 0; i < v.size(); ++i) {
       const Json& p = v[i];
-      std::string pf = At(field, i);
+      const Where pf = At(field, i);
       if (integers && !(p.is_array() && p.size() == 2 && p[0].is_number_integer() &&
                         p[1].is_number_integer())) {
         c_.Fail(pf, "must be a point of whole numbers [x, y], not " + Brief(p));
@@ -595,7 +624,7 @@ class SymbolReader {
     return pts;
   }
 
-  std::optional<Shape> ReadShape(const Json& v, const std::string& field) {
+  std::optional<Shape> ReadShape(const Json& v, const Where& field) {
     if (!c_.Object(v, field)) return std::nullopt;
     std::string_view kind;
     for (std::string_view g : kGeometry)
@@ -613,7 +642,7 @@ class SymbolReader {
     }
     size_t before = c_.Errors();
     const Json& g = *Find(v, kind);
-    std::string gf = Sub(field, kind);
+    const Where gf = Sub(field, kind);
     std::optional<Shape> s;
     if (kind == "line") {
       c_.Keys(v, field, {"line", "stroke", "width", "frames"});
@@ -689,9 +718,10 @@ class SymbolReader {
 
 void ReadSounds(const Json& v, Checker& c, Budget& budget, ArtBundle& out) {
   if (!c.Array(v, "sounds")) return;
+  const Where sounds("sounds");
   std::unordered_set<std::string> names;
   for (size_t i = 0; i < v.size(); ++i) {
-    std::string field = At("sounds", i);
+    const Where field = At(sounds, i);
     const Json& e = v[i];
     if (!c.Object(e, field)) continue;
     size_t before = c.Errors();

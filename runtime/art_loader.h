@@ -53,7 +53,10 @@ ArtBundle LoadArtFolder(const std::string& folder);
 // cycle's closing child is left out of its symbol so that instantiation cannot recurse; a
 // missing child symbol and a walk-loop end without its label are reported and kept.
 // Returns the number of errors found here (appended to bundle.Errors) and
-// logs every error of the bundle as "ERROR art: ...".
-int InstallArt(Player& player, ArtBundle& bundle);
+// logs every error of the bundle as "ERROR art: ...". Copy leaves the bundle's symbols a
+// faithful record of what the files hold; Take moves them into the player, for a caller
+// with no further use for them.
+enum class ArtInstall { Copy, Take };
+int InstallArt(Player& player, ArtBundle& bundle, ArtInstall how = ArtInstall::Copy);
 
 }  // namespace rt

@@ -1,5 +1,6 @@
 #include "runtime/shape.h"
 
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -89,12 +90,19 @@ Shape MakeRoundRect(double x, double y, double w, double h, double radius) {
 }
 
 Shape MakeEllipse(double cx, double cy, double rx, double ry) {
+  constexpr int kSteps = 48;
+  // The unit circle's points, the same for every ellipse: the art holds thousands.
+  static const std::array<Point, kSteps> kCircle = [] {
+    std::array<Point, kSteps> circle;
+    for (int i = 0; i < kSteps; ++i) {
+      double a = 2 * std::numbers::pi * i / kSteps;
+      circle[i] = {std::cos(a), std::sin(a)};
+    }
+    return circle;
+  }();
   std::vector<Point> pts;
-  const int steps = 48;
-  for (int i = 0; i < steps; ++i) {
-    double a = 2 * std::numbers::pi * i / steps;
-    pts.push_back({cx + rx * std::cos(a), cy + ry * std::sin(a)});
-  }
+  pts.reserve(kSteps);
+  for (const Point& unit : kCircle) pts.push_back({cx + rx * unit.X, cy + ry * unit.Y});
   Shape s = MakePolygon(std::move(pts));
   s.Kind = ShapeKind::Ellipse;
   s.Box = {cx - rx, cy - ry, 2 * rx, 2 * ry};
@@ -125,7 +133,9 @@ void Graphics::Push(Shape s) {
   if (s.Fill.On || s.Stroke.On) shapes_.push_back(std::move(s));
 }
 
-void Graphics::DrawRect(double x, double y, double w, double h) { Push(MakeRect(x, y, w, h)); }
+void Graphics::DrawRect(double x, double y, double w, double h) {
+  Push(MakeRect(x, y, w, h));
+}
 
 void Graphics::DrawRoundRect(double x, double y, double w, double h, double ellipseSize) {
   Push(MakeRoundRect(x, y, w, h, ellipseSize / 2));
@@ -135,7 +145,9 @@ void Graphics::DrawEllipse(double cx, double cy, double rx, double ry) {
   Push(MakeEllipse(cx, cy, rx, ry));
 }
 
-void Graphics::DrawPolygon(std::vector<Point> points) { Push(MakePolygon(std::move(points))); }
+void Graphics::DrawPolygon(std::vector<Point> points) {
+  Push(MakePolygon(std::move(points)));
+}
 
 void Graphics::BeginFill(uint32_t rgb, double alpha) {
   ClosePath();
