@@ -9,6 +9,8 @@
 #include <string_view>
 #include <variant>
 
+#include "runtime/shared_text.h"
+
 namespace rt {
 
 class Node;
@@ -28,6 +30,7 @@ class Value {
   Value(double n) : v_(n) {}
   Value(const char* s) : v_(std::string(s)) {}
   Value(std::string s) : v_(std::move(s)) {}
+  Value(const SharedText& s) : v_(s.str()) {}
   Value(Object* o) : v_(o) {}
   Value(const std::shared_ptr<Node>& n) : v_(std::weak_ptr<Node>(n)) {}
   static Value FromNode(Node* n);

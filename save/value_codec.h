@@ -18,6 +18,7 @@
 #include <variant>
 #include <vector>
 
+#include "runtime/shared_text.h"
 #include "runtime/value.h"
 
 namespace rt {
@@ -143,6 +144,10 @@ SavedValue FieldValue(const Engine& e, const T& field) {
     return SavedValue::Number(static_cast<double>(field));
   } else if constexpr (std::is_same_v<T, std::string>) {
     return SavedValue::Text(field);
+  } else if constexpr (std::is_same_v<T, rt::SharedText>) {
+    return SavedValue::Text(field.str());
+  } else if constexpr (std::is_same_v<T, rt::OptionalText>) {
+    return field ? SavedValue::Text(*field) : SavedValue{};
   } else if constexpr (IsOptional<T>::value) {
     return field ? FieldValue(e, *field) : SavedValue{};
   } else if constexpr (IsVector<T>::value) {
@@ -196,7 +201,8 @@ bool ReadField(const Engine& e, const SavedValue& v, T& field) {
     }
     field = static_cast<T>(*n);
     return true;
-  } else if constexpr (std::is_same_v<T, std::string>) {
+  } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, rt::SharedText> ||
+                       std::is_same_v<T, rt::OptionalText>) {
     const std::string* s = v.Get<std::string>();
     if (!s) return false;
     field = *s;
