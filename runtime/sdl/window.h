@@ -23,6 +23,10 @@ struct WindowOptions {
 // presented, and the last one is presented again when the window is exposed or resized.
 int RunWindow(Player& player, TtfFont& font, const WindowOptions& opts);
 
+// Starts SDL's video for a window on a display; false, with why, when there is none. The
+// drivers that show nothing are taken only when SDL_VIDEODRIVER asks for one (the tests).
+bool StartVideo(std::string& error);
+
 // The engine's key code for an SDL keycode; 0 for keys the game does not see.
 int EngineKeyCode(int32_t sdlKeycode);
 // Backspace and the phone's back key stand for the device back key.
