@@ -7,9 +7,15 @@
 namespace rt {
 namespace {
 
-constexpr int kToneRate = 22050;
-constexpr double kToneAmplitude = 0.3 * 32767;  // loud enough to hear, quiet beside music
-constexpr double kToneFadeMs = 10;              // no click at either end
+constexpr int kSoundRate = 22050;
+// What a plain tone is made with: loud enough to hear, quiet beside the music, and a fade of
+// 10 ms at either end so that it does not click.
+constexpr double kToneVolume = 0.3;
+constexpr double kToneFadeMs = 10;
+// Harmonics above this share of the sample rate would fold back as tones nobody wrote.
+constexpr double kHighestHarmonic = 0.45;
+// A bound for callers that do not bound lengths themselves (the art files' checks do).
+constexpr double kMaxScoreMs = 10 * 60 * 1000;
 
 // Volumes are fractions; NaN and out-of-range values from callers become the nearest
 // sensible one instead of reaching the mixer.
@@ -17,37 +23,149 @@ double Clamp01(double v) {
   return !(v > 0) ? 0 : v > 1 ? 1 : v;
 }
 
-}  // namespace
+double NonNegative(double v) {
+  return v > 0 && std::isfinite(v) ? v : 0;
+}
 
-SoundAsset MakeTone(std::string className, double lengthMs, double frequency) {
-  SoundAsset a;
-  a.ClassName = std::move(className);
-  a.SampleRate = kToneRate;
-  if (!(lengthMs > 0)) return a;
-  auto n = static_cast<size_t>(std::llround(lengthMs * kToneRate / 1000.0));
-  size_t fade = std::min(n / 4, static_cast<size_t>(kToneFadeMs * kToneRate / 1000.0));
-  a.Samples.resize(n);
-  double step = 2 * std::numbers::pi * (std::isfinite(frequency) ? frequency : 0) / kToneRate;
-  // The sine is turned on from sample to sample by the step's rotation and taken afresh every
-  // block of samples, so that a tone a minute long costs few sines and drifts by nothing heard.
+size_t SampleAt(double ms) {
+  return static_cast<size_t>(std::llround(ms * kSoundRate / 1000.0));
+}
+
+// The note's loudness at sample i of n: a half cosine up over the attack and down over the
+// release, each ending on silence, so that neither end clicks.
+double Envelope(size_t i, size_t n, double attack, double release) {
+  double e = 1;
+  if (static_cast<double>(i) < attack)
+    e *= 0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) / attack);
+  const double left = static_cast<double>(n - 1 - i);
+  if (left < release) e *= 0.5 - 0.5 * std::cos(std::numbers::pi * left / release);
+  return e;
+}
+
+struct Voice {
+  std::vector<double> Timbre;     // the harmonics' strengths, none below 0
+  std::vector<double> Harmonics;  // the note's, scaled so that their sum is the peak
+  double Peak = 0;                // in sample units
+  double Phase = 0;               // of the fundamental, in radians, kept below 2 pi
+
+  // The wave at the current phase: the harmonics' sines from the fundamental's by the
+  // angle-sum recurrence, k of them at most.
+  double Wave(double sine, double cosine, size_t k) const {
+    double previous = 0, current = sine, sum = 0;
+    for (size_t h = 0; h < k; ++h) {
+      sum += Harmonics[h] * current;
+      const double next = 2 * cosine * current - previous;
+      previous = current;
+      current = next;
+    }
+    return sum;
+  }
+  void Advance(double step) {
+    Phase += step;
+    if (Phase >= 2 * std::numbers::pi) Phase = std::fmod(Phase, 2 * std::numbers::pi);
+  }
+};
+
+void RenderNote(Voice& voice, const ScoreNote& note, const Score& score, int16_t* out, size_t n) {
+  const double from = NonNegative(note.Hz);
+  const double to = note.ToHz > 0 && std::isfinite(note.ToHz) ? note.ToHz : from;
+  // The harmonics that stay below the fold over the whole note, scaled so that a high note
+  // that loses some is as loud as a low one.
+  size_t k = 0;
+  double strength = 0;
+  while (k < voice.Timbre.size() &&
+         static_cast<double>(k + 1) * std::max(from, to) < kHighestHarmonic * kSoundRate)
+    strength += voice.Timbre[k++];
+  if (!(strength > 0)) return;
+  voice.Harmonics.resize(k);
+  for (size_t h = 0; h < k; ++h) voice.Harmonics[h] = voice.Timbre[h] * voice.Peak / strength;
+  double attack = (note.AttackMs >= 0 ? NonNegative(note.AttackMs) : NonNegative(score.AttackMs)) *
+                  kSoundRate / 1000.0;
+  double release =
+      (note.ReleaseMs >= 0 ? NonNegative(note.ReleaseMs) : NonNegative(score.ReleaseMs)) *
+      kSoundRate / 1000.0;
+  if (attack + release > static_cast<double>(n)) {
+    const double fit = static_cast<double>(n) / (attack + release);
+    attack *= fit;
+    release *= fit;
+  }
+  const double twoPi = 2 * std::numbers::pi;
+  double step = twoPi * from / kSoundRate;
+  if (from != to && from > 0) {
+    // A glide moves by equal musical steps: the frequency is multiplied by the same ratio
+    // from each sample to the next.
+    const double ratio = std::pow(to / from, 1.0 / static_cast<double>(n));
+    for (size_t i = 0; i < n; ++i) {
+      const double v = Envelope(i, n, attack, release) *
+                       voice.Wave(std::sin(voice.Phase), std::cos(voice.Phase), k);
+      out[i] = static_cast<int16_t>(v < 0 ? v - 0.5 : v + 0.5);  // rounded half away from 0
+      voice.Advance(step);
+      step *= ratio;
+    }
+    return;
+  }
+  // A held pitch turns its sine on from sample to sample by the step's rotation, taken
+  // afresh every block of samples, so that a long note costs few sines and drifts by nothing
+  // heard.
   constexpr size_t kBlock = 64;
   const double stepSin = std::sin(step), stepCos = std::cos(step);
   double sine = 0, cosine = 1;
   for (size_t i = 0; i < n; ++i) {
     if (i % kBlock == 0) {
-      sine = std::sin(step * static_cast<double>(i));
-      cosine = std::cos(step * static_cast<double>(i));
+      sine = std::sin(voice.Phase);
+      cosine = std::cos(voice.Phase);
     }
-    double envelope = 1;
-    if (fade > 0 && i < fade) envelope = static_cast<double>(i) / fade;
-    if (fade > 0 && n - 1 - i < fade) envelope = static_cast<double>(n - 1 - i) / fade;
-    const double v = kToneAmplitude * envelope * sine;
-    a.Samples[i] = static_cast<int16_t>(v < 0 ? v - 0.5 : v + 0.5);  // rounded half away from 0
+    const double v = Envelope(i, n, attack, release) * voice.Wave(sine, cosine, k);
+    out[i] = static_cast<int16_t>(v < 0 ? v - 0.5 : v + 0.5);
     const double next = sine * stepCos + cosine * stepSin;
     cosine = cosine * stepCos - sine * stepSin;
     sine = next;
+    voice.Advance(step);
+  }
+}
+
+}  // namespace
+
+double Score::LengthMs() const {
+  double ms = 0;
+  for (const ScoreNote& note : Notes) ms += NonNegative(note.Ms) + NonNegative(note.RestMs);
+  return ms;
+}
+
+SoundAsset MakeSound(std::string className, const Score& score) {
+  SoundAsset a;
+  a.ClassName = std::move(className);
+  a.SampleRate = kSoundRate;
+  const double length = score.LengthMs();
+  if (!(length > 0) || length > kMaxScoreMs) return a;
+  a.Samples.assign(SampleAt(length), 0);
+
+  Voice voice;
+  voice.Peak = Clamp01(score.Volume) * 32767;
+  for (double h : score.Timbre) voice.Timbre.push_back(NonNegative(h));
+
+  // Each note starts on the sample nearest its time, so that rounding never adds up.
+  double at = 0;
+  for (const ScoreNote& note : score.Notes) {
+    const size_t first = SampleAt(at);
+    at += NonNegative(note.Ms);
+    const size_t last = std::min(SampleAt(at), a.Samples.size());
+    at += NonNegative(note.RestMs);
+    if (last > first) RenderNote(voice, note, score, a.Samples.data() + first, last - first);
   }
   return a;
+}
+
+Score PlainTone(double lengthMs, double frequency) {
+  Score score;
+  score.Notes = {{frequency, frequency, lengthMs, 0}};
+  score.AttackMs = score.ReleaseMs = kToneFadeMs;
+  score.Volume = kToneVolume;
+  return score;
+}
+
+SoundAsset MakeTone(std::string className, double lengthMs, double frequency) {
+  return MakeSound(std::move(className), PlainTone(lengthMs, frequency));
 }
 
 // ---------------------------------------------------------------- the sound system
@@ -70,6 +188,10 @@ void SoundSystem::Register(SoundAsset asset) {
       channels_[i].reset();
     }
   it->second = std::move(asset);
+}
+
+void SoundSystem::Register(const std::vector<SoundDef>& sounds) {
+  for (const SoundDef& s : sounds) Register(MakeSound(s.ClassName, s.Sheet));
 }
 
 bool SoundSystem::Exists(std::string_view className) const {
