@@ -31,38 +31,70 @@ size_t SampleAt(double ms) {
   return static_cast<size_t>(std::llround(ms * kSoundRate / 1000.0));
 }
 
-// The note's loudness at sample i of n: a half cosine up over the attack and down over the
-// release, each ending on silence, so that neither end clicks.
-double Envelope(size_t i, size_t n, double attack, double release) {
-  double e = 1;
-  if (static_cast<double>(i) < attack)
-    e *= 0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) / attack);
-  const double left = static_cast<double>(n - 1 - i);
-  if (left < release) e *= 0.5 - 0.5 * std::cos(std::numbers::pi * left / release);
-  return e;
+// A sine and cosine turned on by a fixed step from sample to sample, for the envelope's
+// curves: a few multiplications where the functions themselves cost far more. Started
+// afresh every block of samples, it drifts by nothing heard.
+struct Turn {
+  double Sin = 0, Cos = 1, StepSin = 0, StepCos = 1;
+  Turn(double angle, double step)
+      : Sin(std::sin(angle)),
+        Cos(std::cos(angle)),
+        StepSin(std::sin(step)),
+        StepCos(std::cos(step)) {}
+  void Next() {
+    const double s = Sin * StepCos + Cos * StepSin;
+    Cos = Cos * StepCos - Sin * StepSin;
+    Sin = s;
+  }
+};
+
+int16_t Rounded(double v) {
+  return static_cast<int16_t>(v < 0 ? v - 0.5 : v + 0.5);  // half away from 0
 }
 
-struct Voice {
-  std::vector<double> Timbre;     // the harmonics' strengths, none below 0
-  std::vector<double> Harmonics;  // the note's, scaled so that their sum is the peak
-  double Peak = 0;                // in sample units
-  double Phase = 0;               // of the fundamental, in radians, kept below 2 pi
+// One cycle of the wave is drawn once into a table, and every sample reads between two of
+// its points: a note costs a few operations a sample however many harmonics it has, and the
+// straight line between points strays from the curve by well under one sample step.
+constexpr size_t kTablePoints = 2048;
+constexpr size_t kTurnBlock = 64;  // samples or points between fresh sines
 
-  // The wave at the current phase: the harmonics' sines from the fundamental's by the
-  // angle-sum recurrence, k of them at most.
-  double Wave(double sine, double cosine, size_t k) const {
-    double previous = 0, current = sine, sum = 0;
+struct Voice {
+  std::vector<double> Timbre;  // the harmonics' strengths, none below 0
+  double Peak = 0;             // in sample units
+  double Cycle = 0;            // how far into the fundamental's cycle, from 0 to below 1
+  // One cycle of the wave of the first TableHarmonics harmonics, scaled so that their
+  // strengths add up to the peak, and its first point again at the end.
+  std::vector<double> Table;
+  size_t TableHarmonics = 0;
+
+  // Draws the table of the first k harmonics, unless it is drawn already.
+  bool Draw(size_t k) {
+    if (k == TableHarmonics && !Table.empty()) return true;
+    double strength = 0;
+    for (size_t h = 0; h < k; ++h) strength += Timbre[h];
+    if (!(strength > 0)) return false;
+    Table.assign(kTablePoints + 1, 0);
     for (size_t h = 0; h < k; ++h) {
-      sum += Harmonics[h] * current;
-      const double next = 2 * cosine * current - previous;
-      previous = current;
-      current = next;
+      if (!(Timbre[h] > 0)) continue;
+      const double scale = Timbre[h] * Peak / strength;
+      const double step = 2 * std::numbers::pi * static_cast<double>(h + 1) / kTablePoints;
+      for (size_t i = 0; i < kTablePoints; i += kTurnBlock) {
+        Turn wave(step * static_cast<double>(i), step);
+        for (size_t j = i; j < i + kTurnBlock; ++j, wave.Next()) Table[j] += scale * wave.Sin;
+      }
     }
-    return sum;
+    Table[kTablePoints] = Table[0];
+    TableHarmonics = k;
+    return true;
   }
-  void Advance(double step) {
-    Phase += step;
-    if (Phase >= 2 * std::numbers::pi) Phase = std::fmod(Phase, 2 * std::numbers::pi);
+  double Wave() const {
+    const double at = Cycle * kTablePoints;
+    const auto i = std::min(static_cast<size_t>(at), kTablePoints - 1);
+    return Table[i] + (at - static_cast<double>(i)) * (Table[i + 1] - Table[i]);
+  }
+  void Advance(double cycles) {
+    Cycle += cycles;
+    if (Cycle >= 1) Cycle -= std::floor(Cycle);
   }
 };
 
@@ -72,13 +104,10 @@ void RenderNote(Voice& voice, const ScoreNote& note, const Score& score, int16_t
   // The harmonics that stay below the fold over the whole note, scaled so that a high note
   // that loses some is as loud as a low one.
   size_t k = 0;
-  double strength = 0;
   while (k < voice.Timbre.size() &&
          static_cast<double>(k + 1) * std::max(from, to) < kHighestHarmonic * kSoundRate)
-    strength += voice.Timbre[k++];
-  if (!(strength > 0)) return;
-  voice.Harmonics.resize(k);
-  for (size_t h = 0; h < k; ++h) voice.Harmonics[h] = voice.Timbre[h] * voice.Peak / strength;
+    ++k;
+  if (!voice.Draw(k)) return;
   double attack = (note.AttackMs >= 0 ? NonNegative(note.AttackMs) : NonNegative(score.AttackMs)) *
                   kSoundRate / 1000.0;
   double release =
@@ -89,38 +118,33 @@ void RenderNote(Voice& voice, const ScoreNote& note, const Score& score, int16_t
     attack *= fit;
     release *= fit;
   }
-  const double twoPi = 2 * std::numbers::pi;
-  double step = twoPi * from / kSoundRate;
-  if (from != to && from > 0) {
-    // A glide moves by equal musical steps: the frequency is multiplied by the same ratio
-    // from each sample to the next.
-    const double ratio = std::pow(to / from, 1.0 / static_cast<double>(n));
-    for (size_t i = 0; i < n; ++i) {
-      const double v = Envelope(i, n, attack, release) *
-                       voice.Wave(std::sin(voice.Phase), std::cos(voice.Phase), k);
-      out[i] = static_cast<int16_t>(v < 0 ? v - 0.5 : v + 0.5);  // rounded half away from 0
-      voice.Advance(step);
-      step *= ratio;
+  // A glide moves by equal musical steps: the frequency is multiplied by the same ratio
+  // from each sample to the next, here from each block of samples to the next.
+  const double first = from / kSoundRate;  // cycles a sample
+  const double ratio =
+      from > 0 && to != from ? std::pow(to / from, 1.0 / static_cast<double>(n)) : 1;
+  const double pi = std::numbers::pi;
+  // The loudness rises on a half cosine over the attack and falls on one over the release,
+  // each ending on silence, so that neither end clicks.
+  for (size_t block = 0; block < n; block += kTurnBlock) {
+    const size_t end = std::min(n, block + kTurnBlock);
+    const double step =
+        ratio == 1 ? first : first * std::pow(ratio, static_cast<double>(block + end) / 2);
+    const bool rising = static_cast<double>(block) < attack;
+    const bool falling = static_cast<double>(n - end) < release;
+    if (!rising && !falling) {
+      for (size_t i = block; i < end; ++i, voice.Advance(step)) out[i] = Rounded(voice.Wave());
+      continue;
     }
-    return;
-  }
-  // A held pitch turns its sine on from sample to sample by the step's rotation, taken
-  // afresh every block of samples, so that a long note costs few sines and drifts by nothing
-  // heard.
-  constexpr size_t kBlock = 64;
-  const double stepSin = std::sin(step), stepCos = std::cos(step);
-  double sine = 0, cosine = 1;
-  for (size_t i = 0; i < n; ++i) {
-    if (i % kBlock == 0) {
-      sine = std::sin(voice.Phase);
-      cosine = std::cos(voice.Phase);
+    Turn rise(rising ? pi * static_cast<double>(block) / attack : 0, rising ? pi / attack : 0);
+    Turn fall(falling ? pi * static_cast<double>(n - 1 - block) / release : 0,
+              falling ? -pi / release : 0);
+    for (size_t i = block; i < end; ++i, voice.Advance(step), rise.Next(), fall.Next()) {
+      double e = 1;
+      if (static_cast<double>(i) < attack) e *= 0.5 - 0.5 * rise.Cos;
+      if (static_cast<double>(n - 1 - i) < release) e *= 0.5 - 0.5 * fall.Cos;
+      out[i] = Rounded(e * voice.Wave());
     }
-    const double v = Envelope(i, n, attack, release) * voice.Wave(sine, cosine, k);
-    out[i] = static_cast<int16_t>(v < 0 ? v - 0.5 : v + 0.5);
-    const double next = sine * stepCos + cosine * stepSin;
-    cosine = cosine * stepCos - sine * stepSin;
-    sine = next;
-    voice.Advance(step);
   }
 }
 
