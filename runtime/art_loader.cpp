@@ -9,7 +9,6 @@
 #include <iterator>
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "runtime/json_dialect.h"
 
