@@ -83,6 +83,23 @@ INSTANTIATE_TEST_SUITE_P(
                     "AddItem \"mcWalkRange\" \"TerrenoCuartoX\" \"T\" -\n"
                     "AddFriend \"MOUSE\"\n"
                     "AddTask \"CAMINAR\" \"WALK\" \"MOUSE\" \"\" \"START\"\n"},
+        // A ground of its own: its tasks in place of the one walk.
+        PatternCase{"GroundOfItsOwn", Part::Room,
+                    R"(, "Terrain": [
+          {"ID": "DECIDE_PASTO", "Type": "CONDITIONAL", "Parent": "START",
+           "Conditions": [["MOUSE_OVER_MOVIE@mcPasto", "NADA"], ["ELSE", "CAMINAR"]]},
+          {"ID": "CAMINAR", "Type": "WALK", "SubType": "MOUSE", "Parent": ""}])",
+                    "FindScene \"CUARTO_X\"\n"
+                    "AddItem - \"SCENE_START\" \"S\" -\n"
+                    "AddItem - \"DELAY_CUARTO_X\" \"D\" -\n"
+                    "AddItem - \"InventoryCuartoX\" \"I\" -\n"
+                    "AddItem - \"MouseCuartoX\" \"M\" -\n"
+                    "AddItem \"mcWalkRange\" \"TerrenoCuartoX\" \"T\" -\n"
+                    "AddFriend \"MOUSE\"\n"
+                    "AddTask \"DECIDE_PASTO\" \"CONDITIONAL\" \"\" \"\" \"START\"\n"
+                    "AddCondition \"MOUSE_OVER_MOVIE@mcPasto\" \"NADA\"\n"
+                    "AddCondition \"ELSE\" \"CAMINAR\"\n"
+                    "AddTask \"CAMINAR\" \"WALK\" \"MOUSE\" \"\" \"\"\n"},
         // The test start flow on the S item.
         PatternCase{"TestStart", Part::Room,
                     R"(, "Terrain": false, "Start": [

@@ -42,6 +42,15 @@ const std::vector<BadRoom>& Cases() {
       {"KeyWrittenTwice",
        {X(R"({"Room": "CUARTO_X", "Terrain": true, "Terrain": false})")},
        "FATAL ERROR: x.json: field Terrain: written twice"},
+      {"GroundNeitherSwitchNorTasks",
+       {X(R"({"Room": "CUARTO_X", "Terrain": "CAMINAR"})")},
+       "FATAL ERROR: x.json: room CUARTO_X: field Terrain: must be true, false or a list of "
+       "tasks, not \"CAMINAR\""},
+      {"GroundTaskNamesNoTaskOfTheGround",
+       {X(R"({"Room": "CUARTO_X", "Terrain": [{"ID": "DECIDE", "Type": "CONDITIONAL",
+             "Parent": "START", "Conditions": [["ELSE", "CAMINA"]]}]})")},
+       "FATAL ERROR: x.json: room CUARTO_X: flow MOUSE on TERRENOCUARTOX: task DECIDE: field "
+       "Terrain[0].Conditions: the branch target \"CAMINA\" names no task of the flow"},
       {"UnknownRoomKey",
        {X(R"({"Room": "CUARTO_X", "Itemz": []})")},
        "FATAL ERROR: x.json: room CUARTO_X: field Itemz: unknown key"},
