@@ -184,6 +184,17 @@ INSTANTIATE_TEST_SUITE_P(
             "AddTask \"DELAY_INTRO\" \"DELAY\" \"\" \"0\" \"A_CUARTO_Y\"\n"
             "Set Task.ItemName \"DELAY_CUARTO_Y\"\n"
             "Set Task.FriendToLunch \"DELAY_CUARTO_Y_INTRO\"\n"},
+        // The walk turned another way than the arrow's; the change still arrives facing it.
+        PatternCase{"ArrowWalkFacingElsewhere", Part::AfterFrame,
+                    R"(, "Items": [{"Arrow": "ARRIBA", "To": "CUARTO_Y", "Facing": "LEFT"}])",
+                    "AddItem \"mcFlechaArriba\" \"FLECHA_ARRIBA_CUARTO_X\" \"W\" \"\"\n"
+                    "AddFriend \"MOUSE\"\n"
+                    "AddTask \"CAMINAR\" \"WALK\" \"TARGET\" \"\" \"START\"\n"
+                    "Set Task.Position \"LEFT\"\n"
+                    "AddTask \"A_CUARTO_Y\" \"SCENE\" \"CHANGE\" \"CUARTO_Y\" \"CAMINAR\"\n"
+                    "Set Task.Fade false\n"
+                    "Set Task.Position \"BACK\"\n"
+                    "Set Task.MovieName \"mcFlechaAbajo.mcTarget\"\n"},
         // A decision in place of the change and the intro; the mask taken off on leaving; a
         // real walk; a task of the room's own after the walk.
         PatternCase{"ArrowVariants", Part::AfterFrame,

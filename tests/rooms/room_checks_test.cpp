@@ -77,6 +77,11 @@ const std::vector<BadRoom>& Cases() {
        {X(R"({"Room": "CUARTO_X", "Items": [{"Arrow": "ARRIBOTA", "To": "CUARTO_X"}]})")},
        "FATAL ERROR: x.json: room CUARTO_X: field Items[0].Arrow: must be one of \"ARRIBA\", "
        "\"ABAJO\", \"IZQUIERDA\", \"DERECHA\", not \"ARRIBOTA\""},
+      {"ArrowFacingNoWord",
+       {X(R"({"Room": "CUARTO_X", "Items": [{"Arrow": "ARRIBA", "To": "CUARTO_X",
+             "Facing": "UP"}]})")},
+       "FATAL ERROR: x.json: room CUARTO_X: field Items[0].Facing: must be one of \"LEFT\", "
+       "\"RIGHT\", \"FRONT\", \"BACK\", not \"UP\""},
       {"MissingLanguage",
        {X(R"({"Room": "CUARTO_X", "Items": [{"ID": "OBJ", "Clip": "mcObj", "Caption":
              {"es": "a", "en": "b", "pt": "c", "fr": "d", "de": "e", "it": "f"}}]})")},
