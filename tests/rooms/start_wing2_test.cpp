@@ -22,6 +22,7 @@
 #include "scene/scene_item.h"
 #include "scene/walk_grid.h"
 #include "tests/app/app_fixture.h"
+#include "tests/rooms/box_taps.h"
 #include "tools/check/room_check.h"
 #include "tools/script/app_readers.h"
 #include "ui/inventario.h"
@@ -55,18 +56,6 @@ struct Pit {
   void StartCountdown() {
     eng::AddAction(*e, "ACTIVA_TIMER_GUSANO");
     eng::AddAction(*e, "ACTIVO_TIMER");
-  }
-  // A tap at the middle of an object's box, as the player's finger gives it: the press and
-  // the release reach the game with the next frame's input, before its pass.
-  void TapBox(const char* id) {
-    eng::SceneItem* object = Item(id);
-    ASSERT_NE(object, nullptr) << id;
-    const int box = e->Inventory->FindBox(*object);
-    ASSERT_GE(box, 0) << id;
-    const rt::Rect b = e->Inventory->Boxes[static_cast<size_t>(box)].Fondo->GetBounds(nullptr);
-    const double x = b.X + b.Width / 2, y = b.Y + b.Height / 2;
-    run.player.PostPointerDown(x, y);
-    run.player.PostPointerUp(x, y);
   }
 };
 
@@ -102,7 +91,7 @@ TEST_P(DetonatorTap, WinsOnlyBeforeTheCountdownsLastFrame) {
       [&] { return timer->TimerCounter == 1 && timer->TimerFrameCounter == c.FrameInSecond; },
       200));
   pit.run.Frames(c.FramesAfter);
-  pit.TapBox("CONTROL_ZANDRO");
+  test::TapBox(pit.run, e, "CONTROL_ZANDRO");
   pit.run.Frame();
   ASSERT_TRUE(pit.run.RunUntil(
       [&] { return eng::HasAction(e, "DERROTO_GUSANO") || pit.run.Shows("mcPerdiste"); }, 3000));
