@@ -9,6 +9,7 @@
 #include "runtime/player.h"
 #include "runtime/redraw.h"
 #include "runtime/sdl/canvas.h"
+#include "runtime/sdl/quiet_stderr.h"
 #include "runtime/sdl/renderer.h"
 #include "runtime/sdl/ttf_font.h"
 
@@ -378,9 +379,29 @@ bool IsBackKey(int32_t sdlKeycode, int sdlScancode) {
          sdlScancode == SDL_SCANCODE_AC_BACK;
 }
 
+bool StartVideo(std::string& error) {
+  {
+    QuietStderr quiet;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      error = std::string("no display to open a window on (") + SDL_GetError() + ")";
+      return false;
+    }
+  }
+  // Without a display SDL falls back to drivers that draw into memory and show nothing.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if ((driver == "offscreen" || driver == "dummy") && !(asked && *asked)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    error = "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY names one)";
+    return false;
+  }
+  return true;
+}
+
 int RunWindow(Player& player, TtfFont& font, const WindowOptions& opts) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    player.Log(std::string("FATAL ERROR video did not start: ") + SDL_GetError());
+  std::string error;
+  if (!StartVideo(error)) {
+    player.Log("FATAL ERROR " + error);
     return 1;
   }
   int code = 1;

@@ -28,6 +28,10 @@ struct WindowOptions {
 // The pointer takes the system hand over what a tap reaches and the arrow elsewhere.
 int RunWindow(Player& player, TtfFont& font, const WindowOptions& opts);
 
+// Starts SDL's video for a window on a display; false, with why, when there is none. The
+// drivers that show nothing are taken only when SDL_VIDEODRIVER asks for one (the tests).
+bool StartVideo(std::string& error);
+
 // The engine's key code for an SDL keycode; 0 for keys the game does not see.
 int EngineKeyCode(int32_t sdlKeycode);
 // Backspace and the phone's back key stand for the device back key.
