@@ -1,11 +1,13 @@
 // The game binary: the app in a window, or headless with an optional play script.
-//   game [--art DIR]
+//   game [--art DIR] [--labels]
 //   game --headless [--script FILE [--trace FILE] [--shots DIR]] [--frames N] [--art DIR]
 //                                                 with a script, N bounds the frames it
 //                                                 plays: past them its line fails
 //   game --headless --standin --script FILE ...   the script plays the stand-in game (the
 //                                                 export's fixture rooms) from its first
 //                                                 frame of play
+// --labels draws the art's development labels (scene keys, IDs, frame labels), in the
+// window and in the screenshots; the game plays the same without them.
 // Headless, the app starts after the script's set-up lines (the advert's outcome, the
 // device's language and version, the seed, a start scene) and plays from its launch frame.
 #include <cstdio>
@@ -39,6 +41,7 @@ constexpr int kMaxFrames = 1000000;
 struct Args {
   bool Headless = false;
   bool StandIn = false;
+  bool Labels = false;
   std::string Script, TraceFile, Shots = "shots", Art = ART_DIR;
   int Frames = 0;
 };
@@ -56,6 +59,8 @@ bool Parse(int argc, char** argv, Args& a) {
       a.Headless = true;
     else if (arg == "--standin")
       a.StandIn = true;
+    else if (arg == "--labels")
+      a.Labels = true;
     else if (arg == "--script" && next(a.Script)) {
     } else if (arg == "--trace" && next(a.TraceFile)) {
     } else if (arg == "--shots" && next(a.Shots)) {
@@ -102,6 +107,7 @@ app::AppOptions Options(const Args& a) {
 
 int RunHeadless(const Args& a) {
   rt::HeadlessHost host;
+  host.SetLabels(a.Labels);
   host.GetSystem().SetVersion(app::kApplicationVersion);
   rt::ScriptPlayer script(host);
   rt::HeadlessGame game(host, script, Options(a));
@@ -163,6 +169,7 @@ class StandInRun {
 
 int RunStandIn(const Args& a) {
   rt::HeadlessHost host;
+  host.SetLabels(a.Labels);
   rt::ScriptPlayer script(host);
   StandInRun run(a, host, script);
   rt::AddRelaunchCommands(script, [&run](bool continueGame, std::string& error) {
@@ -206,6 +213,7 @@ int RunWindowed(const Args& a) {
   }
   rt::WindowOptions window;
   window.Title = "Zandro Vexa";
+  window.Labels = a.Labels;
   return rt::RunWindow(player, font, window);
 }
 

@@ -42,6 +42,7 @@ class Window {
 
   bool Open(const WindowOptions& opts) {
     onDraw_ = opts.OnDraw;
+    labels_ = opts.Labels;
     double s = std::isfinite(opts.Scale) ? std::clamp(opts.Scale, 0.25, 8.0) : 1;
     window_ = SDL_CreateWindow(opts.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                static_cast<int>(std::lround(Player::kStageWidth * s)),
@@ -100,7 +101,7 @@ class Window {
     asked |= player_.TakeRedrawRequest();
     const bool changed = redraw_.Changed(player_);
     if (!changed && !asked) return;
-    DrawStage(player_, font_, canvas_);
+    DrawStage(player_, font_, canvas_, labels_);
     Upload();
     Present();
     if (onDraw_) onDraw_();
@@ -285,6 +286,7 @@ class Window {
   Canvas canvas_;
   RedrawCheck redraw_;
   std::function<void()> onDraw_;
+  bool labels_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;

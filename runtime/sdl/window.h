@@ -15,6 +15,7 @@ struct WindowOptions {
   std::string Title = "Adventure";
   double Scale = 1;              // initial window size in stage sizes; the window stays resizable
   std::function<void()> OnDraw;  // after each frame drawn and presented (tests count them)
+  bool Labels = false;           // draw the art's development labels
 };
 
 // Runs until the game asks to exit (a closed window posts Exiting first) and returns

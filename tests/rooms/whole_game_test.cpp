@@ -29,6 +29,7 @@
 #include "tests/app/app_fixture.h"
 #include "tests/rooms/korvo_game.h"
 #include "tests/rooms/shipped_rooms.h"
+#include "tools/check/player_view.h"
 #include "tools/check/room_check.h"
 
 namespace rooms {
@@ -58,6 +59,17 @@ TEST(WholeGame, TheRoomCheckFindsNothingInAnyRoom) {
   ASSERT_TRUE(run.ToPlay());
   std::string found;
   for (const check::RoomFinding& f : check::CheckRooms(run.app->Engine)) found += "\n  " + f.Text();
+  EXPECT_TRUE(found.empty()) << found;
+}
+
+// What the player sees and taps, in every room: exits and objects clear of the bar, touch
+// areas a fingertip hits, no marker drawn, a drop area on every carryable object.
+TEST(WholeGame, EveryRoomIsClearToSeeAndTap) {
+  app::test::AppRun run;
+  ASSERT_TRUE(run.ToPlay());
+  std::string found;
+  for (const check::RoomFinding& f : check::CheckPlayerView(run.app->Engine))
+    found += "\n  " + f.Text();
   EXPECT_TRUE(found.empty()) << found;
 }
 
