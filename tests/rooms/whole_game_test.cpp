@@ -31,6 +31,7 @@
 #include "tests/rooms/shipped_rooms.h"
 #include "tools/check/player_view.h"
 #include "tools/check/room_check.h"
+#include "ui/inventario.h"
 
 namespace rooms {
 namespace {
@@ -67,6 +68,11 @@ TEST(WholeGame, TheRoomCheckFindsNothingInAnyRoom) {
 TEST(WholeGame, EveryRoomIsClearToSeeAndTap) {
   app::test::AppRun run;
   ASSERT_TRUE(run.ToPlay());
+  // The page buttons are among what the rooms must leave clear.
+  const eng::Inventario& inv = *run.app->Engine.Inventory;
+  ASSERT_NE(inv.PrevPageButton, nullptr);
+  ASSERT_NE(inv.NextPageButton, nullptr);
+  EXPECT_FALSE(inv.PrevPageButton->Visible || inv.NextPageButton->Visible);
   std::string found;
   for (const check::RoomFinding& f : check::CheckPlayerView(run.app->Engine))
     found += "\n  " + f.Text();
