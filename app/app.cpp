@@ -25,8 +25,7 @@ App::App(rt::Player& player, AppOptions options)
   rt::ArtBundle art = rt::LoadArtFolder(options.ArtFolder);
   rt::InstallArt(player, art);
   for (const rt::ArtError& error : art.Errors) artErrors_.push_back(error.Text());
-  for (const rt::SoundDef& s : art.Sounds)
-    player.Sound().Register(rt::MakeTone(s.ClassName, s.LengthMs, s.Frequency));
+  player.Sound().Register(art.Sounds);
   if (!player.FindSymbol(kMainTimelineClass))
     error_ = "the art of " + options.ArtFolder + " has no main timeline " + kMainTimelineClass;
   Main.Config = ReadAppConfig(options.ConfigFile);

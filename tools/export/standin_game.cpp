@@ -348,8 +348,7 @@ void StandInGame::Load(const std::string& artFolder) {
     error_ = "the art of " + artFolder + " has errors: " + art.Errors.front().Text();
     return;
   }
-  for (const rt::SoundDef& s : art.Sounds)
-    Player.Sound().Register(rt::MakeTone(s.ClassName, s.LengthMs, s.Frequency));
+  Player.Sound().Register(art.Sounds);
   app::InstallPausePanel(Main, Engine);
   auto root = Player.CreateClip(kRootSymbol, "root");
   if (!root) {
