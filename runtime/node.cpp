@@ -265,6 +265,7 @@ namespace {
 
 void Accumulate(const Node& n, const Transform& toSpace, BoundsBuilder& b) {
   EachOwnShape(n, [&](const Shape& s) {
+    if (s.Kind == ShapeKind::Label) return;
     Rect r = s.Box;
     if (s.Stroke.On) {
       double h = s.StrokeWidth / 2;

@@ -45,6 +45,7 @@ bool PointInPolygon(const std::vector<Point>& pts, Point p) {
 }
 
 bool Shape::Hit(Point local) const {
+  if (Kind == ShapeKind::Label) return false;
   double pad = Stroke.On ? StrokeWidth / 2 : 0;
   if (local.X < Box.X - pad || local.X > Box.Right() + pad || local.Y < Box.Y - pad ||
       local.Y > Box.Bottom() + pad)
@@ -123,6 +124,12 @@ Shape MakeText(std::string text, double x, double y, double size, double width, 
   s.Text = std::move(text);
   s.FontSize = size;
   s.Box = {x, y, width, height};
+  return s;
+}
+
+Shape MakeLabel(std::string text, double x, double y, double size, double width, double height) {
+  Shape s = MakeText(std::move(text), x, y, size, width, height);
+  s.Kind = ShapeKind::Label;
   return s;
 }
 

@@ -17,6 +17,10 @@ namespace {
 
 // Strokes thinner than this on the canvas would fade away when art is scaled down.
 constexpr double kMinStrokePixels = 1;
+// A drawn line may run this many pixels past its scaled layout width (rounding).
+constexpr int kLineSlackPixels = 1;
+// How far below the scaled size a line is drawn at most to keep to its width.
+constexpr int kMaxLineShrink = 4;
 
 std::vector<std::string_view> SplitLines(std::string_view text) {
   std::vector<std::string_view> lines;
@@ -33,8 +37,8 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
 
 class StageRenderer {
  public:
-  StageRenderer(TtfFont& font, Canvas& canvas, Transform fit)
-      : font_(font), canvas_(canvas), fit_(fit) {}
+  StageRenderer(TtfFont& font, Canvas& canvas, Transform fit, bool labels = false)
+      : font_(font), canvas_(canvas), fit_(fit), labels_(labels) {}
 
   void CollectMasks(const Node& n) {
     if (Node* m = n.Mask()) masks_.insert(m);
@@ -115,7 +119,10 @@ class StageRenderer {
 
   void DrawShape(const Shape& s, const Transform& t, double alpha, PixelRect clip,
                  const CoverageMask* mask) {
-    if (s.Kind == ShapeKind::Text) return DrawStaticText(s, t, alpha, clip, mask);
+    if (s.Kind == ShapeKind::Text || s.Kind == ShapeKind::Label) {
+      if (s.Kind == ShapeKind::Text || labels_) DrawStaticText(s, t, alpha, clip, mask);
+      return;
+    }
     // Zero-alpha shapes are common (zones that only take the pointer): nothing to draw.
     bool fill = s.Fill.On && s.Closed && Visible(alpha * s.Fill.Alpha);
     bool stroke = s.Stroke.On && Visible(alpha * s.Stroke.Alpha);
@@ -135,13 +142,17 @@ class StageRenderer {
     }
   }
 
-  // One line of text with its top-left at the local point `origin`.
+  // One line of text with its top-left at the local point `origin`. A field's line keeps
+  // to its laid-out width (`fitted`), so the field's edge never cuts its last letters.
   void DrawLine(std::string_view text, double size, bool bold, Point origin, const Transform& t,
                 uint32_t rgb, const std::optional<uint32_t>& glow, double alpha, PixelRect clip,
-                const CoverageMask* mask) {
+                const CoverageMask* mask, bool fitted = false) {
     if (text.empty()) return;
     double drawnSize = size * std::abs(t.D);
     if (!(drawnSize >= 0.5)) return;
+    if (fitted && std::abs(t.D) != 1)
+      drawnSize = std::min(
+          drawnSize, static_cast<double>(LinePixelSize(font_, text, size, bold, std::abs(t.D))));
     Point p = t.Apply(origin);
     double sx = t.A / std::abs(t.D), sy = t.D < 0 ? -1 : 1;
     auto blit = [&](const GlyphBitmap& g, uint32_t colour) {
@@ -178,7 +189,8 @@ class StageRenderer {
       Rect band = t.Apply(
           Rect{0, origin.Y - TtfFont::kGlowRadius, tf.FieldWidth(), lh + 2 * TtfFont::kGlowRadius});
       if (PixelRect::Covering(band).Intersect(clip).Empty()) continue;
-      DrawLine(lines[i], tf.FontSize(), tf.Bold(), origin, t, tf.Color, tf.Glow, alpha, clip, mask);
+      DrawLine(lines[i], tf.FontSize(), tf.Bold(), origin, t, tf.Color, tf.Glow, alpha, clip, mask,
+               true);
     }
   }
 
@@ -201,6 +213,7 @@ class StageRenderer {
   void Gather(const Node& n, const Transform& t, PixelRect area, MaskSink& sink) {
     n.ForEachOwnShape([&](const Shape& s) {
       if (s.Kind == ShapeKind::Text) return FillBox(s.Box, t, area, sink);
+      if (s.Kind == ShapeKind::Label) return;
       if (!(s.Fill.On || s.Stroke.On) || !Place(s, t, area)) return;
       if (s.Fill.On && s.Closed && points_.size() >= 3) {
         SetSingleContour();
@@ -232,6 +245,7 @@ class StageRenderer {
   TtfFont& font_;
   Canvas& canvas_;
   Transform fit_;
+  bool labels_;
   Rasterizer raster_;
   std::unordered_set<const Node*> masks_;
   std::vector<Point> points_;
@@ -255,18 +269,28 @@ void DrawCentred(TtfFont& font, Canvas& canvas, std::string_view text, double si
 
 }  // namespace
 
+int LinePixelSize(TtfFont& font, std::string_view text, double size, bool bold, double scale) {
+  const int scaled = TtfFont::PixelSize(size * scale);
+  if (text.empty() || !font.Ok() || !(scale > 0)) return scaled;
+  const double limit = font.TextWidth(text, size, bold) * scale + kLineSlackPixels;
+  int px = scaled;
+  while (px > 1 && scaled - px < kMaxLineShrink && font.RenderLine(text, px, bold)->Width > limit)
+    --px;
+  return px;
+}
+
 Transform StageToCanvas(int canvasWidth, int canvasHeight) {
   double w = std::max(0, canvasWidth), h = std::max(0, canvasHeight);
   double s = std::min(w / Player::kStageWidth, h / Player::kStageHeight);
   return {s, s, (w - Player::kStageWidth * s) / 2, (h - Player::kStageHeight * s) / 2};
 }
 
-void DrawStage(Player& player, TtfFont& font, Canvas& canvas) {
+void DrawStage(Player& player, TtfFont& font, Canvas& canvas, bool labels) {
   if (canvas.Empty()) return;
   canvas.Clear(kLetterboxColor);
   PixelRect stage = StageRect(canvas);
   FillRect(canvas, stage, kStageColor, 1);
-  StageRenderer r(font, canvas, StageToCanvas(canvas.Width(), canvas.Height()));
+  StageRenderer r(font, canvas, StageToCanvas(canvas.Width(), canvas.Height()), labels);
   r.CollectMasks(player.Stage());
   r.DrawNode(player.Stage(), StageToCanvas(canvas.Width(), canvas.Height()), 1, stage, nullptr);
   if (player.Ads().Showing()) DrawAdvertPlaceholder(font, canvas);

@@ -124,6 +124,12 @@ TEST(ArtLoader, MalformedSymbolsAreReportedAndLeftOut) {
       {"bad autoSize",
        R"({"class": "Bad", "children": [{"text": {"text": "a", "autoSize": "center"}}]})", "Bad",
        "children[0].text.autoSize", "\"left\""},
+      {"a label with a stroke",
+       R"({"class": "Bad", "shapes": [{"label": "CUARTO", "stroke": "#000000"}]})", "Bad",
+       "shapes[0].stroke", "unknown key"},
+      {"a label that is also a text",
+       R"({"class": "Bad", "shapes": [{"label": "CUARTO", "text": "Salida"}]})", "Bad", "shapes[0]",
+       "one shape per object"},
       {"bad colour", R"({"class": "Bad", "shapes": [{"rect": [0, 0, 4, 4], "fill": "#12345g"}]})",
        "Bad", "shapes[0].fill", "#rrggbb"},
       {"colour as a number", R"({"class": "Bad", "shapes": [{"rect": [0, 0, 4, 4], "fill": 255}]})",
@@ -162,6 +168,26 @@ TEST(ArtLoader, MalformedSymbolsAreReportedAndLeftOut) {
   }
 }
 
+TEST(ArtLoader, ALabelIsADevelopmentTextOfItsOwnKind) {
+  ArtBundle b = ParseArt(
+      R"({"symbols": [{"class": "Room", "shapes": [
+           {"label": "CUARTO_INICIO", "x": 10, "y": 12, "size": 14, "fill": "#202020"},
+           {"text": "Salida", "x": 10, "y": 40}]}]})",
+      "case.json");
+  ASSERT_TRUE(b.Errors.empty()) << AllErrors(b);
+  const Symbol* room = FindIn(b, "Room");
+  ASSERT_NE(room, nullptr);
+  ASSERT_EQ(room->Shapes.size(), 2u);
+  const Shape& label = room->Shapes[0];
+  EXPECT_EQ(label.Kind, ShapeKind::Label);
+  EXPECT_EQ(label.Text, "CUARTO_INICIO");
+  EXPECT_EQ(label.FontSize, 14);
+  EXPECT_EQ(label.Fill.Rgb, 0x202020u);
+  EXPECT_EQ(label.Box.X, 10);
+  EXPECT_GT(label.Box.Width, 0);
+  EXPECT_EQ(room->Shapes[1].Kind, ShapeKind::Text);
+}
+
 TEST(ArtLoader, MalformedFilesAreReportedWholesale) {
   struct FileCase {
     const char* What;
@@ -181,10 +207,6 @@ TEST(ArtLoader, MalformedFilesAreReportedWholesale) {
       // The parser quotes what it last read; bytes that are not UTF-8 come out escaped.
       {"not UTF-8", "{\"symbols\": \xff\xfe}", "", "\\xff'"},
       {"a cut UTF-8 sequence", "{\"symbols\": [\xc3]}", "", "[\\xc3'"},
-      {"sound with a bad length", R"({"sounds": [{"class": "snd", "ms": -5, "tone": 440}]})",
-       "sounds[0].ms", "from 1 to"},
-      {"sound without a tone", R"({"sounds": [{"class": "snd", "ms": 50}]})", "sounds[0].tone",
-       "missing"},
   };
   for (const FileCase& c : cases) {
     SCOPED_TRACE(c.What);
@@ -438,8 +460,9 @@ TEST(ArtLoader, FixtureLoadsWithoutErrors) {
   EXPECT_TRUE(f.log.empty());
   ASSERT_EQ(f.Art.Sounds.size(), 1u);
   EXPECT_EQ(f.Art.Sounds[0].ClassName, "sndFixtureClick");
-  EXPECT_EQ(f.Art.Sounds[0].LengthMs, 120);
-  EXPECT_EQ(f.Art.Sounds[0].Frequency, 880);
+  EXPECT_EQ(f.Art.Sounds[0].Sheet.LengthMs(), 120);
+  ASSERT_EQ(f.Art.Sounds[0].Sheet.Notes.size(), 1u);
+  EXPECT_EQ(f.Art.Sounds[0].Sheet.Notes[0].Hz, 880);
   for (const char* name : {"fxClip", "fxChild", "fxButton", "fxLanguage", "fxMain", "fxGroup"}) {
     const Symbol* s = f.player.FindSymbol(name);
     ASSERT_NE(s, nullptr) << name;
@@ -621,7 +644,7 @@ TEST(ArtLoader, FolderReportsBadFilesAndKeepsGoodSymbols) {
       {"brTypo", "frame", "unknown key"},
       {"brAction", "actions.2[0]", "unknown action"},
       {"fxChild", "class", "already defined in fixture_basic.json"},
-      {"", "sounds[0].ms", "from 1 to"},
+      {"sndBroken", "ms", "from 1 to"},
   };
   for (const auto& w : wants) {
     SCOPED_TRACE(w.Symbol);
