@@ -1,5 +1,6 @@
 #include "runtime/value.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -18,14 +19,20 @@ std::string NumberToText(double n) {
   // Whole numbers that a double holds exactly print as their digits (the common case).
   if (n == std::trunc(n) && std::fabs(n) < 9007199254740992.0)
     return std::to_string(static_cast<long long>(n));
-  // The shortest digits that read back to the same number, as d.ddd e±x.
+  // The fewest significant digits, correctly rounded, that read back to the same number,
+  // as d.ddd e±x. No text shorter than the shortest one that reads back does, so the search
+  // starts at that one's length: mostly its first step is the answer.
   char buf[40];
-  int prec = 1;
-  for (; prec <= 17; ++prec) {
-    std::snprintf(buf, sizeof buf, "%.*e", prec - 1, n);
-    if (std::strtod(buf, nullptr) == n) break;
+  const char* end = std::to_chars(buf, buf + sizeof buf, n, std::chars_format::scientific).ptr;
+  int prec = 0;
+  for (const char* c = buf; c < end && *c != 'e'; ++c) prec += *c >= '0' && *c <= '9';
+  for (prec = std::max(prec, 1); prec <= 17; ++prec) {
+    end = std::to_chars(buf, buf + sizeof buf, n, std::chars_format::scientific, prec - 1).ptr;
+    double back = 0;
+    std::from_chars(buf, end, back);
+    if (back == n) break;
   }
-  std::string text(buf);
+  std::string text(buf, static_cast<size_t>(end - buf));
   bool negative = text[0] == '-';
   size_t e = text.find('e');
   std::string digits;
