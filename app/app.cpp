@@ -53,7 +53,8 @@ std::string FindDataFolder() {
 App::App(rt::Player& player, AppOptions options)
     : Player(player), Main(player), Engine(player, Main) {
   Main.TheEngine = &Engine;
-  rt::ArtBundle art = rt::LoadArtFolder(options.ArtFolder);
+  rt::ArtBundle art =
+      options.Art ? options.Art->Get(options.ArtFolder) : rt::LoadArtFolder(options.ArtFolder);
   rt::InstallArt(player, art, rt::ArtInstall::Take);
   for (const rt::ArtError& error : art.Errors) artErrors_.push_back(error.Text());
   player.Sound().Register(art.Sounds);

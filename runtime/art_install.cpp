@@ -105,6 +105,41 @@ ArtBundle LoadArtFolder(const std::string& folder) {
   return out;
 }
 
+namespace {
+
+// What the folder's art files are now: each one's name, size and time of change.
+std::string FolderStamp(const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->path().extension() != ".json") continue;
+    std::error_code fileEc;
+    const uintmax_t size = fs::file_size(it->path(), fileEc);
+    const auto changed = fs::last_write_time(it->path(), fileEc).time_since_epoch().count();
+    files.push_back(it->path().filename().string() + " " + std::to_string(size) + " " +
+                    std::to_string(changed) + (fileEc ? " ?" : ""));
+  }
+  if (ec) return {};  // an unreadable folder is read again each time, and reported then
+  std::sort(files.begin(), files.end());
+  std::string stamp;
+  for (const std::string& f : files) stamp += f + "\n";
+  return stamp;
+}
+
+}  // namespace
+
+const ArtBundle& ArtCache::Get(const std::string& folder) {
+  std::string stamp = FolderStamp(folder);
+  if (!read_ || folder != folder_ || stamp.empty() || stamp != stamp_) {
+    art_ = LoadArtFolder(folder);
+    folder_ = folder;
+    stamp_ = std::move(stamp);
+    read_ = true;
+  }
+  return art_;
+}
+
 // ---------------------------------------------------------------- install
 
 namespace {

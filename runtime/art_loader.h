@@ -40,6 +40,20 @@ ArtBundle ParseArt(std::string_view text, std::string_view fileName);
 // the first definition wins.
 ArtBundle LoadArtFolder(const std::string& folder);
 
+// The art of a folder read once and kept, for a process that starts the app again (a
+// relaunch): handed out again while every art file is as it was (the same names, sizes and
+// times of change), read afresh otherwise, so that a relaunch starts exactly as a fresh
+// process would, at a fraction of the cost.
+class ArtCache {
+ public:
+  const ArtBundle& Get(const std::string& folder);
+
+ private:
+  std::string folder_, stamp_;
+  ArtBundle art_;
+  bool read_ = false;
+};
+
 // Checks what only the whole library can tell (child symbols that do not exist, symbols
 // that contain themselves, instances too large or too deeply nested to build, classes the
 // player already has) and what only the whole symbol can (a walk-loop end whose "Walk_" +

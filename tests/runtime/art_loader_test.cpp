@@ -681,6 +681,50 @@ TEST(ArtLoader, FolderReadsOnlyItsOwnJsonFilesInNameOrder) {
   fs::remove_all(dir);
 }
 
+// A relaunch's art is the art a fresh read gives: kept while the files are as they were,
+// read again once one changes, is added or goes, and the installing of a kept bundle's copy
+// reports what installing a fresh one does.
+TEST(ArtLoader, KeptArtIsWhatAFreshReadGives) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("art_cache_test_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  auto write = [&](const fs::path& p, const std::string& text) { std::ofstream(p) << text; };
+  auto same = [](const ArtBundle& a, const ArtBundle& b) {
+    if (a.Symbols.size() != b.Symbols.size() || a.Errors.size() != b.Errors.size()) return false;
+    for (size_t k = 0; k < a.Symbols.size(); ++k)
+      if (a.Symbols[k].ClassName != b.Symbols[k].ClassName ||
+          a.Symbols[k].TotalFrames != b.Symbols[k].TotalFrames)
+        return false;
+    for (size_t k = 0; k < a.Errors.size(); ++k)
+      if (a.Errors[k].Text() != b.Errors[k].Text()) return false;
+    return true;
+  };
+  write(dir / "a.json",
+        R"({"symbols": [{"class": "A", "frames": 2, "children": [{"symbol": "B"}]}]})");
+  ArtCache cache;
+  const ArtBundle& first = cache.Get(dir.string());
+  EXPECT_TRUE(same(first, LoadArtFolder(dir.string())));
+  ArtBundle copy = cache.Get(dir.string());
+  LoggedPlayer kept, fresh;
+  ArtBundle read = LoadArtFolder(dir.string());
+  EXPECT_EQ(InstallArt(kept.player, copy, ArtInstall::Take), InstallArt(fresh.player, read));
+  EXPECT_EQ(kept.log, fresh.log);  // the missing child symbol, reported alike
+
+  const std::string changes[] = {"changed", "added", "removed"};
+  for (const std::string& change : changes) {
+    SCOPED_TRACE(change);
+    if (change == "changed")
+      write(dir / "a.json", R"({"symbols": [{"class": "A", "frames": 30}]})");
+    else if (change == "added")
+      write(dir / "b.json", R"({"symbols": [{"class": "B"}]})");
+    else
+      fs::remove(dir / "a.json");
+    EXPECT_TRUE(same(cache.Get(dir.string()), LoadArtFolder(dir.string())));
+  }
+  fs::remove_all(dir);
+}
+
 TEST(ArtLoader, ShippedArtLoadsCleanly) {
   ArtBundle b = LoadArtFolder(ART_DIR);
   EXPECT_TRUE(b.Errors.empty()) << AllErrors(b);
