@@ -1,14 +1,16 @@
 // The game binary as a player's device runs it, each run a process of its own: from the
 // process's start to the title shown and left (headless, adverts without fill), and the
-// whole game from the title to the end screen with the process's peak memory, its own
-// high-water mark of resident memory as the kernel keeps it. The bare process (the binary
-// asked for its version) is the floor under both.
+// whole game from the title to the end screen, each with the process's peak memory, its own
+// high-water mark of resident memory read as it exits. The bare process (the binary asked
+// for its version) is the floor under both.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
+#include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -21,12 +23,25 @@ struct Run {
   double PeakMiB = 0;
 };
 
-// Runs the game binary with these arguments, its output discarded.
+// The process's own high-water mark of resident memory ("VmHWM"), in MiB; 0 unread.
+double HighWaterMiB(pid_t pid) {
+  std::FILE* status = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+  if (!status) return 0;
+  char line[256];
+  double kib = 0;
+  while (std::fgets(line, sizeof line, status))
+    if (std::sscanf(line, "VmHWM: %lf kB", &kib) == 1) break;
+  std::fclose(status);
+  return kib / 1024.0;
+}
+
+// Runs the game binary with these arguments, its output discarded. The child is stopped as
+// it exits, its memory still there, to read its own high-water mark: the kernel's count for
+// the finished child would also hold the copy of this process it began as before its exec.
 Run RunGame(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  std::string binary = GAME_BINARY;
-  argv.push_back(binary.data());
   std::vector<std::string> copies = args;
+  copies.insert(copies.begin(), GAME_BINARY);
+  std::vector<char*> argv;
   for (std::string& a : copies) argv.push_back(a.data());
   argv.push_back(nullptr);
   const auto begin = std::chrono::steady_clock::now();
@@ -34,17 +49,29 @@ Run RunGame(const std::vector<std::string>& args) {
   if (pid == 0) {
     if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr))
       _exit(127);
+    ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
     execv(argv[0], argv.data());
     _exit(127);
   }
   Run run;
   if (pid < 0) return run;
   int status = 0;
-  rusage usage{};
-  if (wait4(pid, &status, 0, &usage) != pid) return run;
+  bool traced = false;
+  while (waitpid(pid, &status, 0) == pid) {
+    if (WIFEXITED(status) || WIFSIGNALED(status)) break;
+    if (!WIFSTOPPED(status)) continue;
+    int signal = WSTOPSIG(status);
+    if (!traced && signal == SIGTRAP) {  // stopped at its exec
+      traced = ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACEEXIT) == 0;
+      signal = 0;
+    } else if (signal == SIGTRAP && (status >> 8) == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
+      run.PeakMiB = HighWaterMiB(pid);
+      signal = 0;
+    }
+    ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void*>(static_cast<intptr_t>(signal)));
+  }
   run.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-  run.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  run.PeakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+  run.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && run.PeakMiB > 0;
   return run;
 }
 
@@ -53,7 +80,7 @@ void TimeProcess(benchmark::State& state, const std::vector<std::string>& args) 
   for (auto _ : state) {
     const Run run = RunGame(args);
     if (!run.Ok) {
-      state.SkipWithError("the game binary failed");
+      state.SkipWithError("the game binary failed, or its memory could not be read");
       return;
     }
     state.SetIterationTime(run.Seconds);
