@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/load_restore.h"
 #include "engine/logger.h"
+#include "engine/menus.h"
 #include "engine/minigames.h"
 #include "engine/utils.h"
 #include "flow/text_tasks.h"
@@ -110,6 +111,9 @@ int LoadGame(Engine& e, std::string_view playerName) {
   }
   if (e.DialogWindow && e.DialogManager)
     e.DialogWindow->Visible = e.DialogManager->DialogWindowVisible;
+  // The window's quit button and help label live outside the rooms' saved clips: they
+  // follow the restored lock as a talk's start and end set them.
+  LockDialogs(e, e.DialogsLocked);
   // No advert is coming for the advert tasks the game was saved waiting on.
   SettleAdvertsAfterLoad(e);
   SceneTakesPointer(e, false);
