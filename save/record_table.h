@@ -181,9 +181,15 @@ bool ReadRecord(Engine& e, std::span<const RecordField<R>> table, std::string_vi
 bool ReadFieldFailed(Engine& e, const SavedValue& v, const char* field, std::string_view line,
                      const RecordPlace& place);
 
+// A line break that is not the line's end: the save refuses such a text, so no save of the
+// game holds one, and a game that took it in could never be saved again.
+bool HoldsLoneLineBreak(std::string_view line);
+bool LoneLineBreakRefused(Engine& e, const char* field, const RecordPlace& place);
+
 template <class R>
 bool ReadFieldLine(Engine& e, const RecordField<R>& f, std::string_view line, R& r,
                    const RecordPlace& place) {
+  if (HoldsLoneLineBreak(line)) return LoneLineBreakRefused(e, f.Name, place);
   const SavedValue v = StringToValue(e, line);
   if (!v.IsBadRef() && f.Set(e, v, r)) return true;
   return ReadFieldFailed(e, v, f.Name, line, place);

@@ -158,6 +158,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "CRITICAL ERROR: saved game does not fit: MovieCharacters.txt record 1 CurItem"},
         AbortCase{"ALineOfTheWrongKind", EngineLine("GameFrameRate", "S%fast"),
                   "CRITICAL ERROR: saved game does not fit: Engine.txt GameFrameRate"},
+        // What the save refuses, the load refuses: a line break inside a text.
+        AbortCase{"ALoneCarriageReturnInAText", EngineLine("TextoIngresoCodigo", "S%12\r34"),
+                  "CRITICAL ERROR: saved game does not fit: Engine.txt TextoIngresoCodigo: its "
+                  "text holds a line break"},
+        AbortCase{"ALoneLineFeedInAListText", ItemLine("Messages", "A%U&#S&Mesa\nfirme"),
+                  "CRITICAL ERROR: saved game does not fit: Items.txt record 1 Messages: its text "
+                  "holds a line break"},
+        AbortCase{"ALoneCarriageReturnInAClipProperty",
+                  Entry("scene_1_dynvar.txt", "SCENE@Nota%S%a\rb|\r\n"),
+                  "CRITICAL ERROR: saved game does not fit: scene_1_dynvar.txt SCENE: a property "
+                  "holds a line break"},
         AbortCase{"TooFewTerrainLines", Entry("terrain.txt", "1,-1"),
                   "CRITICAL ERROR: saved game does not fit: terrain.txt"},
         // The shapes of the entries.
