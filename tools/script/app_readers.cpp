@@ -191,6 +191,8 @@ HeadlessGame::HeadlessGame(HeadlessHost& host, ScriptPlayer& script, app::AppOpt
       },
       ScriptPlayer::When::SetUp);
   script.SetStart([this](std::string& error) { return Start(error); });
+  saveAnywhere_ = std::make_unique<SaveAnywhere>(
+      script, host, [this]() -> eng::Engine* { return game_ ? &game_->Engine : nullptr; });
   // The app started again over the same storage; a continue plays the saved game on, as the
   // title's play does.
   AddRelaunchCommands(script, [this](bool continueGame, std::string& error) {

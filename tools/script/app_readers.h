@@ -33,6 +33,7 @@
 
 #include "app/app.h"
 #include "tools/script/clip_readers.h"
+#include "tools/script/save_anywhere.h"
 #include "tools/script/script_player.h"
 
 namespace rt {
@@ -72,6 +73,7 @@ class HeadlessGame {
   app::AppOptions options_;
   std::unique_ptr<app::App> game_;
   std::unique_ptr<ClipTrace> clipTrace_;  // goes before the game it stands in
+  std::unique_ptr<SaveAnywhere> saveAnywhere_;
   std::optional<uint64_t> seed_;
   std::optional<std::string> startScene_;
   // The set-up's `hold` objects with their counts, given once the test start flow has run.
