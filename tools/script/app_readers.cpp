@@ -193,9 +193,13 @@ HeadlessGame::HeadlessGame(HeadlessHost& host, ScriptPlayer& script, app::AppOpt
   script.SetStart([this](std::string& error) { return Start(error); });
   saveAnywhere_ = std::make_unique<SaveAnywhere>(
       script, host, [this]() -> eng::Engine* { return game_ ? &game_->Engine : nullptr; });
-  // The app started again over the same storage; a continue plays the saved game on, as the
-  // title's play does.
+  // The app started again over the same storage, as a player starts it: only the adverts'
+  // outcome, the device and the seed outlive it, so a `start` line no longer skips the
+  // title and `hold` gives nothing again. A continue plays the saved game on, as the title's
+  // play does.
   AddRelaunchCommands(script, [this](bool continueGame, std::string& error) {
+    startScene_.reset();
+    held_.clear();
     clipTrace_.reset();
     game_.reset();
     host_.Relaunch();
