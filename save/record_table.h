@@ -8,6 +8,7 @@
 // written out by hand for the fields whose C++ form is not the saved one.
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <span>
 #include <string>
@@ -242,6 +243,11 @@ bool LoadRecordList(Engine& e, const char* entry, std::span<const RecordField<R>
     return NotFit(
         e, entry, "",
         std::to_string(pieces.size()) + " records for " + std::to_string(count) + " objects");
+  // A save writes every object's record; an older build's may lack the last ones, but no
+  // save holds none at all.
+  if (count > 0 && std::all_of(pieces.begin(), pieces.end(),
+                               [](std::string_view piece) { return piece.empty(); }))
+    return NotFit(e, entry, "", "no record for the game's " + std::to_string(count) + " objects");
   for (size_t k = 0; k < pieces.size(); ++k) {
     if (pieces[k].empty()) continue;
     const int position = static_cast<int>(k) + 1;

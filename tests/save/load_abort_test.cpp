@@ -150,7 +150,10 @@ INSTANTIATE_TEST_SUITE_P(
         AbortCase{"APreviousBlockBeyondTheBlocks", BlockAdminLine("prevBlock", "N%-2"),
                   "CRITICAL ERROR: saved game does not fit: BlockAdmin.txt prevBlock"},
         AbortCase{
-            "AWalkPointBeyondThePath", CharacterLine("curWalking", "N%5"),
+            "AWalkPointBeyondThePath",
+            [](const std::string& s) {
+              return CharacterLine("curWalking", "N%5")(CharacterLine("swWalking", "B%t")(s));
+            },
             "CRITICAL ERROR: saved game does not fit: MovieCharacters.txt record 1 curWalking"},
         AbortCase{"AHalfNumberForAnIndex", InventoryLine("BoxDragged", "N%1.5"),
                   "CRITICAL ERROR: saved game does not fit: Inventario.txt BoxDragged"},
@@ -215,6 +218,32 @@ INSTANTIATE_TEST_SUITE_P(
                   "CRITICAL ERROR: saved game does not fit: mask.txt"},
         AbortCase{"NotesWithoutTheirFlag", Entry("xFiles.txt", "notas"),
                   "CRITICAL ERROR: saved game does not fit: xFiles.txt"},
+        // Records that each read but leave no world to play in.
+        AbortCase{"NoItemRecordAtAll", Entry("Items.txt", ""),
+                  "CRITICAL ERROR: saved game does not fit: Items.txt: no record for the game's"},
+        AbortCase{"NoCharacterRecordAtAll", Entry("MovieCharacters.txt", ""),
+                  "CRITICAL ERROR: saved game does not fit: MovieCharacters.txt: no record"},
+        AbortCase{"NoSceneRecordAtAll", Entry("Scenes.txt", ""),
+                  "CRITICAL ERROR: saved game does not fit: Scenes.txt: no record"},
+        AbortCase{"NoCurrentScene", EngineLine("curScene", "U%"),
+                  "CRITICAL ERROR: saved game does not fit: Engine.txt curScene: the saved game "
+                  "has no current scene"},
+        AbortCase{"NoCurrentCharacter",
+                  [](const std::string& s) {
+                    return SceneLine("Personaje", "U%")(SceneLine("CurCharacterItem", "U%")(s));
+                  },
+                  "CRITICAL ERROR: saved game does not fit: Scenes.txt record 1 CurCharacterItem: "
+                  "the current scene has no current character"},
+        AbortCase{"ACharacterOffTheFloor",
+                  EntryEdit("scene_1.txt",
+                            [](std::string t) {
+                              const size_t line = t.find("%mcEstudiante%");
+                              size_t at = line;
+                              for (int k = 0; k < 8; ++k) at = t.find('$', at + 1);
+                              return t.replace(at + 1, t.find('$', at + 1) - at - 1, "-900");
+                            }),
+                  "CRITICAL ERROR: saved game does not fit: Scenes.txt record 1 CurCharacterItem: "
+                  "the current character mcEstudiante stands off the room's floor"},
         // A slot cut short, or one that is no saved game at all.
         AbortCase{"ASlotCutShort", [](const std::string& s) { return s.substr(0, s.size() / 3); },
                   "CRITICAL ERROR: "},
