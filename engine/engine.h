@@ -409,6 +409,11 @@ struct Engine {
   double SavedGameVersion = -1;  // the major version in the version file; -1 for none
   std::vector<std::string> SavedGames{""};
   int nSavedGames = 0;
+  // The stored slot could not be read at start-up (the title says so); the slot's bytes were
+  // kept aside as "slot1.aborted.txt" (by that, by a refused load or by the title's refusal
+  // of another version's save).
+  bool SavedGameUnreadable = false;
+  bool SlotKeptAside = false;
   bool SingleSaveFile = true;
   bool EncodeFiles = true;
   bool FirstLogSave = true;

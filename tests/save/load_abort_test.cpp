@@ -69,7 +69,9 @@ TEST_P(LoadAbort, TheSaveTakesTheAbortRoad) {
   EXPECT_TRUE(g.Logged("Entra a : AbortLoadAndExit!!!!!!"));
   EXPECT_TRUE(g.main.RootVar("LoadAborted").AsBool());
   EXPECT_TRUE(g.e.GameOver);
-  EXPECT_TRUE(storage.Read(kAsideSlot) == stored) << "the copy beside the slot";
+  // An empty slot holds nothing to keep.
+  EXPECT_TRUE(storage.Read(kAsideSlot) == (edited.empty() ? std::nullopt : std::optional(stored)))
+      << "the copy beside the slot";
   EXPECT_TRUE(ReadSlotFile(g.e).empty()) << "the slot";
   EXPECT_EQ(g.root->CurrentLabel(), "BeginGame2");
   rt::Node* title = g.RootChild("mcPresentation");
