@@ -428,6 +428,12 @@ struct Engine {
   int nTopChildren = 0;
   int SaveFrameCounter = 0;
   bool SavingFromPause = false;
+  // The last save asked for on the pause panel could not be written: the panel says so, and
+  // its exit and save-and-exit then close the app without trying again.
+  bool SaveFailed = false;
+  // The window was closed during play: the app exits once the save before it has run,
+  // written or not.
+  bool ClosingApp = false;
   bool ExitAfterSave = false;
   bool ExitRequested = false;
   int ExitFrameCounter = 0;

@@ -53,6 +53,15 @@ void AddAppSetupCommands(ScriptPlayer& script, HeadlessHost& host) {
                       ads.Dismiss();
                       return true;
                     });
+  // The window's close button (or SIGTERM), as the desktop build reports it.
+  script.AddCommand("close",
+                    [&script, &host](const std::vector<std::string>& args, std::string& error) {
+                      if (!args.empty()) return error = "close takes no argument", false;
+                      host.GetPlayer().PostLifecycle(EventType::Exiting);
+                      script.Trace("close");
+                      script.Frame();
+                      return true;
+                    });
   script.AddCommand(
       "device lang",
       [&host](const std::vector<std::string>& args, std::string& error) {

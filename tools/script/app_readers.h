@@ -14,8 +14,9 @@
 //                         test start state runs; the start character there is "mcKorvo",
 //                         unless KEY is the bedroom "CUARTO_DORMITORIO", whose start
 //                         character is the game's own
-// Command:
+// Commands:
 //   advert dismiss        the advert on screen is closed, as by the player
+//   close                 the window's close button (SIGTERM arrives as the same request)
 // Readings:
 //   rootvar NAME          a root variable's value ("" when the root has none)
 //   advert                the advert's state: idle, loading, ready, showing
