@@ -53,6 +53,13 @@ void AddAppSetupCommands(ScriptPlayer& script, HeadlessHost& host) {
                       ads.Dismiss();
                       return true;
                     });
+  // Test tooling: the device's storage refuses every write (a full disk), or takes them.
+  script.AddCommand("storage", [&host](const std::vector<std::string>& args, std::string& error) {
+    if (args.size() != 1 || (args[0] != "full" && args[0] != "ok"))
+      return error = "storage: full or ok", false;
+    host.GetStorage().SetFailWrites(args[0] == "full");
+    return true;
+  });
   // The window's close button (or SIGTERM), as the desktop build reports it.
   script.AddCommand("close",
                     [&script, &host](const std::vector<std::string>& args, std::string& error) {

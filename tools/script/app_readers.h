@@ -17,6 +17,8 @@
 // Commands:
 //   advert dismiss        the advert on screen is closed, as by the player
 //   close                 the window's close button (SIGTERM arrives as the same request)
+//   storage full|ok       the device's storage refuses every write, as a full disk does, or
+//                         takes them again
 // Readings:
 //   rootvar NAME          a root variable's value ("" when the root has none)
 //   advert                the advert's state: idle, loading, ready, showing

@@ -10,6 +10,9 @@
 //   slot NAME      the text of the stored slot's entry NAME (fails when there is none)
 //   loadaborted    whether the root's `LoadAborted` is set (a continued game did not fit)
 //
+//   damage FILE         a stored file of the game folder ("Player1/slot1.txt",
+//                       "game_version.txt") cut to half its bytes
+//
 //   relaunch            the app started again over the same storage, as a player starts
 //                       it: a fresh player and engine from the launch frame; of the set-up
 //                       lines only `advert`, `device` and `seed` still hold (a `start` scene
