@@ -1,5 +1,8 @@
 #include "app/app.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include "app/baked_tables.h"
 #include "app/buttons.h"
 #include "app/code_screens.h"
@@ -19,14 +22,41 @@
 
 namespace app {
 
+AppOptions::AppOptions() : AppOptions(FindDataFolder()) {}
+
+AppOptions::AppOptions(const std::string& dataFolder)
+    : ArtFolder(dataFolder + "/art"),
+      ConfigFile(dataFolder + "/app/config.json"),
+      TablesFolder(dataFolder + "/app/tables"),
+      RoomsFolder(dataFolder + "/rooms") {}
+
+bool HoldsGameData(const std::string& folder) {
+  std::error_code ec;
+  return !folder.empty() && std::filesystem::is_regular_file(
+                                std::filesystem::path(folder) / "art/main_timeline.json", ec);
+}
+
+std::string FindDataFolder() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return "";
+  const fs::path bin = exe.parent_path();
+  const fs::path installed = (bin / INSTALLED_DATA_FROM_BIN).lexically_normal();
+  if (HoldsGameData(installed.string())) return installed.string();
+  std::ifstream marker(bin / "data-folder");
+  std::string source;
+  if (std::getline(marker, source) && HoldsGameData(source)) return source;
+  return "";
+}
+
 App::App(rt::Player& player, AppOptions options)
     : Player(player), Main(player), Engine(player, Main) {
   Main.TheEngine = &Engine;
   rt::ArtBundle art = rt::LoadArtFolder(options.ArtFolder);
   rt::InstallArt(player, art);
   for (const rt::ArtError& error : art.Errors) artErrors_.push_back(error.Text());
-  for (const rt::SoundDef& s : art.Sounds)
-    player.Sound().Register(rt::MakeTone(s.ClassName, s.LengthMs, s.Frequency));
+  player.Sound().Register(art.Sounds);
   if (!player.FindSymbol(kMainTimelineClass))
     error_ = "the art of " + options.ArtFolder + " has no main timeline " + kMainTimelineClass;
   Main.Config = ReadAppConfig(options.ConfigFile);

@@ -1,8 +1,8 @@
 // The app: what the runtime starts. It loads the game's art and the app shell's
 // configuration, gives the classes their behaviour (the main timeline, the launch clips,
-// the title and the screens), reads the room files and registers their room scripts and the world's data hooks, and
-// makes the engine of the run. `Launch` then makes the document object, the root clip of
-// class "Main", and puts it on the stage: stage entry and frame 1 run at once, and the
+// the title and the screens), reads the room files and registers their room scripts and the world's
+// data hooks, and makes the engine of the run. `Launch` then makes the document object, the root
+// clip of class "Main", and puts it on the stage: stage entry and frame 1 run at once, and the
 // frames after it as the stage plays.
 #pragma once
 
@@ -17,17 +17,27 @@
 
 namespace app {
 
-// The application's version, as its package gives it to the platform: its major number is
-// the release that saved games carry.
-inline constexpr const char* kApplicationVersion = "7.0.0";
+// The application's version, as its package gives it to the platform (the project's
+// version, from the build): its major number is the release that saved games carry.
+inline constexpr const char* kApplicationVersion = APP_VERSION;
 
+// The game's data is one folder laid out as the source tree keeps it: art/, rooms/ (one
+// folder per wing), app/config.json and app/tables/. The install copies it to
+// share/adventure.
 struct AppOptions {
-  std::string ArtFolder = ART_DIR;
-  std::string ConfigFile = APP_CONFIG_FILE;
-  std::string TablesFolder = TABLES_DIR;
-  // The room files, one folder per wing.
-  std::string RoomsFolder = ROOMS_DIR;
+  // The data of the folder found beside the program (`FindDataFolder`).
+  AppOptions();
+  explicit AppOptions(const std::string& dataFolder);
+  std::string ArtFolder, ConfigFile, TablesFolder, RoomsFolder;
 };
+
+// Whether the folder holds the game's data (the art of its main timeline).
+bool HoldsGameData(const std::string& folder);
+// Where the running program's data is: the install's share/adventure beside its executable
+// (found through /proc/self/exe, so the install can be moved whole), else the source tree
+// of the build folder it was built in (named by the build's file "data-folder" beside it);
+// "" when neither holds the game's data.
+std::string FindDataFolder();
 
 class App {
  public:

@@ -1,15 +1,12 @@
-// The game binary: the app in a window, or headless with an optional play script.
-//   game [--art DIR]
-//   game --headless [--script FILE [--trace FILE] [--shots DIR]] [--frames N] [--art DIR]
-//                                                 with a script, N bounds the frames it
-//                                                 plays: past them its line fails
-//   game --headless --standin --script FILE ...   the script plays the stand-in game (the
-//                                                 export's fixture rooms) from its first
-//                                                 frame of play
-// Headless, the app starts after the script's set-up lines (the advert's outcome, the
-// device's language and version, the seed, a start scene) and plays from its launch frame.
+// The game binary: the app in a window, or headless with an optional play script (the
+// usage below lists every option). Headless, the app starts after the script's set-up lines
+// (the advert's outcome, the device's language and version, the seed, a start scene) and
+// plays from its launch frame. Exit status: 0 when the game or the script ran to its end, 1
+// when it could not (no display, no data, a script's line failed), 2 for a bad command line.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -36,10 +33,41 @@ namespace {
 // needs, and few enough that a typo cannot keep a machine busy for days.
 constexpr int kMaxFrames = 1000000;
 
+constexpr const char* kUsage[] = {
+    "Usage: %s [OPTION]...",
+    "Plays Zandro Vexa in a window, or headless under a play script.",
+    "",
+    "  -h, --help         print this help and exit",
+    "      --version      print the version and exit",
+    "      --data DIR     the game's data from DIR (as installed in share/" PROJECT_NAME ")",
+    "      --art DIR      the art from DIR instead of the data's",
+    "      --headless     play without a window or sound, on a virtual clock",
+    "      --script FILE  headless: play the script FILE and exit with its result",
+    "      --trace FILE   with a script: write the engine's trace to FILE",
+    "      --shots DIR    with a script: its screenshots into DIR (default: shots)",
+    "      --frames N     headless: play N frames; with a script, fail past frame N",
+    "      --standin      headless: play the stand-in game of the fixture rooms",
+};
+
+// The name the program was started under, for the usage.
+std::string ProgramName(const char* argv0) {
+  std::string name = argv0 ? std::filesystem::path(argv0).filename().string() : "";
+  return name.empty() ? PROJECT_NAME : name;
+}
+
+void PrintUsage(std::FILE* out, const std::string& program, bool firstLineOnly) {
+  for (const char* line : kUsage) {
+    std::fprintf(out, line, program.c_str());
+    std::fputc('\n', out);
+    if (firstLineOnly) return;
+  }
+}
+
 struct Args {
   bool Headless = false;
   bool StandIn = false;
-  std::string Script, TraceFile, Shots = "shots", Art = ART_DIR;
+  bool Help = false, Version = false;
+  std::string Script, TraceFile, Shots = "shots", Art, Data;
   int Frames = 0;
 };
 
@@ -52,7 +80,11 @@ bool Parse(int argc, char** argv, Args& a) {
       return true;
     };
     std::string n;
-    if (arg == "--headless")
+    if (arg == "--help" || arg == "-h")
+      a.Help = true;
+    else if (arg == "--version")
+      a.Version = true;
+    else if (arg == "--headless")
       a.Headless = true;
     else if (arg == "--standin")
       a.StandIn = true;
@@ -60,6 +92,7 @@ bool Parse(int argc, char** argv, Args& a) {
     } else if (arg == "--trace" && next(a.TraceFile)) {
     } else if (arg == "--shots" && next(a.Shots)) {
     } else if (arg == "--art" && next(a.Art)) {
+    } else if (arg == "--data" && next(a.Data)) {
     } else if (arg == "--frames" && next(n)) {
       std::string error;
       if (!rt::ReadScriptCount(n, "--frames", a.Frames, error, kMaxFrames)) {
@@ -69,6 +102,7 @@ bool Parse(int argc, char** argv, Args& a) {
     } else {
       std::fprintf(stderr, "unknown or incomplete argument: %s\n",
                    rt::PrintableText(arg, 200).c_str());
+      PrintUsage(stderr, ProgramName(argv[0]), true);
       return false;
     }
   }
@@ -89,13 +123,19 @@ int PlayScript(rt::ScriptPlayer& script, const Args& a) {
   std::ofstream trace;
   if (!a.TraceFile.empty()) {
     trace.open(a.TraceFile);
+    // A trace that cannot be written would let a check over the traces pass on nothing.
+    if (!trace) {
+      std::fprintf(stderr, "--trace: cannot write %s: %s\n",
+                   rt::PrintableText(a.TraceFile, 200).c_str(), std::strerror(errno));
+      return 2;
+    }
     script.SetTrace(&trace);
   }
   return script.RunFile(a.Script, std::cerr);
 }
 
 app::AppOptions Options(const Args& a) {
-  app::AppOptions options;
+  app::AppOptions options(a.Data);
   options.ArtFolder = a.Art;
   return options;
 }
@@ -134,10 +174,11 @@ class StandInRun {
       host_.Relaunch();
       script_.WatchRuntimeLog();
     }
-    game_ = std::make_unique<tools::StandInGame>(host_.GetPlayer(), a_.Art + "/fixtures/rooms");
+    game_ =
+        std::make_unique<tools::StandInGame>(host_.GetPlayer(), a_.Art + "/fixtures/rooms", a_.Art);
     tools::StandInGame& game = *game_;
     if (!game.Ready()) return error = game.Error(), false;
-    app::InstallBakedTables(game.Main, game.Engine, STANDIN_TABLES_DIR);
+    app::InstallBakedTables(game.Main, game.Engine, a_.Art + "/fixtures/tables");
     rt::AddGameReadings(script_, game.Engine);
     clipTrace_ = rt::TraceClips(script_, game.Engine);
     game.Boot();
@@ -181,6 +222,12 @@ int RunStandIn(const Args& a) {
 }
 
 int RunWindowed(const Args& a) {
+  std::string noDisplay;
+  if (!rt::StartVideo(noDisplay)) {
+    std::fprintf(stderr, "%s; to play without a window: %s --headless --script FILE\n",
+                 noDisplay.c_str(), PROJECT_NAME);
+    return 1;
+  }
   rt::SystemClock clock;
   auto mixer = rt::MakeSdlMixer(clock);
   rt::FileStorage storage(StorageFolder());
@@ -209,11 +256,38 @@ int RunWindowed(const Args& a) {
   return rt::RunWindow(player, font, window);
 }
 
+// The data folder: the one named, or the one beside the program; false with the reason
+// printed when there is none.
+bool SettleData(Args& a) {
+  if (!a.Data.empty()) {
+    if (app::HoldsGameData(a.Data)) return true;
+    std::fprintf(stderr, "--data: %s holds no game data (no art/main_timeline.json)\n",
+                 rt::PrintableText(a.Data, 200).c_str());
+    return false;
+  }
+  a.Data = app::FindDataFolder();
+  if (!a.Data.empty()) return true;
+  std::fprintf(stderr, "the game's data was not found: neither share/" PROJECT_NAME
+                       " beside the program nor the source tree of its build folder holds it; name "
+                       "its folder with --data DIR\n");
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Args a;
   if (!Parse(argc, argv, a)) return 2;
+  if (a.Help) {
+    PrintUsage(stdout, ProgramName(argv[0]), false);
+    return 0;
+  }
+  if (a.Version) {
+    std::printf("%s %s\n", PROJECT_NAME, app::kApplicationVersion);
+    return 0;
+  }
+  if (!SettleData(a)) return a.Data.empty() ? 1 : 2;
+  if (a.Art.empty()) a.Art = a.Data + "/art";
   if (a.StandIn && !a.Headless) {
     std::fprintf(stderr, "--standin plays headless only\n");
     return 2;

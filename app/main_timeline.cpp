@@ -140,8 +140,7 @@ void Frame2BootstrapEngine(App& app) {
   m.EngineClass = &e;
   eng::StartTiming(e);
   e.TouchMode = true;
-  app.Player.Stage().AddEventListener(
-      rt::EventType::KeyDown, [&e](rt::Event& ev) { eng::OnKeyDown(e, ev); }, eng::OnKeyDownKey(e));
+  eng::AttachKeyHandlers(e);
   OnClick(app, Child(app, "btnScan"), [&e] { eng::SaveGame(e, eng::Engine::PlayerName); });
   OnClick(app, Child(app, "btnRead"), [&e] {
     if (eng::LoadGame(e, eng::Engine::PlayerName) == 2) eng::AbortLoadAndExit(e);

@@ -45,7 +45,7 @@ BENCHMARK(BM_FullExport)->Unit(benchmark::kMillisecond);
 // The fill of every scene from its toggle lists, with the start-state bases marked, once
 // the tables are loaded (load stage 6 done).
 void BM_BakedFillAllScenes(benchmark::State& state) {
-  tools::StandInGame game(kRooms);
+  tools::StandInGame game(kRooms, ART_DIR);
   if (!game.Ready()) state.SkipWithError(game.Error().c_str());
   app::InstallBakedTables(game.Main, game.Engine, STANDIN_TABLES_DIR);
   game.Start();

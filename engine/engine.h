@@ -353,6 +353,12 @@ struct Engine {
   int UploadIndex = 0;
   std::vector<int> TerrainUploadLoaders;   // pending requests by scene index
   std::vector<int> ItemBaseUploadLoaders;  // likewise
+  // Sends one scene's table file to the development web server; its reply reaches the
+  // upload's handlers on a later frame. Only the design-time export sets it: the game sends
+  // nothing, and a request without it cannot be sent.
+  std::function<void(Engine&, int sceneIndex, bool terrain, const std::string& file,
+                     const std::string& data)>
+      SendTableFile;
   bool FastTestingLoader = false;
 
   // ------------------------------------------------------------ advert state

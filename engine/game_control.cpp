@@ -296,7 +296,7 @@ void FinishGame(Engine& e, bool stopSounds) {
 void StopEngine(Engine& e) {
   DetachFrameDriver(e);
   RemoveMouseListeners(e);
-  e.Player.Stage().RemoveEventListener(rt::EventType::KeyDown, OnKeyDownKey(e));
+  DetachKeyHandlers(e);
   e.GameOver = true;
   SetAllBlocked(e, true);
 }

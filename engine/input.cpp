@@ -89,6 +89,7 @@ void InitKeys(Engine& e) {
   stage.AddEventListener(
       rt::EventType::KeyDown,
       [keys](rt::Event& ev) {
+        if (ev.KeyCode == Key::ESCAPE && keys->EscapeIsBack) return;
         if (ValidCode(ev.KeyCode)) keys->KeyStates[ev.KeyCode] = true;
       },
       keys);
@@ -108,8 +109,41 @@ const void* OnKeyDownKey(const Engine& e) {
   return e.Keys->KeyDownHandlerKey();
 }
 
+void AttachKeyHandlers(Engine& e) {
+  rt::Node& stage = e.Player.Stage();
+  const void* key = OnKeyDownKey(e);
+  stage.AddEventListener(
+      rt::EventType::KeyDown, [&e](rt::Event& ev) { OnKeyDown(e, ev); }, key);
+  stage.AddEventListener(
+      rt::EventType::KeyUp, [&e](rt::Event& ev) { OnKeyUp(e, ev); }, key);
+}
+
+void DetachKeyHandlers(Engine& e) {
+  rt::Node& stage = e.Player.Stage();
+  stage.RemoveEventListener(rt::EventType::KeyDown, OnKeyDownKey(e));
+  stage.RemoveEventListener(rt::EventType::KeyUp, OnKeyDownKey(e));
+  e.Keys->EscapeHeld = e.Keys->EscapeIsBack = false;
+}
+
 void OnKeyDown(Engine& e, rt::Event& ev) {
   Log(e, "Presiona la tecla: " + std::to_string(ev.KeyCode));
+  if (ev.KeyCode != Key::ESCAPE || e.Keys->EscapeHeld) return;
+  e.Keys->EscapeHeld = true;
+  // In a dialogue the frame driver cancels it on Escape; the pause panel over a paused
+  // dialogue closes first.
+  if (e.DialogTask && !PanelShows(e)) return;
+  if (e.AdShowing || e.GameOver) return;
+  HandleBackPressed(e);
+  // Taken as the back key, the press is not also a cancel of the dialogue that play may
+  // resume into while the key is still down.
+  e.Keys->EscapeIsBack = true;
+  e.Keys->KeyStates[Key::ESCAPE] = false;
+  e.Player.RequestRedraw();
+}
+
+void OnKeyUp(Engine& e, rt::Event& ev) {
+  if (ev.KeyCode != Key::ESCAPE) return;
+  e.Keys->EscapeHeld = e.Keys->EscapeIsBack = false;
 }
 
 void AttachInputListeners(Engine& e) {

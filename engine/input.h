@@ -19,6 +19,10 @@ struct Engine;
 struct Key {
   static constexpr int ESCAPE = 27;
   std::array<bool, 257> KeyStates{};
+  // Escape is down since its last press: the key's repeats are not presses of their own.
+  bool EscapeHeld = false;
+  // That press was taken as the back key: the table does not show Escape down for it.
+  bool EscapeIsBack = false;
   // The stage key-down handler of the app shell (`OnKeyDown`) is attached under this key.
   const void* KeyDownHandlerKey() const { return &handlerMark_; }
   // The root's mouse handlers and the debug buttons are attached under this key.
@@ -32,10 +36,16 @@ struct Key {
 // Clears the table and keeps it up to date from the stage's key events.
 void InitKeys(Engine& e);
 bool isDown(const Engine& e, int code);
-// The key under which the app shell attaches `OnKeyDown` to the stage.
+// The key under which the stage's key handlers are attached.
 const void* OnKeyDownKey(const Engine& e);
-// The stage key-down handler: logs the key code.
+// The stage's key-down and key-up handlers of the app shell, from the engine's bootstrap
+// until the engine stops; attaching twice has no effect.
+void AttachKeyHandlers(Engine& e);
+void DetachKeyHandlers(Engine& e);
+// The stage key-down handler: logs the key code. Escape is the desktop's back key wherever
+// it does not cancel a dialogue: outside a dialogue, and over the pause panel.
 void OnKeyDown(Engine& e, rt::Event& ev);
+void OnKeyUp(Engine& e, rt::Event& ev);
 
 // Attaches the root's mouse-down (unless a saved game is being continued), mouse-up and
 // mouse-move handlers, and the debug buttons the root holds. Attaching twice has no effect.

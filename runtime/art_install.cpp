@@ -99,11 +99,7 @@ ArtBundle LoadArtFolder(const std::string& folder) {
       if (fresh)
         out.Sounds.push_back(std::move(s));
       else
-        out.Errors.push_back(
-            {name,
-             {},
-             "sounds",
-             "sound " + Quoted(s.ClassName) + " already defined in " + prev->second});
+        out.Errors.push_back({name, s.ClassName, "class", "already defined in " + prev->second});
     }
   }
   return out;

@@ -9,7 +9,6 @@
 #include <iterator>
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "runtime/json_dialect.h"
 
@@ -687,38 +686,140 @@ class SymbolReader {
   std::string name_;
 };
 
-void ReadSounds(const Json& v, Checker& c, Budget& budget, ArtBundle& out) {
-  if (!c.Array(v, "sounds")) return;
-  std::unordered_set<std::string> names;
+// ---------------------------------------------------------------- sounds
+
+constexpr int kMinPitchHz = 20, kMaxPitchHz = 10000;
+constexpr double kMaxEnvelopeMs = 10000;
+constexpr size_t kMaxHarmonics = 8;
+
+// A note name ("A4", "F#3", "Bb2": a letter, a sharp or flat, an octave 0 to 8) in Hz, the
+// A above middle C being 440; nothing when the text is no note name.
+std::optional<double> NoteNameHz(const std::string& name) {
+  static constexpr int kSemitone[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G from C
+  if (name.size() < 2 || name.size() > 3 || name[0] < 'A' || name[0] > 'G') return std::nullopt;
+  int semitone = kSemitone[name[0] - 'A'];
+  size_t at = 1;
+  if (name[at] == '#' || name[at] == 'b') semitone += name[at++] == '#' ? 1 : -1;
+  if (at + 1 != name.size() || name[at] < '0' || name[at] > '8') return std::nullopt;
+  const int midi = 12 * (name[at] - '0' + 1) + semitone;
+  return 440 * std::pow(2.0, (midi - 69) / 12.0);
+}
+
+std::optional<double> ReadPitch(Checker& c, const Json& v, const std::string& field) {
+  std::optional<double> hz;
+  if (v.is_number() && std::isfinite(v.get<double>()))
+    hz = v.get<double>();
+  else if (v.is_string())
+    hz = NoteNameHz(v.get_ref<const std::string&>());
+  if (hz && *hz >= kMinPitchHz && *hz <= kMaxPitchHz) return hz;
+  c.Fail(field, "must be a note name such as \"A4\", \"F#3\" or \"Bb2\", or a number of Hz, from " +
+                    std::to_string(kMinPitchHz) + " to " + std::to_string(kMaxPitchHz) +
+                    " Hz, not " + Brief(v));
+  return std::nullopt;
+}
+
+const Json* Need(Checker& c, const Json& obj, const std::string& field, const char* key) {
+  auto f = obj.find(key);
+  if (f != obj.end()) return &*f;
+  c.Fail(Sub(field, key), "missing");
+  return nullptr;
+}
+
+void ReadNote(Checker& c, const Json& e, const std::string& field, std::vector<ScoreNote>& out) {
+  if (!c.Object(e, field)) return;
+  c.Keys(e, field, {"pitch", "to", "ms", "rest", "attack", "release"});
+  ScoreNote note;
+  const size_t before = c.Errors();
+  if (const Json* v = Need(c, e, field, "pitch"))
+    note.Hz = note.ToHz = ReadPitch(c, *v, Sub(field, "pitch")).value_or(0);
+  if (auto v = e.find("to"); v != e.end())
+    note.ToHz = ReadPitch(c, *v, Sub(field, "to")).value_or(0);
+  if (const Json* v = Need(c, e, field, "ms"))
+    note.Ms = c.Num(*v, Sub(field, "ms"), 1, kMaxSoundMs).value_or(0);
+  if (auto v = e.find("rest"); v != e.end())
+    note.RestMs = c.Num(*v, Sub(field, "rest"), 0, kMaxSoundMs).value_or(0);
+  if (auto v = e.find("attack"); v != e.end())
+    note.AttackMs = c.Num(*v, Sub(field, "attack"), 0, kMaxEnvelopeMs).value_or(0);
+  if (auto v = e.find("release"); v != e.end())
+    note.ReleaseMs = c.Num(*v, Sub(field, "release"), 0, kMaxEnvelopeMs).value_or(0);
+  if (c.Errors() == before) out.push_back(note);
+}
+
+// {"notes": [...], "volume", "attack", "release", "timbre"}.
+void ReadScore(Checker& c, const Json& e, Score& score) {
+  for (const char* key : {"ms", "tone"})
+    if (e.contains(key)) c.Fail(key, "a score has no " + std::string(key) + ": its notes give it");
+  c.Keys(e, "", {"class", "notes", "volume", "attack", "release", "timbre", "ms", "tone"});
+  const Json& notes = e["notes"];
+  if (c.Array(notes, "notes")) {
+    if (notes.empty()) c.Fail("notes", "must hold at least one note");
+    for (size_t i = 0; i < notes.size(); ++i) ReadNote(c, notes[i], At("notes", i), score.Notes);
+  }
+  if (auto v = e.find("volume"); v != e.end()) score.Volume = c.Num(*v, "volume", 0, 1).value_or(0);
+  if (auto v = e.find("attack"); v != e.end())
+    score.AttackMs = c.Num(*v, "attack", 0, kMaxEnvelopeMs).value_or(0);
+  if (auto v = e.find("release"); v != e.end())
+    score.ReleaseMs = c.Num(*v, "release", 0, kMaxEnvelopeMs).value_or(0);
+  if (auto v = e.find("timbre"); v != e.end()) {
+    if (!v->is_array() || v->empty() || v->size() > kMaxHarmonics) {
+      c.Fail("timbre", "must be a list of 1 to " + std::to_string(kMaxHarmonics) +
+                           " harmonic strengths, not " + Brief(*v));
+    } else {
+      score.Timbre.clear();
+      for (size_t i = 0; i < v->size(); ++i)
+        score.Timbre.push_back(c.Num((*v)[i], At("timbre", i), 0, 1).value_or(0));
+      if (std::none_of(score.Timbre.begin(), score.Timbre.end(), [](double h) { return h > 0; }))
+        c.Fail("timbre", "must have a harmonic above 0");
+    }
+  }
+  if (score.LengthMs() > kMaxSoundMs)
+    c.Fail("notes", "the notes and rests last more than " +
+                        std::to_string(static_cast<int>(kMaxSoundMs / 60000)) + " minutes");
+}
+
+// {"ms", "tone"}: one plain tone.
+void ReadTone(Checker& c, const Json& e, Score& score) {
+  c.Keys(e, "", {"class", "ms", "tone"});
+  const Json* ms = Need(c, e, "", "ms");
+  const Json* tone = Need(c, e, "", "tone");
+  double lengthMs = 0, hz = 0;
+  if (ms) lengthMs = c.Num(*ms, "ms", 1, kMaxSoundMs).value_or(0);
+  if (tone) hz = c.Num(*tone, "tone", 0, 20000).value_or(0);
+  score = PlainTone(lengthMs, hz);
+}
+
+// Each sound is reported under its class name, as a symbol is, or under its place in the
+// list until the name is known.
+void ReadSounds(const Json& v, FileReport& report, Checker& top, Budget& budget, ArtBundle& out) {
+  if (!top.Array(v, "sounds")) return;
+  std::unordered_map<std::string, size_t> seen;
   for (size_t i = 0; i < v.size(); ++i) {
-    std::string field = At("sounds", i);
+    Checker c(report, At("sounds", i));
     const Json& e = v[i];
-    if (!c.Object(e, field)) continue;
-    size_t before = c.Errors();
-    c.Keys(e, field, {"class", "ms", "tone"});
-    auto need = [&](const char* key) -> const Json* {
-      auto f = e.find(key);
-      if (f != e.end()) return &*f;
-      c.Fail(Sub(field, key), "missing");
-      return nullptr;
-    };
-    const Json* cls = need("class");
-    const Json* ms = need("ms");
-    const Json* tone = need("tone");
+    if (!c.Object(e, "")) continue;
     SoundDef d;
-    if (cls) d.ClassName = c.Name(*cls, Sub(field, "class"), NameKind::Class).value_or("");
-    if (ms) d.LengthMs = c.Num(*ms, Sub(field, "ms"), 1, kMaxSoundMs).value_or(0);
-    if (tone) d.Frequency = c.Num(*tone, Sub(field, "tone"), 0, 20000).value_or(0);
-    if (c.Errors() > before) continue;
-    if (!names.insert(d.ClassName).second) {
-      c.Fail(Sub(field, "class"), "sound " + Quoted(d.ClassName) + " is defined twice");
+    if (const Json* cls = Need(c, e, "", "class"))
+      if (std::optional<std::string> name = c.Name(*cls, "class", NameKind::Class)) {
+        d.ClassName = *name;
+        c.Rename(*name);
+      }
+    if (e.contains("notes"))
+      ReadScore(c, e, d.Sheet);
+    else if (e.contains("ms") || e.contains("tone"))
+      ReadTone(c, e, d.Sheet);
+    else
+      c.Fail("notes", "missing (or \"ms\" and \"tone\" for a plain tone)");
+    if (d.ClassName.empty()) continue;
+    if (auto [prev, fresh] = seen.emplace(d.ClassName, i); !fresh) {
+      c.Fail("class", "already defined by sounds[" + std::to_string(prev->second) + "]");
       continue;
     }
-    budget.SoundMs += d.LengthMs;
+    if (c.Errors() > 0) continue;
+    budget.SoundMs += d.Sheet.LengthMs();
     if (budget.SoundMs > kMaxSoundMsPerFile) {
-      c.Fail(Sub(field, "ms"), "the file's sounds last more than " +
-                                   std::to_string(static_cast<int>(kMaxSoundMsPerFile / 60000)) +
-                                   " minutes in all");
+      c.Fail("notes", "the file's sounds last more than " +
+                          std::to_string(static_cast<int>(kMaxSoundMsPerFile / 60000)) +
+                          " minutes in all");
       continue;
     }
     out.Sounds.push_back(std::move(d));
@@ -769,7 +870,7 @@ void ParseInto(std::string_view text, FileReport& report, ArtBundle& out) {
       if (s) out.Symbols.push_back(std::move(*s));
     }
   }
-  if (auto it = doc.find("sounds"); it != doc.end()) ReadSounds(*it, top, budget, out);
+  if (auto it = doc.find("sounds"); it != doc.end()) ReadSounds(*it, report, top, budget, out);
 }
 
 }  // namespace

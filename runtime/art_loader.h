@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/player.h"
+#include "runtime/sound.h"
 #include "runtime/symbol.h"
 
 namespace rt {
@@ -17,13 +18,6 @@ struct ArtError {
   std::string File, Symbol, Field, Message;
   // "file: symbol: field: message", leaving out the parts that are empty.
   std::string Text() const;
-};
-
-// A stand-in sound: a tone of Frequency Hz lasting LengthMs, made by the caller.
-struct SoundDef {
-  std::string ClassName;
-  double LengthMs = 0;
-  double Frequency = 0;
 };
 
 struct ArtBundle {

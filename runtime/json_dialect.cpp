@@ -12,31 +12,34 @@ namespace {
 
 using Json = OrderedJson;
 
-// Builds the tree through the library's own tree builder, watching the events on the way:
-// a tree keeps only the last of two equal keys (a typo that would pass unseen), and a
-// hostile nesting depth or object size is refused before it costs anything. One linear
-// pass; the library's parser callback would rescan arrays on every object.
+// Builds the tree from the events of the library's public SAX interface, watching them on
+// the way: a tree keeps only the last of two equal keys (a typo that would pass unseen), and
+// a hostile nesting depth or object size is refused before it costs anything. One linear
+// pass; the library's parser callback would rescan arrays on every object. The tree is the
+// one the library's own parser builds: a key written twice keeps its first place and its
+// last value.
 class CheckedTreeBuilder {
  public:
-  explicit CheckedTreeBuilder(Json& root) : dom_(root, false) {}
+  explicit CheckedTreeBuilder(Json& root) : root_(root) {}
 
   std::vector<JsonPath> Duplicates;
   std::string Failure;
 
-  bool null() { return Element() && dom_.null(); }
-  bool boolean(bool b) { return Element() && dom_.boolean(b); }
-  bool number_integer(Json::number_integer_t n) { return Element() && dom_.number_integer(n); }
-  bool number_unsigned(Json::number_unsigned_t n) { return Element() && dom_.number_unsigned(n); }
-  bool number_float(Json::number_float_t n, const std::string& s) {
-    return Element() && dom_.number_float(n, s);
+  bool null() { return Element() && Put(Json(nullptr)); }
+  bool boolean(bool b) { return Element() && Put(Json(b)); }
+  bool number_integer(Json::number_integer_t n) { return Element() && Put(Json(n)); }
+  bool number_unsigned(Json::number_unsigned_t n) { return Element() && Put(Json(n)); }
+  bool number_float(Json::number_float_t n, const Json::string_t&) {
+    return Element() && Put(Json(n));
   }
-  bool string(std::string& s) { return Element() && dom_.string(s); }
-  bool binary(Json::binary_t& b) { return Element() && dom_.binary(b); }
-  bool start_object(size_t n) { return Open(false) && dom_.start_object(n); }
-  bool start_array(size_t n) { return Open(true) && dom_.start_array(n); }
-  bool end_object() { return Close() && dom_.end_object(); }
-  bool end_array() { return Close() && dom_.end_array(); }
-  bool key(std::string& k) {
+  bool string(Json::string_t& s) { return Element() && Put(Json(std::move(s))); }
+  // Binary values come only from the binary formats, never from a text.
+  bool binary(Json::binary_t&) { return false; }
+  bool start_object(size_t) { return Open(false, Json::value_t::object); }
+  bool start_array(size_t) { return Open(true, Json::value_t::array); }
+  bool end_object() { return Close(); }
+  bool end_array() { return Close(); }
+  bool key(Json::string_t& k) {
     Level& l = stack_.back();
     l.Key = k;
     if (l.Keys.size() >= kJsonMaxKeysPerObject) {
@@ -49,9 +52,10 @@ class CheckedTreeBuilder {
         d.emplace_back(x.Array, x.Array ? std::to_string(x.Index - 1) : x.Key);
       Duplicates.push_back(std::move(d));
     }
-    return dom_.key(k);
+    member_ = &(*l.Value)[k];
+    return true;
   }
-  bool parse_error(size_t, const std::string&, const nlohmann::detail::exception& e) {
+  bool parse_error(size_t, const std::string&, const Json::exception& e) {
     std::string what = e.what();
     size_t close = what.find("] ");
     // The parser quotes the bytes it last read as they were: a file that is not UTF-8
@@ -64,28 +68,51 @@ class CheckedTreeBuilder {
  private:
   struct Level {
     bool Array = false;
-    size_t Index = 0;  // elements seen so far (arrays)
-    std::string Key;   // the current key (objects)
+    Json* Value = nullptr;  // the container; only its last member or element may move
+    size_t Index = 0;       // elements seen so far (arrays)
+    std::string Key;        // the current key (objects)
     std::unordered_set<std::string> Keys;
   };
   bool Element() {
     if (!stack_.empty() && stack_.back().Array) ++stack_.back().Index;
     return true;
   }
-  bool Open(bool array) {
+  // Puts a value where the parser is: the root, an array's next element or the member of
+  // the key just read; where it went.
+  Json* Place(Json value) {
+    if (stack_.empty()) {
+      root_ = std::move(value);
+      return &root_;
+    }
+    Level& l = stack_.back();
+    if (l.Array) {
+      Json::array_t& array = l.Value->get_ref<Json::array_t&>();
+      array.push_back(std::move(value));
+      return &array.back();
+    }
+    *member_ = std::move(value);
+    return member_;
+  }
+  bool Put(Json value) {
+    Place(std::move(value));
+    return true;
+  }
+  bool Open(bool array, Json::value_t type) {
     Element();
     if (stack_.size() >= kJsonMaxDepth) {
       Failure = "nested deeper than " + std::to_string(kJsonMaxDepth) + " levels";
       return false;
     }
-    stack_.push_back({array, 0, {}, {}});
+    Json* value = Place(Json(type));
+    stack_.push_back({array, value, 0, {}, {}});
     return true;
   }
   bool Close() {
     stack_.pop_back();
     return true;
   }
-  nlohmann::detail::json_sax_dom_parser<Json> dom_;
+  Json& root_;
+  Json* member_ = nullptr;
   std::vector<Level> stack_;
 };
 

@@ -234,6 +234,13 @@ Node* Player::PickTarget(double x, double y) const {
   return hit ? hit : stage_.get();
 }
 
+Cursor Player::CursorAt(double x, double y) const {
+  if (ads_->Showing()) return Cursor::Hand;
+  for (const Node* n = PickTarget(x, y); n; n = n->Parent())
+    if (n->ButtonMode && n->UseHandCursor) return Cursor::Hand;
+  return Cursor::Arrow;
+}
+
 void Player::DeliverPointer(EventType type, double x, double y) {
   pointer_ = {x, y};
   NodePtr target = PickTarget(x, y)->Self();

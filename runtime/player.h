@@ -25,6 +25,9 @@ namespace rt {
 
 // What a backend hands to the player. Any service left null gets a fake: a manual clock,
 // a fake mixer, storage in memory, a recording system object and fixed font metrics.
+// The system pointer shapes the game asks for.
+enum class Cursor { Arrow, Hand };
+
 struct PlayerServices {
   Clock* TheClock = nullptr;
   Mixer* TheMixer = nullptr;
@@ -93,6 +96,10 @@ class Player {
   bool PointerDown() const { return pointerDown_; }
   // The node that a press at this stage point would reach, or null.
   Node* PickTarget(double x, double y) const;
+  // The pointer's shape over a stage point: the hand when the node a press would reach, or
+  // a node above it, is a button that shows the hand cursor (button mode and the hand
+  // cursor on), and anywhere while an advert shows, since a tap closes it; else the arrow.
+  Cursor CursorAt(double x, double y) const;
   // Asked by code that wants a redraw between frames (ignored by the headless build).
   void RequestRedraw() { redrawRequested_ = true; }
   bool TakeRedrawRequest();

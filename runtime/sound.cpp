@@ -7,9 +7,15 @@
 namespace rt {
 namespace {
 
-constexpr int kToneRate = 22050;
-constexpr double kToneAmplitude = 0.3 * 32767;  // loud enough to hear, quiet beside music
-constexpr double kToneFadeMs = 10;              // no click at either end
+constexpr int kSoundRate = 22050;
+// What a plain tone is made with: loud enough to hear, quiet beside the music, and a fade of
+// 10 ms at either end so that it does not click.
+constexpr double kToneVolume = 0.3;
+constexpr double kToneFadeMs = 10;
+// Harmonics above this share of the sample rate would fold back as tones nobody wrote.
+constexpr double kHighestHarmonic = 0.45;
+// A bound for callers that do not bound lengths themselves (the art files' checks do).
+constexpr double kMaxScoreMs = 10 * 60 * 1000;
 
 // Volumes are fractions; NaN and out-of-range values from callers become the nearest
 // sensible one instead of reaching the mixer.
@@ -17,37 +23,173 @@ double Clamp01(double v) {
   return !(v > 0) ? 0 : v > 1 ? 1 : v;
 }
 
+double NonNegative(double v) {
+  return v > 0 && std::isfinite(v) ? v : 0;
+}
+
+size_t SampleAt(double ms) {
+  return static_cast<size_t>(std::llround(ms * kSoundRate / 1000.0));
+}
+
+// A sine and cosine turned on by a fixed step from sample to sample, for the envelope's
+// curves: a few multiplications where the functions themselves cost far more. Started
+// afresh every block of samples, it drifts by nothing heard.
+struct Turn {
+  double Sin = 0, Cos = 1, StepSin = 0, StepCos = 1;
+  Turn(double angle, double step)
+      : Sin(std::sin(angle)),
+        Cos(std::cos(angle)),
+        StepSin(std::sin(step)),
+        StepCos(std::cos(step)) {}
+  void Next() {
+    const double s = Sin * StepCos + Cos * StepSin;
+    Cos = Cos * StepCos - Sin * StepSin;
+    Sin = s;
+  }
+};
+
+int16_t Rounded(double v) {
+  return static_cast<int16_t>(v < 0 ? v - 0.5 : v + 0.5);  // half away from 0
+}
+
+// One cycle of the wave is drawn once into a table, and every sample reads between two of
+// its points: a note costs a few operations a sample however many harmonics it has, and the
+// straight line between points strays from the curve by well under one sample step.
+constexpr size_t kTablePoints = 2048;
+constexpr size_t kTurnBlock = 64;  // samples or points between fresh sines
+
+struct Voice {
+  std::vector<double> Timbre;  // the harmonics' strengths, none below 0
+  double Peak = 0;             // in sample units
+  double Cycle = 0;            // how far into the fundamental's cycle, from 0 to below 1
+  // One cycle of the wave of the first TableHarmonics harmonics, scaled so that their
+  // strengths add up to the peak, and its first point again at the end.
+  std::vector<double> Table;
+  size_t TableHarmonics = 0;
+
+  // Draws the table of the first k harmonics, unless it is drawn already.
+  bool Draw(size_t k) {
+    if (k == TableHarmonics && !Table.empty()) return true;
+    double strength = 0;
+    for (size_t h = 0; h < k; ++h) strength += Timbre[h];
+    if (!(strength > 0)) return false;
+    Table.assign(kTablePoints + 1, 0);
+    for (size_t h = 0; h < k; ++h) {
+      if (!(Timbre[h] > 0)) continue;
+      const double scale = Timbre[h] * Peak / strength;
+      const double step = 2 * std::numbers::pi * static_cast<double>(h + 1) / kTablePoints;
+      for (size_t i = 0; i < kTablePoints; i += kTurnBlock) {
+        Turn wave(step * static_cast<double>(i), step);
+        for (size_t j = i; j < i + kTurnBlock; ++j, wave.Next()) Table[j] += scale * wave.Sin;
+      }
+    }
+    Table[kTablePoints] = Table[0];
+    TableHarmonics = k;
+    return true;
+  }
+  double Wave() const {
+    const double at = Cycle * kTablePoints;
+    const auto i = std::min(static_cast<size_t>(at), kTablePoints - 1);
+    return Table[i] + (at - static_cast<double>(i)) * (Table[i + 1] - Table[i]);
+  }
+  void Advance(double cycles) {
+    Cycle += cycles;
+    if (Cycle >= 1) Cycle -= std::floor(Cycle);
+  }
+};
+
+void RenderNote(Voice& voice, const ScoreNote& note, const Score& score, int16_t* out, size_t n) {
+  const double from = NonNegative(note.Hz);
+  const double to = note.ToHz > 0 && std::isfinite(note.ToHz) ? note.ToHz : from;
+  // The harmonics that stay below the fold over the whole note, scaled so that a high note
+  // that loses some is as loud as a low one.
+  size_t k = 0;
+  while (k < voice.Timbre.size() &&
+         static_cast<double>(k + 1) * std::max(from, to) < kHighestHarmonic * kSoundRate)
+    ++k;
+  if (!voice.Draw(k)) return;
+  double attack = (note.AttackMs >= 0 ? NonNegative(note.AttackMs) : NonNegative(score.AttackMs)) *
+                  kSoundRate / 1000.0;
+  double release =
+      (note.ReleaseMs >= 0 ? NonNegative(note.ReleaseMs) : NonNegative(score.ReleaseMs)) *
+      kSoundRate / 1000.0;
+  if (attack + release > static_cast<double>(n)) {
+    const double fit = static_cast<double>(n) / (attack + release);
+    attack *= fit;
+    release *= fit;
+  }
+  // A glide moves by equal musical steps: the frequency is multiplied by the same ratio
+  // from each sample to the next, here from each block of samples to the next.
+  const double first = from / kSoundRate;  // cycles a sample
+  const double ratio =
+      from > 0 && to != from ? std::pow(to / from, 1.0 / static_cast<double>(n)) : 1;
+  const double pi = std::numbers::pi;
+  // The loudness rises on a half cosine over the attack and falls on one over the release,
+  // each ending on silence, so that neither end clicks.
+  for (size_t block = 0; block < n; block += kTurnBlock) {
+    const size_t end = std::min(n, block + kTurnBlock);
+    const double step =
+        ratio == 1 ? first : first * std::pow(ratio, static_cast<double>(block + end) / 2);
+    const bool rising = static_cast<double>(block) < attack;
+    const bool falling = static_cast<double>(n - end) < release;
+    if (!rising && !falling) {
+      for (size_t i = block; i < end; ++i, voice.Advance(step)) out[i] = Rounded(voice.Wave());
+      continue;
+    }
+    Turn rise(rising ? pi * static_cast<double>(block) / attack : 0, rising ? pi / attack : 0);
+    Turn fall(falling ? pi * static_cast<double>(n - 1 - block) / release : 0,
+              falling ? -pi / release : 0);
+    for (size_t i = block; i < end; ++i, voice.Advance(step), rise.Next(), fall.Next()) {
+      double e = 1;
+      if (static_cast<double>(i) < attack) e *= 0.5 - 0.5 * rise.Cos;
+      if (static_cast<double>(n - 1 - i) < release) e *= 0.5 - 0.5 * fall.Cos;
+      out[i] = Rounded(e * voice.Wave());
+    }
+  }
+}
+
 }  // namespace
 
-SoundAsset MakeTone(std::string className, double lengthMs, double frequency) {
+double Score::LengthMs() const {
+  double ms = 0;
+  for (const ScoreNote& note : Notes) ms += NonNegative(note.Ms) + NonNegative(note.RestMs);
+  return ms;
+}
+
+SoundAsset MakeSound(std::string className, const Score& score) {
   SoundAsset a;
   a.ClassName = std::move(className);
-  a.SampleRate = kToneRate;
-  if (!(lengthMs > 0)) return a;
-  auto n = static_cast<size_t>(std::llround(lengthMs * kToneRate / 1000.0));
-  size_t fade = std::min(n / 4, static_cast<size_t>(kToneFadeMs * kToneRate / 1000.0));
-  a.Samples.resize(n);
-  double step = 2 * std::numbers::pi * (std::isfinite(frequency) ? frequency : 0) / kToneRate;
-  // The sine is turned on from sample to sample by the step's rotation and taken afresh every
-  // block of samples, so that a tone a minute long costs few sines and drifts by nothing heard.
-  constexpr size_t kBlock = 64;
-  const double stepSin = std::sin(step), stepCos = std::cos(step);
-  double sine = 0, cosine = 1;
-  for (size_t i = 0; i < n; ++i) {
-    if (i % kBlock == 0) {
-      sine = std::sin(step * static_cast<double>(i));
-      cosine = std::cos(step * static_cast<double>(i));
-    }
-    double envelope = 1;
-    if (fade > 0 && i < fade) envelope = static_cast<double>(i) / fade;
-    if (fade > 0 && n - 1 - i < fade) envelope = static_cast<double>(n - 1 - i) / fade;
-    const double v = kToneAmplitude * envelope * sine;
-    a.Samples[i] = static_cast<int16_t>(v < 0 ? v - 0.5 : v + 0.5);  // rounded half away from 0
-    const double next = sine * stepCos + cosine * stepSin;
-    cosine = cosine * stepCos - sine * stepSin;
-    sine = next;
+  a.SampleRate = kSoundRate;
+  const double length = score.LengthMs();
+  if (!(length > 0) || length > kMaxScoreMs) return a;
+  a.Samples.assign(SampleAt(length), 0);
+
+  Voice voice;
+  voice.Peak = Clamp01(score.Volume) * 32767;
+  for (double h : score.Timbre) voice.Timbre.push_back(NonNegative(h));
+
+  // Each note starts on the sample nearest its time, so that rounding never adds up.
+  double at = 0;
+  for (const ScoreNote& note : score.Notes) {
+    const size_t first = SampleAt(at);
+    at += NonNegative(note.Ms);
+    const size_t last = std::min(SampleAt(at), a.Samples.size());
+    at += NonNegative(note.RestMs);
+    if (last > first) RenderNote(voice, note, score, a.Samples.data() + first, last - first);
   }
   return a;
+}
+
+Score PlainTone(double lengthMs, double frequency) {
+  Score score;
+  score.Notes = {{frequency, frequency, lengthMs, 0}};
+  score.AttackMs = score.ReleaseMs = kToneFadeMs;
+  score.Volume = kToneVolume;
+  return score;
+}
+
+SoundAsset MakeTone(std::string className, double lengthMs, double frequency) {
+  return MakeSound(std::move(className), PlainTone(lengthMs, frequency));
 }
 
 // ---------------------------------------------------------------- the sound system
@@ -70,6 +212,10 @@ void SoundSystem::Register(SoundAsset asset) {
       channels_[i].reset();
     }
   it->second = std::move(asset);
+}
+
+void SoundSystem::Register(const std::vector<SoundDef>& sounds) {
+  for (const SoundDef& s : sounds) Register(MakeSound(s.ClassName, s.Sheet));
 }
 
 bool SoundSystem::Exists(std::string_view className) const {

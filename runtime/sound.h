@@ -22,7 +22,40 @@ struct SoundAsset {
   }
 };
 
-// A short tone of the given length, so every class name the game plays exists.
+// A stand-in sound written as a short score: one voice playing its notes in turn, each a
+// pitch (or a glide from one pitch to another), a length and a rest after it, shaped by a
+// soft attack and release and coloured by a few harmonics.
+struct ScoreNote {
+  double Hz = 0;      // the pitch the note starts on
+  double ToHz = 0;    // the pitch it glides to by its end; the same as Hz for a held note
+  double Ms = 0;      // how long it sounds
+  double RestMs = 0;  // the silence after it
+  // Its own attack and release in ms; below 0, the score's. A note that ends without a
+  // release and a next one that starts without an attack join as one gliding sound.
+  double AttackMs = -1, ReleaseMs = -1;
+};
+
+struct Score {
+  std::vector<ScoreNote> Notes;
+  double AttackMs = 10, ReleaseMs = 10;
+  std::vector<double> Timbre{1};  // the strengths of the harmonics, the fundamental first
+  double Volume = 0.3;            // the loudest a note can reach, a fraction of full scale
+  double LengthMs() const;
+};
+
+// The samples of a score; the same score always gives the same samples. Every note starts
+// and ends in silence unless it joins its neighbour, so a sound that loops does not click.
+SoundAsset MakeSound(std::string className, const Score& score);
+
+// A stand-in sound of the art files: its class name and its score.
+struct SoundDef {
+  std::string ClassName;
+  Score Sheet;
+};
+
+// One held note of the given length, a plain sine with short fades: the plain tone of the
+// art files and what tests use for a sound of a length.
+Score PlainTone(double lengthMs, double frequency);
 SoundAsset MakeTone(std::string className, double lengthMs, double frequency);
 
 // What a backend plays sounds on: a fixed set of hardware channels.
@@ -48,6 +81,8 @@ class SoundSystem {
   SoundSystem(Clock& clock, Mixer& mixer);
 
   void Register(SoundAsset asset);
+  // Makes each sound's samples from its score and registers it.
+  void Register(const std::vector<SoundDef>& sounds);
   bool Exists(std::string_view className) const;
   const SoundAsset* Find(std::string_view className) const;
 

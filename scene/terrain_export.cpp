@@ -1,8 +1,6 @@
 #include "scene/terrain_export.h"
 
 #include <algorithm>
-#include <chrono>
-#include <climits>
 #include <cstdio>
 
 #include "engine/document.h"
@@ -10,7 +8,6 @@
 #include "engine/game_control.h"
 #include "engine/logger.h"
 #include "engine/utils.h"
-#include "runtime/http.h"
 #include "runtime/services.h"
 #include "scene/game_scene.h"
 #include "scene/scene_item.h"
@@ -60,43 +57,16 @@ std::string FileOf(Engine& e, int index, bool terrain) {
   return terrain ? TerrainFileName(key) : ItemBaseFileName(key);
 }
 
-// One GET of the export; the reply reaches its handler on the next frame, as a loader's
-// reply would. The call itself ends within the time-out, so nothing can hang.
+// One request of the export, through the export tool's sender; the reply reaches its
+// handler on a later frame, as a loader's reply would.
 void SendExportRequest(Engine& e, int index, bool terrain, const std::string& file,
                        const std::string& data) {
   (terrain ? e.TerrainUploadLoaders : e.ItemBaseUploadLoaders).push_back(index);
-  const rt::Value server = e.TheMain.RootVar(kTerrainServerVar);
-  if (!server.IsText() || server.AsText().empty()) {
-    Log(e, "A SecurityError has occurred.");
-    e.Player.Post([&e, index, terrain] {
-      const char* why = "no development web server is set (root variable TerrainServer)";
-      terrain ? OnTerrainUploadError(e, index, why) : OnItemBaseUploadError(e, index, why);
-    });
-    return;
-  }
-  const rt::Value timeoutVar = e.TheMain.RootVar(kTerrainServerTimeoutVar);
-  // Capped before the conversion: a double past int's range does not convert.
-  const int timeoutMs = timeoutVar.IsNumber() && timeoutVar.AsNumber() > 0
-                            ? static_cast<int>(std::min(timeoutVar.AsNumber(), double{INT_MAX}))
-                            : kDefaultExportTimeoutMs;
-  const rt::Value game = e.TheMain.RootVar("GameName");
-  const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                          std::chrono::system_clock::now().time_since_epoch())
-                          .count();
-  const std::string query =
-      std::string(kExportPath) + "?" +
-      ExportQuery(game.IsText() ? game.AsText() : std::string(), file, data, now);
-  rt::HttpResult reply = rt::HttpGet(server.AsText(), query, timeoutMs);
-  e.Player.Post([&e, index, terrain, reply = std::move(reply)] {
-    // A reply that broke off after its status line is a fault of the exchange, whatever
-    // the status said.
-    if (!reply.Complete) {
-      terrain ? OnTerrainUploadError(e, index, reply.Error)
-              : OnItemBaseUploadError(e, index, reply.Error);
-    } else {
-      terrain ? OnTerrainUploadComplete(e, index, reply.Ok, reply.Body)
-              : OnItemBaseUploadComplete(e, index, reply.Ok, reply.Body);
-    }
+  if (e.SendTableFile) return e.SendTableFile(e, index, terrain, file, data);
+  Log(e, "A SecurityError has occurred.");
+  e.Player.Post([&e, index, terrain] {
+    const char* why = "this build cannot send the tables (only the export tool can)";
+    terrain ? OnTerrainUploadError(e, index, why) : OnItemBaseUploadError(e, index, why);
   });
 }
 

@@ -5,8 +5,10 @@
 // line, then one per scene its `AddItemBaseCache` lines, to the development web server
 // named by the root variable `TerrainServer` ("http://host:port[/prefix]"), each waiting
 // for the reply of the one before. Every request ends within `TerrainServerTimeout`
-// milliseconds (10000 when unset). Any failure names the scene and the file, stops the
-// engine and exits with status 1: the tables are never left half sent as if done.
+// milliseconds (10000 when unset). The requests go out through the engine's `SendTableFile`,
+// which only the export tool sets (tools/export/table_upload.h), so that the game carries
+// no HTTP client. Any failure names the scene and the file, stops the engine and exits with
+// status 1: the tables are never left half sent as if done.
 #pragma once
 
 #include <string>

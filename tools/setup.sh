@@ -2,10 +2,12 @@
 # a build folder. Usage: setup_build DIR [cmake options...]
 set -euo pipefail
 
+# What the release build needs; the tests and benchmarks add their libraries, and the
+# fuzz build a clang whose C++20 library support builds the game's code (clang 14 cannot).
 PACKAGES="build-essential cmake pkg-config zlib1g-dev libsdl2-dev libsdl2-ttf-dev \
-libsdl2-mixer-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev fonts-dejavu-core \
-libcurl4-openssl-dev"
-FUZZ_PACKAGES="clang libclang-rt-14-dev"
+libsdl2-mixer-dev nlohmann-json3-dev fonts-dejavu-core libcurl4-openssl-dev"
+TEST_PACKAGES="libgtest-dev libbenchmark-dev"
+FUZZ_PACKAGES="clang-16 libclang-rt-16-dev"
 
 install_missing() {
   local missing=""

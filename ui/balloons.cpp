@@ -102,13 +102,21 @@ bool Overlap(const rt::Rect& a, const rt::Rect& b) {
          b.Top() < a.Bottom();
 }
 
-// The clamp with the balloon's size already measured.
+// The clamp with the balloon's size already measured. The text field stands at the clip's
+// origin and the body, border included, reaches left of and above it, so the clip's drawn
+// rectangle is kept inside rather than its origin: a balloon at an edge keeps its border.
 void Clamp(Engine& e, rt::Node& b, double w, double h) {
   const double stageW = e.Player.StageWidth(), stageH = e.Player.StageHeight();
-  if (b.X + w > stageW) b.X = stageW - w - kEdge;
-  if (b.X < kEdge) b.X = kEdge;
-  if (b.Y < kEdge) b.Y = kEdge;
-  if (b.Y + h > stageH) b.Y = stageH - h - kEdge;
+  const rt::Node* space = b.Parent();
+  const rt::Rect drawn = space ? b.GetBounds(space) : rt::Rect{b.X, b.Y, w, h};
+  const double dx = drawn.X - b.X, dy = drawn.Y - b.Y;
+  double x = b.X + dx, y = b.Y + dy;
+  if (x + w > stageW) x = stageW - w - kEdge;
+  if (x < kEdge) x = kEdge;
+  if (y < kEdge) y = kEdge;
+  if (y + h > stageH) y = stageH - h - kEdge;
+  b.X = x - dx;
+  b.Y = y - dy;
 }
 
 // Whether the balloon may be moved clear of its speaker and to its side.

@@ -48,7 +48,8 @@ void ReleasePanelText(Engine& e, bool freeFlow = false);
 // A clip's rectangle in root coordinates: its bounds, or with the exact-rectangles switch
 // the bounds of the pixels it really draws. None for an empty clip measured exactly.
 std::optional<rt::Rect> GetExactRect(Engine& e, rt::Node& clip);
-// Moves a balloon clip to lie at least 10 px inside the stage (right, left, top, bottom).
+// Moves a balloon clip so that all it draws, border included, lies at least 10 px inside the
+// stage (right, left, top, bottom).
 void ClampToStage(Engine& e, rt::Node& balloon);
 
 // Re-runs the hover detection at the pointer: the inventory box or the topmost room object

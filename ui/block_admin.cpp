@@ -1,9 +1,11 @@
 #include "ui/block_admin.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
-#include "engine/document.h"
 #include "engine/actions.h"
+#include "engine/document.h"
 #include "engine/dynamic_vars.h"
 #include "engine/engine.h"
 #include "engine/logger.h"
@@ -111,12 +113,53 @@ void Entering(Engine& e, Block* block) {
   block->VoiceStallFrames = 0;
 }
 
-void SetRowText(rt::Node* row, const std::string& text) {
-  rt::Node* field = row ? row->ChildByName("txtOpcion") : nullptr;
-  if (field && field->AsText()) field->AsText()->SetText(text);
+// Every line within the field's width and height, and every break at a space: the laid
+// out text is the text, whole.
+bool ShowsWhole(const rt::TextField& field, const std::string& text) {
+  const std::vector<std::string>& lines = field.Lines();
+  std::string joined;
+  for (const std::string& line : lines) {
+    if (!joined.empty()) joined += ' ';
+    joined += line;
+  }
+  return joined == text && field.TextWidth() <= field.FieldWidth() - 2 * rt::TextField::kGutter &&
+         field.TextHeight() <= field.FieldHeight() - 2 * rt::TextField::kGutter;
 }
 
 }  // namespace
+
+void ShowOptionText(Engine& e, rt::Node* row, const std::string& text) {
+  rt::Node* node = row ? row->ChildByName("txtOpcion") : nullptr;
+  rt::TextField* field = node ? node->AsText() : nullptr;
+  if (!field) return;
+  // The field as authored is the row's text area; kept before the first text moves it.
+  if (!node->HasProp("TextAreaTop")) {
+    node->SetProp("TextAreaTop", node->Y);
+    node->SetProp("TextAreaHeight", field->FieldHeight());
+    node->SetProp("TextAreaSize", field->FontSize());
+  }
+  const double top = node->GetProp("TextAreaTop").AsNumber();
+  const double height = node->GetProp("TextAreaHeight").AsNumber();
+  const double authored = node->GetProp("TextAreaSize").AsNumber();
+  field->SetFieldHeight(height);
+  field->SetText(text);
+  bool whole = false;
+  for (double size = authored; !whole && size >= std::min(authored, kMinOptionFontSize); --size) {
+    field->SetFontSize(size);
+    for (bool wrap : {false, true}) {
+      field->SetWordWrap(wrap);
+      field->SetMultiline(wrap);
+      if ((whole = ShowsWhole(*field, text))) break;
+    }
+  }
+  if (!whole)
+    Log(e, "WARNING: the dialogue option \"" + text + "\" does not fit its row " + row->Name +
+               " even at size " + rt::NumberToText(field->FontSize()) + "; it is cut");
+  // The field fits its lines, in the middle of the area.
+  const double used = std::min(height, field->TextHeight() + 2 * rt::TextField::kGutter);
+  field->SetFieldHeight(used);
+  node->Y = top + (height - used) / 2;
+}
 
 // ---------------------------------------------------------------------------- DialogOption
 
@@ -216,7 +259,7 @@ void Block::ShowOptions(Engine& e) {
     SetVisible(button, true);
     // Without touch the row takes the click itself: its transparent button lets it through.
     if (button) button->MouseEnabled = e.TouchMode;
-    SetRowText(shown, std::to_string(row) + ". " + option->OptionText);
+    ShowOptionText(e, shown, std::to_string(row) + ". " + option->OptionText);
     rt::Clip* clip = shown->AsClip();
     const bool wasUsedLook = shown->GetProp("UsedOptionFrame").AsBool();
     if (option->OnlyOnce && option->Used) {

@@ -129,6 +129,14 @@ struct Block : rt::Object {
   void ResetCounters() { curInitialDelay = curAditionalDelay = curTalkDelay = 0; }
 };
 
+// Writes an option's numbered text into an option row of the dialogue window so that it
+// shows whole: on one line at the row's own size when it fits, else wrapped onto more
+// lines, else a size smaller at a time (down to `kMinOptionFontSize`), in the middle of the
+// row's text area (the field as the window was authored). A text that fits at no size is
+// logged and shown at the smallest, wrapped.
+inline constexpr double kMinOptionFontSize = 11;
+void ShowOptionText(Engine& e, rt::Node* row, const std::string& text);
+
 class BlockAdmin : public rt::Object {
  public:
   // Takes the window's option rows and buttons, and hides the rows, their check marks and

@@ -147,8 +147,16 @@ bool Overlaps(const rt::Node* probe, const rt::Node* area) {
 }
 
 // A box object's inventory flow runs instead of a drag: its target the object, its
-// dragged item the scene's inventory item, its drop object the box's drag part.
+// dragged item the scene's inventory item, its drop object the box's drag part. A tap in
+// the frame an event task queued its flow starts nothing, as a tap on the room does then:
+// the queued flow (a countdown's expiry) has the last word.
 void RunInventoryFriend(Engine& e, SceneItem& item, rt::Node* dragPart) {
+  if (e.FriendToLunch && e.LastCheckEventDelayFrame == e.NewVersion) {
+    Log(e, "Hizo click en el inventario sobre: " + item.ID +
+               " en el mismo frame que se cumplia el check_event y se agendaba el delay");
+    Log(e, "No iniciamos el flujo del inventario");
+    return;
+  }
   Friend* flow = item.InventoryFriend;
   flow->DragMovie = dragPart;
   flow->TargetItem = &item;

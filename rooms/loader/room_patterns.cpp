@@ -62,7 +62,7 @@ void Reader::ReadCharacter(const Json& v, const std::string& field) {
 
 void Reader::ReadArrow(const Json& v, const std::string& field) {
   Allow(v, field,
-        {"Arrow", "To", "Map", "Intro", "Change", "Decide", "Mask", "DirectWalk", "Tasks",
+        {"Arrow", "To", "Map", "Intro", "Change", "Decide", "Mask", "DirectWalk", "Facing", "Tasks",
          "AddDisfraz", "Friends"},
         Record::Item);
   std::optional<std::string> dir = Name(*Find(v, "Arrow"), Sub(field, "Arrow"));
@@ -96,6 +96,13 @@ void Reader::ReadArrow(const Json& v, const std::string& field) {
   if (const Json* x = Find(v, "Mask")) mask = ReadText(*x, Sub(field, "Mask"));
   std::optional<bool> direct;
   if (const Json* x = Find(v, "DirectWalk")) direct = Bool(*x, Sub(field, "DirectWalk"));
+  // The walk to the arrow faces the arrow's way unless the room turns it elsewhere.
+  std::string facing(exit->Position);
+  if (const Json* x = Find(v, "Facing")) {
+    std::optional<std::string> f = Facing(*x, Sub(field, "Facing"));
+    if (!f) return;
+    facing = *f;
+  }
 
   const std::string id = "FLECHA_" + *dir + "_" + key_;
   AddItem(std::string(exit->Clip), id, "W", Text{});
@@ -104,7 +111,7 @@ void Reader::ReadArrow(const Json& v, const std::string& field) {
     FlowTasks tasks;
     const std::string position(exit->Position);
     TaskSpec walk = Spec("CAMINAR", "WALK", "TARGET", kStart);
-    With(walk, "Position", position);
+    With(walk, "Position", facing);
     if (direct) With(walk, "DirectWalk", *direct);
     Add(tasks, std::move(walk));
     if (map) Add(tasks, Spec("SHOW_MAP_" + *to, "MAP", "SHOW", "CAMINAR", *to));

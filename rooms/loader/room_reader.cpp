@@ -264,10 +264,16 @@ void Reader::ReadFrame(const Json& doc) {
     for (size_t i = 0; i < delay->size(); ++i) ReadDelayFlow((*delay)[i], At("Delay", i));
   AddItem(std::nullopt, "Inventory" + camel_, "I", std::nullopt);
   AddItem(std::nullopt, "Mouse" + camel_, "M", std::nullopt);
-  bool terrain = true;
-  if (const Json* t = Find(doc, "Terrain")) terrain = Bool(*t, "Terrain").value_or(true);
-  if (!terrain) return;
+  // The ground: true (the plain walk), false (no ground), or the tasks of a ground that
+  // decides before it walks.
+  const Json* t = Find(doc, "Terrain");
+  if (t && t->is_boolean() && !t->get<bool>()) return;
+  if (t && !t->is_boolean() && !t->is_array()) {
+    Fail("Terrain", "must be true, false or a list of tasks, not " + Brief(*t));
+    return;
+  }
   AddItem(std::string("mcWalkRange"), "Terreno" + camel_, "T", std::nullopt);
+  if (t && t->is_array()) return ReadTaskFlow(kMouse, *t, "Terrain");
   BeginFlow(kMouse);
   FlowTasks tasks;
   Add(tasks, Spec("CAMINAR", "WALK", "MOUSE", kStart));

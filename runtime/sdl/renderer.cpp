@@ -17,6 +17,10 @@ namespace {
 
 // Strokes thinner than this on the canvas would fade away when art is scaled down.
 constexpr double kMinStrokePixels = 1;
+// A drawn line may run this many pixels past its scaled layout width (rounding).
+constexpr int kLineSlackPixels = 1;
+// How far below the scaled size a line is drawn at most to keep to its width.
+constexpr int kMaxLineShrink = 4;
 
 std::vector<std::string_view> SplitLines(std::string_view text) {
   std::vector<std::string_view> lines;
@@ -135,13 +139,17 @@ class StageRenderer {
     }
   }
 
-  // One line of text with its top-left at the local point `origin`.
+  // One line of text with its top-left at the local point `origin`. A field's line keeps
+  // to its laid-out width (`fitted`), so the field's edge never cuts its last letters.
   void DrawLine(std::string_view text, double size, bool bold, Point origin, const Transform& t,
                 uint32_t rgb, const std::optional<uint32_t>& glow, double alpha, PixelRect clip,
-                const CoverageMask* mask) {
+                const CoverageMask* mask, bool fitted = false) {
     if (text.empty()) return;
     double drawnSize = size * std::abs(t.D);
     if (!(drawnSize >= 0.5)) return;
+    if (fitted && std::abs(t.D) != 1)
+      drawnSize = std::min(
+          drawnSize, static_cast<double>(LinePixelSize(font_, text, size, bold, std::abs(t.D))));
     Point p = t.Apply(origin);
     double sx = t.A / std::abs(t.D), sy = t.D < 0 ? -1 : 1;
     auto blit = [&](const GlyphBitmap& g, uint32_t colour) {
@@ -178,7 +186,8 @@ class StageRenderer {
       Rect band = t.Apply(
           Rect{0, origin.Y - TtfFont::kGlowRadius, tf.FieldWidth(), lh + 2 * TtfFont::kGlowRadius});
       if (PixelRect::Covering(band).Intersect(clip).Empty()) continue;
-      DrawLine(lines[i], tf.FontSize(), tf.Bold(), origin, t, tf.Color, tf.Glow, alpha, clip, mask);
+      DrawLine(lines[i], tf.FontSize(), tf.Bold(), origin, t, tf.Color, tf.Glow, alpha, clip, mask,
+               true);
     }
   }
 
@@ -254,6 +263,16 @@ void DrawCentred(TtfFont& font, Canvas& canvas, std::string_view text, double si
 }
 
 }  // namespace
+
+int LinePixelSize(TtfFont& font, std::string_view text, double size, bool bold, double scale) {
+  const int scaled = TtfFont::PixelSize(size * scale);
+  if (text.empty() || !font.Ok() || !(scale > 0)) return scaled;
+  const double limit = font.TextWidth(text, size, bold) * scale + kLineSlackPixels;
+  int px = scaled;
+  while (px > 1 && scaled - px < kMaxLineShrink && font.RenderLine(text, px, bold)->Width > limit)
+    --px;
+  return px;
+}
 
 Transform StageToCanvas(int canvasWidth, int canvasHeight) {
   double w = std::max(0, canvasWidth), h = std::max(0, canvasHeight);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "runtime/geometry.h"
 
@@ -18,6 +19,12 @@ constexpr uint32_t kLetterboxColor = 0x000000;  // canvas outside the stage
 // Stage coordinates to canvas pixels: the 800x480 stage scaled to fit the canvas with
 // its aspect kept, centred.
 Transform StageToCanvas(int canvasWidth, int canvasHeight);
+
+// The pixel size a line of text is drawn at on a canvas `scale` times the stage: the size
+// times the scale, or less where the hinted glyphs at that size would run wider than the
+// line is laid out (its width at `size`, scaled), so that no field cuts off a line that fits
+// it on the stage.
+int LinePixelSize(TtfFont& font, std::string_view text, double size, bool bold, double scale);
 
 // Paints the whole canvas: the letterbox, the stage colour, then the display tree from
 // the stage down (invisible nodes and mask nodes skipped, alpha multiplied down the tree,

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/sdl/quiet_stderr.h"
+
 namespace rt {
 namespace {
 
@@ -64,18 +66,17 @@ SdlMixer::SdlMixer(Clock& clock, LogFn log) : impl_(std::make_unique<Impl>()) {
   (void)clock;  // SDL_mixer keeps its own time; sound positions come from the game clock
   Impl& m = *impl_;
   m.log = std::move(log);
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    m.Log(std::string("CRITICAL ERROR audio did not start: ") + SDL_GetError() +
-          "; sounds are off");
+  {
+    QuietStderr quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+      m.audio = true;
+      m.open = Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, AUDIO_S16SYS, 2, 1024) == 0;
+    }
+  }
+  if (!m.open) {
+    m.Log(std::string("WARNING no sound device, sound is off: ") + SDL_GetError());
     return;
   }
-  m.audio = true;
-  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, AUDIO_S16SYS, 2, 1024) != 0) {
-    m.Log(std::string("CRITICAL ERROR audio device not opened: ") + Mix_GetError() +
-          "; sounds are off");
-    return;
-  }
-  m.open = true;
   Mix_AllocateChannels(kChannels);
 }
 

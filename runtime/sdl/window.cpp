@@ -9,6 +9,7 @@
 #include "runtime/player.h"
 #include "runtime/redraw.h"
 #include "runtime/sdl/canvas.h"
+#include "runtime/sdl/quiet_stderr.h"
 #include "runtime/sdl/renderer.h"
 #include "runtime/sdl/ttf_font.h"
 
@@ -29,14 +30,13 @@ double NowMs() {
 
 class Window {
  public:
-  Window(Player& player, TtfFont& font)
-      : player_(player),
-        font_(font),
-        canvas_(static_cast<int>(Player::kStageWidth), static_cast<int>(Player::kStageHeight)) {}
+  Window(Player& player, TtfFont& font) : player_(player), font_(font) {}
 
   ~Window() {
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
+    for (SDL_Cursor* c : {arrow_, hand_})
+      if (c) SDL_FreeCursor(c);
     if (window_) SDL_DestroyWindow(window_);
   }
 
@@ -48,13 +48,13 @@ class Window {
                                static_cast<int>(std::lround(Player::kStageHeight * s)),
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) return Fail("window");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) return Fail("renderer");
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 canvas_.Width(), canvas_.Height());
-    if (!texture_) return Fail("texture");
+    if (!FitCanvas()) return false;
+    // A platform without system cursors keeps its own pointer.
+    arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
     focused_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
     return true;
   }
@@ -72,6 +72,7 @@ class Window {
         next += interval;
         if (next < now) next = now;  // fell behind: no burst of frames to catch up
         RenderIfChanged();
+        UpdateCursor();
         continue;
       }
       if (player_.TakeRedrawRequest()) RenderIfChanged(true);
@@ -100,10 +101,41 @@ class Window {
     asked |= player_.TakeRedrawRequest();
     const bool changed = redraw_.Changed(player_);
     if (!changed && !asked) return;
+    Render();
+  }
+
+  void Render() {
+    if (!texture_) return;
     DrawStage(player_, font_, canvas_);
     Upload();
     Present();
-    if (onDraw_) onDraw_();
+    if (onDraw_) onDraw_(canvas_);
+  }
+
+  // The canvas and its texture at the renderer's pixel size (a high-density screen has more
+  // pixels than the window has points), so the stage is drawn there and never scaled up.
+  bool FitCanvas() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0)
+      SDL_GetWindowSize(window_, &w, &h);
+    w = std::max(w, 1), h = std::max(h, 1);
+    if (texture_ && w == canvas_.Width() && h == canvas_.Height()) return true;
+    if (texture_) SDL_DestroyTexture(texture_);
+    canvas_ = Canvas(w, h);
+    texture_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!texture_) return Fail("texture");
+    return true;
+  }
+
+  // A new size is drawn afresh at that size; the same size is only shown again.
+  void Resized() {
+    const int w = canvas_.Width(), h = canvas_.Height();
+    if (!FitCanvas()) return;
+    if (w != canvas_.Width() || h != canvas_.Height())
+      Render();
+    else
+      Present();
   }
 
   void Upload() {
@@ -126,15 +158,21 @@ class Window {
 
   void Present() {
     if (!texture_) return;
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    Rect r = StageToCanvas(w, h).Apply(Rect{0, 0, Player::kStageWidth, Player::kStageHeight});
-    SDL_Rect dst{static_cast<int>(std::lround(r.X)), static_cast<int>(std::lround(r.Y)),
-                 static_cast<int>(std::lround(r.Width)), static_cast<int>(std::lround(r.Height))};
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
+  }
+
+  // The hand over what a tap would reach, the arrow elsewhere; asked again after every
+  // frame, since the stage may change under a pointer that stands still.
+  void UpdateCursor() {
+    if (!pointer_) return;
+    SDL_Cursor* want = player_.CursorAt(pointer_->X, pointer_->Y) == Cursor::Hand ? hand_ : arrow_;
+    if (want && want != shown_) {
+      SDL_SetCursor(want);
+      shown_ = want;
+    }
   }
 
   // Window points to stage coordinates, undoing the letterbox.
@@ -175,6 +213,8 @@ class Window {
   }
 
   void PointerMove(Point p) {
+    pointer_ = p;
+    UpdateCursor();
     if (player_.Ads().Showing() && !gamePress_) return;
     pendingMove_ = p;  // moves between two frames collapse into the last one
   }
@@ -228,8 +268,10 @@ class Window {
             Exiting();
             return true;
           case SDL_WINDOWEVENT_EXPOSED:
-          case SDL_WINDOWEVENT_SIZE_CHANGED:
             Present();
+            return false;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            Resized();
             return false;
           default:
             return false;
@@ -284,10 +326,12 @@ class Window {
   TtfFont& font_;
   Canvas canvas_;
   RedrawCheck redraw_;
-  std::function<void()> onDraw_;
+  std::function<void(const Canvas&)> onDraw_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  SDL_Cursor *arrow_ = nullptr, *hand_ = nullptr, *shown_ = nullptr;
+  std::optional<Point> pointer_;  // the mouse on the stage, once it has moved
   bool focused_ = true, exitingPosted_ = false, advertPress_ = false, gamePress_ = false;
   std::optional<Point> pendingMove_;
   std::optional<SDL_FingerID> finger_;
@@ -335,9 +379,29 @@ bool IsBackKey(int32_t sdlKeycode, int sdlScancode) {
          sdlScancode == SDL_SCANCODE_AC_BACK;
 }
 
+bool StartVideo(std::string& error) {
+  {
+    QuietStderr quiet;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      error = std::string("no display to open a window on (") + SDL_GetError() + ")";
+      return false;
+    }
+  }
+  // Without a display SDL falls back to drivers that draw into memory and show nothing.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if ((driver == "offscreen" || driver == "dummy") && !(asked && *asked)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    error = "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY names one)";
+    return false;
+  }
+  return true;
+}
+
 int RunWindow(Player& player, TtfFont& font, const WindowOptions& opts) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    player.Log(std::string("FATAL ERROR video did not start: ") + SDL_GetError());
+  std::string error;
+  if (!StartVideo(error)) {
+    player.Log("FATAL ERROR " + error);
     return 1;
   }
   int code = 1;

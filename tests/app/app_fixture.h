@@ -35,6 +35,7 @@ struct AppRun {
     AppOptions App;
     rt::System* System = nullptr;    // none: the player's own
     rt::Storage* Storage = nullptr;  // none: the player's own, in memory
+    rt::Font* Font = nullptr;        // none: fixed metrics
   };
 
   AppRun() : AppRun(Options{}) {}
@@ -64,6 +65,7 @@ struct AppRun {
     rt::PlayerServices s;
     s.TheSystem = o.System;
     s.TheStorage = o.Storage;
+    s.TheFont = o.Font;
     return s;
   }
 

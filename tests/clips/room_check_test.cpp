@@ -27,7 +27,7 @@ std::string Listed(const std::vector<RoomFinding>& findings) {
 }
 
 TEST(RoomCheck, TheStandInRoomsHaveNoFinding) {
-  tools::StandInGame game(ART_DIR "/fixtures/rooms");
+  tools::StandInGame game(ART_DIR "/fixtures/rooms", ART_DIR);
   ASSERT_TRUE(game.Ready()) << game.Error();
   app::InstallBakedTables(game.Main, game.Engine, TABLES_DIR);
   game.Start();

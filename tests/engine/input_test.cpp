@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/game_control.h"
 #include "flow/friend.h"
 #include "flow/task.h"
 #include "tests/engine/play_fixture.h"
@@ -70,6 +71,56 @@ TEST(Input, EscapeCancelsADialogueUnlessDialoguesAreLockedAndNeverPauses) {
     EXPECT_EQ(talk->State == 3, !locked) << locked;
     EXPECT_EQ(g.e.GameState, Engine::GAME_PLAYING);
   }
+}
+
+// Outside a dialogue Escape is the desktop's back key: a press pauses, the next resumes,
+// and the key's repeats while it is held are no presses of their own.
+TEST(Input, EscapeOutsideADialogueIsTheBackKeyOncePerPress) {
+  PlayGame g;
+  AttachKeyHandlers(g.e);
+  auto key = [&g](bool down) {
+    g.player.PostKey(down, Key::ESCAPE);
+    g.Frames(4);
+  };
+  key(true);
+  EXPECT_EQ(g.e.GameState, Engine::GAME_PAUSED);
+  EXPECT_TRUE(g.panel->Visible);
+  key(true);  // held: the key repeats
+  key(true);
+  EXPECT_EQ(g.e.GameState, Engine::GAME_PAUSED);
+  key(false);
+  key(true);
+  EXPECT_EQ(g.e.GameState, Engine::GAME_PLAYING);
+  EXPECT_FALSE(g.panel->Visible);
+  key(false);
+  EXPECT_TRUE(g.w.Logged("Presiona la tecla: 27"));
+  // Once the engine stops (the end screen), the key is no one's.
+  StopEngine(g.e);
+  key(true);
+  EXPECT_FALSE(g.panel->Visible);
+}
+
+// In a dialogue Escape cancels it; over the pause panel of a paused dialogue it closes the
+// panel, and the dialogue goes on after it.
+TEST(Input, EscapeOverThePauseOfADialogueClosesThePanelAndLeavesTheDialogue) {
+  PlayGame g;
+  AttachKeyHandlers(g.e);
+  Friend* flow = g.e.Make<Friend>("TALKER");
+  Task* talk = g.e.Make<Task>("TALK1", "TALK", "", rt::Value(), flow);
+  talk->State = 1;
+  g.e.DialogTask = talk;
+  g.PauseFully();
+  ASSERT_EQ(g.e.GameState, Engine::GAME_PAUSED);
+  g.player.PostKey(true, Key::ESCAPE);
+  g.Frames(6);  // still held as play resumes
+  EXPECT_EQ(g.e.GameState, Engine::GAME_PLAYING);
+  EXPECT_FALSE(g.panel->Visible);
+  EXPECT_EQ(talk->State, 1);
+  g.player.PostKey(false, Key::ESCAPE);
+  g.player.PostKey(true, Key::ESCAPE);
+  g.Frames(2);
+  EXPECT_EQ(talk->State, 3);
+  EXPECT_EQ(g.e.GameState, Engine::GAME_PLAYING);
 }
 
 TEST(Input, APressClosesTheTextPanelOnlyAfterTheFlowsFirstTwoFrames) {

@@ -22,6 +22,7 @@
 #include "scene/scene_item.h"
 #include "scene/sort_rule.h"
 #include "tests/app/app_fixture.h"
+#include "tests/rooms/box_taps.h"
 #include "tests/rooms/walk_places.h"
 #include "ui/inventario.h"
 
@@ -372,6 +373,32 @@ TEST(DragonRoom, TheEggBringsTheProtagonistHomeShownAndWithTheEgg) {
   eng::SceneItem* block = eng::FindItem(f.e, "BLOQUE");
   ASSERT_NE(block, nullptr);
   EXPECT_TRUE(block->EventsDisabled);
+}
+
+// Home with the egg, the player may act as after any change of room: a few frames after the
+// arrival the way home is over while the protagonist still fades in, and the egg dropped on
+// the complete suit goes in at once; the fade still ends at full alpha.
+TEST(DragonRoom, HomeWithTheEggTheBarAnswersWhileTheProtagonistFadesIn) {
+  Fight f;
+  ASSERT_TRUE(f.Start());
+  f.Run("AUX_HUEVO", "MOUSECUARTODRAGON");
+  ASSERT_TRUE(f.Until([&] { return f.e.curScene->Name == "CUARTO_PREVIO_KORVO"; }, 400));
+  eng::SceneItem* suit = eng::FindItem(f.e, "TRAJE_KORVO_INV");
+  ASSERT_NE(suit, nullptr);
+  f.e.Inventory->AddItem(f.e, *suit);
+  eng::AddAction(f.e, "COMPLETO_TRAJE_KORVO");
+  ASSERT_TRUE(f.Until([&] { return !f.e.curFlowFriend; }, 3));
+  rt::Node* korvo = f.e.curScene->Personaje;
+  ASSERT_NE(korvo, nullptr);
+  EXPECT_LT(korvo->Alpha, 0.5);
+  test::TapBox(f.run, f.e, "BOLA_DORADA");
+  f.Frame();
+  test::TapBox(f.run, f.e, "TRAJE_KORVO_INV");
+  f.Frame();
+  ASSERT_TRUE(f.Until([&] { return f.Has("PUSO_BOLA_DORADA"); }, 5));
+  EXPECT_FALSE(eng::FindItem(f.e, "BOLA_DORADA")->InInventory);
+  ASSERT_TRUE(f.Until([&] { return korvo->Alpha == 1.0; }, 40));
+  EXPECT_TRUE(korvo->Visible);
 }
 
 // The antechamber's cart rolls into the dragon room, the figure left behind. With water the

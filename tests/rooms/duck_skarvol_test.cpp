@@ -2,7 +2,7 @@
 // every heart count (input always released, whichever branch), the fight set-up launched
 // once by the intro, the owner filter across the change of character into the block world,
 // the chimney trap's fire arrow, and the places the figure and the antagonist are sent to
-// lying on the walkable ground.
+// lying on the walkable ground; the duck room's bird apart from the antechamber's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -174,6 +174,32 @@ TEST(DuckRoom, TheOwnerFilterShowsOnlyTheFiguresObjectsAfterTheChange) {
     EXPECT_TRUE(eng::FindItem(room.e, id)->InInventory) << id;
   }
   EXPECT_EQ(room.Hearts(), "4");
+}
+
+// The block world's two birds are two kinds: the duck room's a duck-goose, the dragon
+// antechamber's a duck-hen, each in the seven languages.
+TEST(DuckRoom, ItsBirdIsADuckGooseAndTheAntechambersADuckHen) {
+  AppRun run;
+  ASSERT_TRUE(run.ToPlay());
+  struct Bird {
+    const char* Id;
+    std::vector<std::string> Caption;  // es, en, pt, fr, de, it, ru
+  };
+  const Bird birds[] = {
+      {"PATO_GALLINA",
+       {"Pato-ganso", "Duck-goose", "Pato-ganso", "Canard-oie", "Entengans", "Anatra-oca",
+        "Утка-гусь"}},
+      {"PATO_GALLINA2",
+       {"Pato-gallina", "Duck-hen", "Pato-galinha", "Canard-poule", "Entenhuhn", "Anatra-gallina",
+        "Утка-курица"}},
+  };
+  for (const Bird& bird : birds) {
+    const eng::SceneItem* item = eng::FindItem(run.app->Engine, bird.Id);
+    ASSERT_NE(item, nullptr) << bird.Id;
+    ASSERT_EQ(item->Messages.size(), bird.Caption.size() + 1) << bird.Id;
+    for (size_t k = 0; k < bird.Caption.size(); ++k)
+      EXPECT_EQ(item->Messages[k + 1], bird.Caption[k]) << bird.Id << " language " << k + 1;
+  }
 }
 
 // The block world's objects whose room events are disabled still answer from their boxes:

@@ -1,8 +1,9 @@
 // The protagonist's antechamber and the final room as shipped: their items in order, the
-// build steps (the hidden clips, the two sort rules, the blocks last) and the puppet's chain;
-// the two sort rules whichever way the items were stacked; the suit table, each pair both
-// ways with the third piece and the egg before and after completion; and the lose flow's
-// resets after each lose label, with the block flow queued only after "Korvo2" and only once.
+// build steps (the hidden clips, the two sort rules, the blocks last), the puppet's chain and
+// the names it gives the block game's series; the two sort rules whichever way the items
+// were stacked; the suit table, each pair both ways with the third piece and the egg before
+// and after completion; and the lose flow's resets after each lose label, with the block
+// flow queued only after "Korvo2" and only once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,6 +32,7 @@ namespace {
 using test::Declared;
 using test::ItemIds;
 using test::KorvoGame;
+using test::Lines;
 using test::Shipped;
 
 // ---------------------------------------------------------------- the shipped files
@@ -86,6 +88,27 @@ TEST(KorvoRooms, TheAntechambersBuildStepsEndWithItsBlocks) {
       (std::vector<std::string>{"\"mcFlechaDerecha\"", "\"mcFlechaIzquierda\"", "\"mcKorvoPimsel\"",
                                 "\"mcMaskKorvo\"", "\"mcMordagFinal\""}));
   EXPECT_TRUE(Declared("CUARTO_KORVO", "AddSortRule").empty());
+}
+
+// The puppet lists the series of the block game under names of the game's own: the first,
+// a world of blocks, is the planet of square stones in every language.
+TEST(KorvoRooms, TheBlockDialogueNamesTheBlockWorldsOfItsOwn) {
+  const RoomScript* room = Shipped().Find("CUARTO_PREVIO_KORVO");
+  ASSERT_NE(room, nullptr);
+  const std::vector<std::string> lines = Lines(PrintRoom(*room));
+  const auto block = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.starts_with("Block \"TESSARK_4\" ");
+  });
+  ASSERT_NE(block, lines.end());
+  const std::vector<std::string> names = {
+      "Texto \"Planeta Piedracuadrada, ",     "AddMessage \"Planet Squarestone, ",
+      "AddMessage \"Planeta Pedraquadrada, ", "AddMessage \"Planète Pierrecarrée, ",
+      "AddMessage \"Planet Quaderstein, ",    "AddMessage \"Pianeta Pietraquadra, ",
+      "AddMessage \"Планета Квадрокамень, "};
+  ASSERT_GT(lines.end() - block, static_cast<std::ptrdiff_t>(names.size()));
+  for (size_t k = 0; k < names.size(); ++k)
+    EXPECT_TRUE(block[static_cast<std::ptrdiff_t>(k) + 1].starts_with(names[k]))
+        << block[static_cast<std::ptrdiff_t>(k) + 1];
 }
 
 // ---------------------------------------------------------------- the game, played headless

@@ -22,6 +22,7 @@ enum class Part {
   Room,        // every declaration
   AfterFrame,  // after the room frame's eight
   DelayFlows,  // the D item's flows (between the D item and the I item)
+  Ground,      // the T item's flows (from the T item on)
 };
 
 struct PatternCase {
@@ -41,6 +42,12 @@ std::string DelayFlows(const std::string& printed) {
   const size_t to = printed.find("AddItem - \"InventoryCuartoX\"");
   if (from == std::string::npos || to == std::string::npos) return "(no D item)";
   return printed.substr(from + delay.size(), to - from - delay.size());
+}
+
+std::string Ground(const std::string& printed) {
+  const std::string ground = "AddItem \"mcWalkRange\" \"TerrenoCuartoX\" \"T\" -\n";
+  const size_t from = printed.find(ground);
+  return from == std::string::npos ? "(no T item)" : printed.substr(from + ground.size());
 }
 
 // An object "OBJ" on "mcObj" whose tap flow holds `tasks` (JSON), and `more` after it.
@@ -67,6 +74,9 @@ TEST_P(PatternTable, ExpandsToItsWrittenOutForm) {
     case Part::DelayFlows:
       EXPECT_EQ(DelayFlows(printed), c.Expected);
       break;
+    case Part::Ground:
+      EXPECT_EQ(Ground(printed), c.Expected);
+      break;
   }
 }
 
@@ -83,6 +93,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "AddItem \"mcWalkRange\" \"TerrenoCuartoX\" \"T\" -\n"
                     "AddFriend \"MOUSE\"\n"
                     "AddTask \"CAMINAR\" \"WALK\" \"MOUSE\" \"\" \"START\"\n"},
+        // A ground of its own: its tasks in place of the one walk.
+        PatternCase{"GroundOfItsOwn", Part::Ground,
+                    R"(, "Terrain": [
+          {"ID": "DECIDE_PASTO", "Type": "CONDITIONAL", "Parent": "START",
+           "Conditions": [["MOUSE_OVER_MOVIE@mcPasto", "NADA"], ["ELSE", "CAMINAR"]]},
+          {"ID": "CAMINAR", "Type": "WALK", "SubType": "MOUSE", "Parent": ""}])",
+                    "AddFriend \"MOUSE\"\n"
+                    "AddTask \"DECIDE_PASTO\" \"CONDITIONAL\" \"\" \"\" \"START\"\n"
+                    "AddCondition \"MOUSE_OVER_MOVIE@mcPasto\" \"NADA\"\n"
+                    "AddCondition \"ELSE\" \"CAMINAR\"\n"
+                    "AddTask \"CAMINAR\" \"WALK\" \"MOUSE\" \"\" \"\"\n"},
         // The test start flow on the S item.
         PatternCase{"TestStart", Part::Room,
                     R"(, "Terrain": false, "Start": [
@@ -167,6 +188,17 @@ INSTANTIATE_TEST_SUITE_P(
             "AddTask \"DELAY_INTRO\" \"DELAY\" \"\" \"0\" \"A_CUARTO_Y\"\n"
             "Set Task.ItemName \"DELAY_CUARTO_Y\"\n"
             "Set Task.FriendToLunch \"DELAY_CUARTO_Y_INTRO\"\n"},
+        // The walk turned another way than the arrow's; the change still arrives facing it.
+        PatternCase{"ArrowWalkFacingElsewhere", Part::AfterFrame,
+                    R"(, "Items": [{"Arrow": "ARRIBA", "To": "CUARTO_Y", "Facing": "LEFT"}])",
+                    "AddItem \"mcFlechaArriba\" \"FLECHA_ARRIBA_CUARTO_X\" \"W\" \"\"\n"
+                    "AddFriend \"MOUSE\"\n"
+                    "AddTask \"CAMINAR\" \"WALK\" \"TARGET\" \"\" \"START\"\n"
+                    "Set Task.Position \"LEFT\"\n"
+                    "AddTask \"A_CUARTO_Y\" \"SCENE\" \"CHANGE\" \"CUARTO_Y\" \"CAMINAR\"\n"
+                    "Set Task.Fade false\n"
+                    "Set Task.Position \"BACK\"\n"
+                    "Set Task.MovieName \"mcFlechaAbajo.mcTarget\"\n"},
         // A decision in place of the change and the intro; the mask taken off on leaving; a
         // real walk; a task of the room's own after the walk.
         PatternCase{"ArrowVariants", Part::AfterFrame,

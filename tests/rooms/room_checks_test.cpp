@@ -42,6 +42,15 @@ const std::vector<BadRoom>& Cases() {
       {"KeyWrittenTwice",
        {X(R"({"Room": "CUARTO_X", "Terrain": true, "Terrain": false})")},
        "FATAL ERROR: x.json: field Terrain: written twice"},
+      {"GroundNeitherSwitchNorTasks",
+       {X(R"({"Room": "CUARTO_X", "Terrain": "CAMINAR"})")},
+       "FATAL ERROR: x.json: room CUARTO_X: field Terrain: must be true, false or a list of "
+       "tasks, not \"CAMINAR\""},
+      {"GroundTaskNamesNoTaskOfTheGround",
+       {X(R"({"Room": "CUARTO_X", "Terrain": [{"ID": "DECIDE", "Type": "CONDITIONAL",
+             "Parent": "START", "Conditions": [["ELSE", "CAMINA"]]}]})")},
+       "FATAL ERROR: x.json: room CUARTO_X: flow MOUSE on TERRENOCUARTOX: task DECIDE: field "
+       "Terrain[0].Conditions: the branch target \"CAMINA\" names no task of the flow"},
       {"UnknownRoomKey",
        {X(R"({"Room": "CUARTO_X", "Itemz": []})")},
        "FATAL ERROR: x.json: room CUARTO_X: field Itemz: unknown key"},
@@ -68,6 +77,11 @@ const std::vector<BadRoom>& Cases() {
        {X(R"({"Room": "CUARTO_X", "Items": [{"Arrow": "ARRIBOTA", "To": "CUARTO_X"}]})")},
        "FATAL ERROR: x.json: room CUARTO_X: field Items[0].Arrow: must be one of \"ARRIBA\", "
        "\"ABAJO\", \"IZQUIERDA\", \"DERECHA\", not \"ARRIBOTA\""},
+      {"ArrowFacingNoWord",
+       {X(R"({"Room": "CUARTO_X", "Items": [{"Arrow": "ARRIBA", "To": "CUARTO_X",
+             "Facing": "UP"}]})")},
+       "FATAL ERROR: x.json: room CUARTO_X: field Items[0].Facing: must be one of \"LEFT\", "
+       "\"RIGHT\", \"FRONT\", \"BACK\", not \"UP\""},
       {"MissingLanguage",
        {X(R"({"Room": "CUARTO_X", "Items": [{"ID": "OBJ", "Clip": "mcObj", "Caption":
              {"es": "a", "en": "b", "pt": "c", "fr": "d", "de": "e", "it": "f"}}]})")},

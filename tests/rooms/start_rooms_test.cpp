@@ -18,6 +18,7 @@
 #include "engine/registry.h"
 #include "flow/friend.h"
 #include "flow/scheduler.h"
+#include "flow/task.h"
 #include "flow/text_tasks.h"
 #include "rooms/blockworld/crafting_screen.h"
 #include "rooms/loader/room_hooks.h"
@@ -149,6 +150,44 @@ INSTANTIATE_TEST_SUITE_P(
                               "mcGuiaBarberoInicio", "mcRaton", "mcGuiaRaton", "mcGuiaRaton2"}},
                       Places{"CUARTO_PREVIO_PAYASO", {"mcKorvo", "mcFlechaArriba.mcTarget"}}),
     [](const ::testing::TestParamInfo<Places>& info) { return std::string(info.param.Room); });
+
+// The legend's page tells the story in the player's language: the text its graph shows is
+// the premise of the bedroom's text table ("INTRO") in the language the game plays in.
+class LegendText : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LegendText, IsThePremiseOfTheBedroomsTableInThePlayersLanguage) {
+  AppRun::Options o;
+  o.DeviceLanguage = GetParam();
+  AppRun run(o);
+  ASSERT_TRUE(run.ToPlay());
+  eng::Engine& e = run.app->Engine;
+  eng::SceneItem* table = eng::FindItem(e, "DELAY_CUARTO_DORMITORIO");
+  ASSERT_NE(table, nullptr);
+  eng::Friend* texts = eng::FindFriend(*table, "DELAY_TRADUCCION");
+  ASSERT_NE(texts, nullptr);
+  eng::Task* intro = texts->FindTask("INTRO");
+  ASSERT_NE(intro, nullptr);
+  ASSERT_TRUE(intro->PanelText.has_value());
+  eng::SceneItem* legend = eng::FindItem(e, "LEYENDA_TEXTO");
+  ASSERT_NE(legend, nullptr);
+  ASSERT_NE(legend->mc, nullptr);
+  rt::Node* page = legend->mc->ChildByName("mcGraph");
+  for (const char* part : {"mcPagina", "mcTexto"}) page = page ? page->ChildByName(part) : nullptr;
+  ASSERT_NE(page, nullptr);
+  // One field on the language's frame, and it holds the whole premise.
+  std::vector<std::string> shown;
+  for (int k = 0; k < page->NumChildren(); ++k)
+    if (const rt::TextField* field = page->ChildAt(k)->AsText()) shown.push_back(field->Text());
+  EXPECT_EQ(shown, std::vector<std::string>{*intro->PanelText});
+  // Not the Spanish text where another language plays.
+  EXPECT_EQ(*intro->PanelText == intro->val.AsText(), std::string(GetParam()) == "es");
+}
+
+INSTANTIATE_TEST_SUITE_P(SevenLanguages, LegendText,
+                         ::testing::Values("es", "en", "pt", "fr", "de", "it", "ru"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param);
+                         });
 
 // A new game skipped at once into the start hall's play state.
 struct Hall {

@@ -1,7 +1,7 @@
 // The worm pit made the start scene: the countdown is tested before the steps of the flows
 // in each frame, so a detonator tap in the frame before the last second runs out still wins
-// and one on the last frame loses; a countdown without its display still counts and fires,
-// said once; the depth of a walker against the cactus and the pit's sort rule; the room
+// and one on the last frame, or later, loses; a countdown without its display still counts and
+// fires, said once; the depth of a walker against the cactus and the pit's sort rule; the room
 // check finds nothing in the start wing's second rooms and their stubs.
 #include <gtest/gtest.h>
 
@@ -22,6 +22,7 @@
 #include "scene/scene_item.h"
 #include "scene/walk_grid.h"
 #include "tests/app/app_fixture.h"
+#include "tests/rooms/box_taps.h"
 #include "tools/check/room_check.h"
 #include "tools/script/app_readers.h"
 #include "ui/inventario.h"
@@ -56,22 +57,14 @@ struct Pit {
     eng::AddAction(*e, "ACTIVA_TIMER_GUSANO");
     eng::AddAction(*e, "ACTIVO_TIMER");
   }
-  // The detonator tapped in its box: its inventory flow, as a press on the box starts it.
-  void TapDetonator() {
-    eng::SceneItem* control = Item("CONTROL_ZANDRO");
-    ASSERT_NE(control, nullptr);
-    ASSERT_NE(control->InventoryFriend, nullptr);
-    const int box = e->Inventory->FindBox(*control);
-    ASSERT_GE(box, 0);
-    control->InventoryFriend->DragMovie = e->Inventory->DragBoxMovies[static_cast<size_t>(box)];
-    eng::StartFlow(*e, control->InventoryFriend);
-  }
 };
 
 struct LastFrameCase {
   const char* Name;
-  int FrameInSecond;  // the countdown's frame counter in its last second at the tap
+  int FrameInSecond;  // the countdown's frame counter in its last second before the tap
+  int FramesAfter;    // frames played after that before the tap
   bool Wins;
+  bool Ignored;  // the tap starts nothing, and the log says why
 };
 
 void PrintTo(const LastFrameCase& c, std::ostream* os) {
@@ -81,33 +74,43 @@ void PrintTo(const LastFrameCase& c, std::ostream* os) {
 class DetonatorTap : public ::testing::TestWithParam<LastFrameCase> {};
 
 // The frame counter reaches 25 on the last second's last-but-one frame; the frame after
-// that brings the counter to zero in the event checks, before any flow steps.
+// that brings the counter to zero in the event checks, before any flow steps, and queues the
+// expiry, which starts on the frame after. A tap reaches the game between frames, so one
+// made on the last frame starts the detonation only for the countdown to stop it; one made
+// once the countdown has fired is ignored, as a tap on the room is then; from the next frame
+// on the expiry runs and takes no second flow.
 TEST_P(DetonatorTap, WinsOnlyBeforeTheCountdownsLastFrame) {
   Pit pit;
   ASSERT_TRUE(pit.Start());
   eng::Engine& e = *pit.e;
+  const LastFrameCase& c = GetParam();
   eng::Task* timer = pit.Timer();
   ASSERT_NE(timer, nullptr);
   pit.StartCountdown();
-  const int frame = GetParam().FrameInSecond;
   ASSERT_TRUE(pit.run.RunUntil(
-      [&] { return timer->TimerCounter == 1 && timer->TimerFrameCounter == frame; }, 200));
-  pit.TapDetonator();
+      [&] { return timer->TimerCounter == 1 && timer->TimerFrameCounter == c.FrameInSecond; },
+      200));
+  pit.run.Frames(c.FramesAfter);
+  test::TapBox(pit.run, e, "CONTROL_ZANDRO");
   pit.run.Frame();
   ASSERT_TRUE(pit.run.RunUntil(
       [&] { return eng::HasAction(e, "DERROTO_GUSANO") || pit.run.Shows("mcPerdiste"); }, 3000));
-  EXPECT_EQ(eng::HasAction(e, "DERROTO_GUSANO"), GetParam().Wins);
-  EXPECT_EQ(pit.run.Shows("mcPerdiste"), !GetParam().Wins);
-  if (!GetParam().Wins) {
+  EXPECT_EQ(eng::HasAction(e, "DERROTO_GUSANO"), c.Wins);
+  EXPECT_EQ(pit.run.Shows("mcPerdiste"), !c.Wins);
+  EXPECT_EQ(pit.run.Count("No iniciamos el flujo del inventario"), c.Ignored ? 1 : 0);
+  if (!c.Wins) {
     EXPECT_EQ(pit.run.Clip("mcPerdiste")->CurrentLabel(), "Gusano3");
-    // The detonation was stopped with the rest: the detonator is still held.
+    // The detonation was stopped with the rest, or never started: the detonator is held.
     EXPECT_TRUE(pit.Item("CONTROL_ZANDRO")->InInventory);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(WormPit, DetonatorTap,
-                         ::testing::Values(LastFrameCase{"OneFrameBeforeTheLast", 24, true},
-                                           LastFrameCase{"OnTheLastFrame", 25, false}),
+                         ::testing::Values(LastFrameCase{"OneFrameBeforeTheLast", 24, 0, true,
+                                                         false},
+                                           LastFrameCase{"OnTheLastFrame", 25, 0, false, false},
+                                           LastFrameCase{"AsTheCountdownFires", 25, 1, false, true},
+                                           LastFrameCase{"AsTheExpiryStarts", 25, 2, false, false}),
                          [](const ::testing::TestParamInfo<LastFrameCase>& info) {
                            return std::string(info.param.Name);
                          });

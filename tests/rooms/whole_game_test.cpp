@@ -23,6 +23,7 @@
 #include "flow/keywords.h"
 #include "flow/scheduler.h"
 #include "flow/task.h"
+#include "runtime/json_dialect.h"
 #include "scene/game_scene.h"
 #include "scene/item_base.h"
 #include "scene/scene_item.h"
@@ -78,6 +79,69 @@ TEST(WholeGame, NoCharacterItemIdIsDeclaredByTwoRooms) {
     for (const std::string& room : rooms) twice += " " + room;
   }
   EXPECT_TRUE(twice.empty()) << twice;
+}
+
+// Every text that a room file gives in seven languages, by language code, with the file and
+// the path it sits at.
+struct Translation {
+  std::string Where, Language, Text;
+};
+
+void CollectTranslations(const rt::OrderedJson& node, const std::string& where,
+                         std::vector<Translation>& out) {
+  if (node.is_object()) {
+    if (node.contains("es") && node["es"].is_string())
+      for (const auto& [code, text] : node.items())
+        if (text.is_string()) out.push_back({where, code, text.get<std::string>()});
+    for (const auto& [key, child] : node.items())
+      CollectTranslations(child, where + "." + key, out);
+  } else if (node.is_array()) {
+    for (size_t k = 0; k < node.size(); ++k)
+      CollectTranslations(node[k], where + "[" + std::to_string(k) + "]", out);
+  }
+}
+
+std::vector<Translation> RoomTranslations() {
+  std::vector<Translation> out;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(ROOMS_DIR)) {
+    if (entry.path().extension() != ".json") continue;
+    std::ifstream in(entry.path());
+    std::stringstream text;
+    text << in.rdbuf();
+    const rt::JsonDocument doc = rt::ParseJsonDialect(text.str());
+    EXPECT_EQ(doc.Failure, "") << entry.path();
+    CollectTranslations(doc.Doc, entry.path().filename().string(), out);
+  }
+  return out;
+}
+
+// The pet is a she in every room, so no language may treat her name as a he's: in Russian
+// the name stays "Пимсель" in every case (never "Пимселя", "Пимселю", "Пимселем"), in
+// Portuguese it takes the feminine article ("a Pimsel", never "o", "do", "ao", "no",
+// "pelo Pimsel").
+TEST(WholeGame, ThePetIsNamedAsAFemaleInEveryLanguage) {
+  const std::vector<Translation> texts = RoomTranslations();
+  ASSERT_GT(texts.size(), 1000u);
+  const std::string name = "Пимсел", soft = "ь";
+  const char* masculine[] = {"o Pimsel", "do Pimsel", "ao Pimsel", "no Pimsel", "pelo Pimsel"};
+  std::string slips;
+  int named = 0;
+  for (const Translation& t : texts) {
+    if (t.Language == "ru")
+      for (size_t at = t.Text.find(name); at != std::string::npos; at = t.Text.find(name, at + 1)) {
+        ++named;
+        if (t.Text.compare(at + name.size(), soft.size(), soft) != 0)
+          slips += "\n  " + t.Where + ": " + t.Text;
+      }
+    if (t.Language == "pt")
+      for (const char* form : masculine) {
+        const size_t at = t.Text.find(form);
+        const bool word = at != std::string::npos && (at == 0 || t.Text[at - 1] == ' ');
+        if (word) slips += "\n  " + t.Where + ": " + t.Text;
+      }
+  }
+  EXPECT_GT(named, 3);
+  EXPECT_TRUE(slips.empty()) << slips;
 }
 
 // The scripted player's trace names a character whose base is left released on the frame

@@ -260,7 +260,8 @@ void PrintTo(const GroundCase& c, std::ostream* os) {
 class ZooGround : public ::testing::TestWithParam<GroundCase> {};
 
 // Outside the cage the lion's grass takes no walk; inside only the grass does; a refused tap
-// says nothing.
+// says nothing. The ground's own decision refuses, before any walk starts, whatever the walk
+// grid would let a walk reach.
 TEST_P(ZooGround, WalksOnlyOnTheSideOfTheCageHeIsOn) {
   Zoo zoo;
   ASSERT_TRUE(zoo.Start());
@@ -268,7 +269,13 @@ TEST_P(ZooGround, WalksOnlyOnTheSideOfTheCageHeIsOn) {
   zoo.StandOn(c.Inside ? "mcGuiaAterrizaLeon" : "mcGuiaHonda");
   if (c.Inside) eng::AddAction(*zoo.e, "ENTRO_JAULA_LEON");
   const rt::Point from{zoo.Korvo()->X, zoo.Korvo()->Y};
+  eng::Friend* ground = eng::FindFriend(*zoo.Item("TERRENOCUARTOZOO"), zoo.scene->MouseItem->ID);
+  ASSERT_NE(ground, nullptr);
+  EXPECT_NE(ground->FindTask("DECIDE_PASTO_LEON"), nullptr);
+  const eng::Task* walk = ground->FindTask("CAMINAR");
+  ASSERT_NE(walk, nullptr);
   zoo.TapGround(c.Point);
+  EXPECT_EQ(walk->State != 0, c.Walks);
   zoo.run.Frames(10);
   const bool moved = zoo.Korvo()->X != from.X || zoo.Korvo()->Y != from.Y;
   EXPECT_EQ(moved, c.Walks);

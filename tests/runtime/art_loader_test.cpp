@@ -181,10 +181,6 @@ TEST(ArtLoader, MalformedFilesAreReportedWholesale) {
       // The parser quotes what it last read; bytes that are not UTF-8 come out escaped.
       {"not UTF-8", "{\"symbols\": \xff\xfe}", "", "\\xff'"},
       {"a cut UTF-8 sequence", "{\"symbols\": [\xc3]}", "", "[\\xc3'"},
-      {"sound with a bad length", R"({"sounds": [{"class": "snd", "ms": -5, "tone": 440}]})",
-       "sounds[0].ms", "from 1 to"},
-      {"sound without a tone", R"({"sounds": [{"class": "snd", "ms": 50}]})", "sounds[0].tone",
-       "missing"},
   };
   for (const FileCase& c : cases) {
     SCOPED_TRACE(c.What);
@@ -438,8 +434,9 @@ TEST(ArtLoader, FixtureLoadsWithoutErrors) {
   EXPECT_TRUE(f.log.empty());
   ASSERT_EQ(f.Art.Sounds.size(), 1u);
   EXPECT_EQ(f.Art.Sounds[0].ClassName, "sndFixtureClick");
-  EXPECT_EQ(f.Art.Sounds[0].LengthMs, 120);
-  EXPECT_EQ(f.Art.Sounds[0].Frequency, 880);
+  EXPECT_EQ(f.Art.Sounds[0].Sheet.LengthMs(), 120);
+  ASSERT_EQ(f.Art.Sounds[0].Sheet.Notes.size(), 1u);
+  EXPECT_EQ(f.Art.Sounds[0].Sheet.Notes[0].Hz, 880);
   for (const char* name : {"fxClip", "fxChild", "fxButton", "fxLanguage", "fxMain", "fxGroup"}) {
     const Symbol* s = f.player.FindSymbol(name);
     ASSERT_NE(s, nullptr) << name;
@@ -621,7 +618,7 @@ TEST(ArtLoader, FolderReportsBadFilesAndKeepsGoodSymbols) {
       {"brTypo", "frame", "unknown key"},
       {"brAction", "actions.2[0]", "unknown action"},
       {"fxChild", "class", "already defined in fixture_basic.json"},
-      {"", "sounds[0].ms", "from 1 to"},
+      {"sndBroken", "ms", "from 1 to"},
   };
   for (const auto& w : wants) {
     SCOPED_TRACE(w.Symbol);

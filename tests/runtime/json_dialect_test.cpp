@@ -1,6 +1,7 @@
 // The dialect's own reader against the library's parser: the same tree (value types, key
 // order), the same failure text and the same duplicate reports, for a table of texts at the
-// edges of the dialect and for every data file the game ships.
+// edges of the dialect and for every data file the game ships; and the checked tree builder
+// over the library's events against the library's own parser.
 #include "runtime/json_dialect.h"
 
 #include <gtest/gtest.h>
@@ -43,9 +44,8 @@ bool SameTree(const OrderedJson& a, const OrderedJson& b) {
   if (taken) *taken = took;
   const JsonDocument ours = ParseJsonDialect(text), library = ParseJsonDialectWithLibrary(text);
   if (took && (!library.Failure.empty() || !library.Duplicates.empty()))
-    return ::testing::AssertionFailure() << "taken, but the library reports \""
-                                         << library.Failure << "\" and "
-                                         << library.Duplicates.size() << " duplicates";
+    return ::testing::AssertionFailure() << "taken, but the library reports \"" << library.Failure
+                                         << "\" and " << library.Duplicates.size() << " duplicates";
   if (took && !SameTree(own, library.Doc))
     return ::testing::AssertionFailure()
            << "taken as " << own.dump() << " against " << library.Doc.dump();
@@ -58,6 +58,16 @@ bool SameTree(const OrderedJson& a, const OrderedJson& b) {
   if (ours.Duplicates != library.Duplicates)
     return ::testing::AssertionFailure()
            << ours.Duplicates.size() << " duplicates against " << library.Duplicates.size();
+  // The tree builder over the library's events builds the library's own tree (a key written
+  // twice keeps its place and its last value), and refuses as not JSON what it refuses.
+  const OrderedJson parsed = OrderedJson::parse(text, nullptr, false, /*ignore_comments=*/true);
+  if (library.Failure.starts_with("not JSON") != parsed.is_discarded())
+    return ::testing::AssertionFailure()
+           << "failure \"" << library.Failure << "\" where the library's own parser "
+           << (parsed.is_discarded() ? "fails" : "reads it");
+  if (library.Failure.empty() && !SameTree(library.Doc, parsed))
+    return ::testing::AssertionFailure()
+           << "built " << library.Doc.dump() << " against the library's " << parsed.dump();
   return ::testing::AssertionSuccess();
 }
 
@@ -97,7 +107,8 @@ const TextCase kTexts[] = {
     {"Scalars", R"([true, false, null, "", "a", 0, -0, 7, -7, 1.5, -2.25e3, 1E-2, 5e+1])", true},
     {"IntegerLimits",
      "[9223372036854775807, -9223372036854775808, 18446744073709551615, "
-     "18446744073709551616, -9223372036854775809]", true},
+     "18446744073709551616, -9223372036854775809]",
+     true},
     {"FloatEdges", "[1e400, -1e400, 1e-400, 0.1, 123456789012345678901234567890.5]"},
     {"BadNumbers", "[01]"},
     {"PlusSign", "[+1]"},
@@ -114,7 +125,8 @@ const TextCase kTexts[] = {
     {"Utf8Cut", "[\"\xe4\xb8\"]"},
     {"ByteOrderMark", "\xef\xbb\xbf{\"a\": 1}"},
     {"BrokenByteOrderMark", "\xef\xbb{\"a\": 1}"},
-    {"Comments", "// head\n{ /* a */ \"a\" /* b */ : // c\n 1 /**/, \"b\": [ /***/ ] } // end", true},
+    {"Comments", "// head\n{ /* a */ \"a\" /* b */ : // c\n 1 /**/, \"b\": [ /***/ ] } // end",
+     true},
     {"CommentAtTheEnd", "{\"a\": 1} // no newline", true},
     {"UnclosedComment", "{\"a\": 1} /* open"},
     {"LoneSlash", "{\"a\": 1} /"},

@@ -248,6 +248,52 @@ TEST(Events, TransparentZonesHiddenNodesAndMouseFlags) {
   (void)ground, (void)label, (void)knob;
 }
 
+// The pointer shows the hand over whatever a tap on that spot would reach as a button,
+// and the arrow over the rest; while an advert shows, a tap anywhere closes it.
+TEST(Events, TheCursorIsTheHandOverWhatATapReachesAsAButton) {
+  Scene s;
+  s.Box(s.root, "ground", 0, 0, 800, 480);
+  Node* button = s.Box(s.root, "button", 100, 100, 50, 50);
+  button->ButtonMode = true;
+  s.Box(button, "label", 0, 0, 10, 10);
+  Node* quiet = s.Box(s.root, "quiet", 200, 100, 50, 50);
+  quiet->ButtonMode = true;
+  quiet->UseHandCursor = false;
+  Node* hidden = s.Box(s.root, "hidden", 300, 100, 50, 50);
+  hidden->ButtonMode = true;
+  hidden->Visible = false;
+  Node* covered = s.Box(s.root, "covered", 400, 100, 50, 50);
+  covered->ButtonMode = true;
+  s.Box(s.root, "cover", 400, 100, 50, 50);
+  Node* under = s.Box(s.root, "under", 500, 100, 50, 50);
+  under->ButtonMode = true;
+  Node* glass = s.Box(s.root, "glass", 500, 100, 50, 50);  // over it, lets taps through
+  glass->MouseEnabled = glass->MouseChildren = false;
+  struct Case {
+    const char* what;
+    double x, y;
+    Cursor cursor;
+  } cases[] = {
+      {"a button", 140, 140, Cursor::Hand},
+      {"a child of a button", 105, 105, Cursor::Hand},
+      {"the ground, which takes taps but is no button", 50, 50, Cursor::Arrow},
+      {"a button without the hand cursor", 210, 110, Cursor::Arrow},
+      {"a hidden button", 310, 110, Cursor::Arrow},
+      {"a button under a cover", 410, 110, Cursor::Arrow},
+      {"a button under an overlay that lets taps through", 510, 110, Cursor::Hand},
+      {"off everything", 900, 900, Cursor::Arrow},
+  };
+  for (const Case& c : cases) EXPECT_EQ(s.player.CursorAt(c.x, c.y), c.cursor) << c.what;
+
+  AdExtension& ads = s.player.Ads();
+  ads.QueueOutcome({AdFill::Filled, 0, -1});
+  ASSERT_TRUE(ads.Init("app"));
+  ASSERT_TRUE(ads.LoadInterstitial("unit"));
+  for (int k = 0; k < 3 && !ads.IsReady(); ++k) s.player.Step();
+  ASSERT_TRUE(ads.Show());
+  EXPECT_EQ(s.player.CursorAt(50, 50), Cursor::Hand) << "the ground under an advert";
+}
+
 TEST(Events, PropagationAndListenerChangesDuringDispatch) {
   Scene s;
   Node* item = s.Box(s.root, "item", 0, 0, 100, 100);

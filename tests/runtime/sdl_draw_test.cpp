@@ -273,6 +273,50 @@ TEST(SdlDraw, TextFieldDrawsInsideItsBoxOnly) {
   EXPECT_EQ(f.Inked(90, 130, 300, 200), 0);
 }
 
+// On a canvas larger than the stage the glyphs are rendered at the canvas's own size; where
+// the hinted glyphs of that size run wider than the line's laid-out width, the line is drawn
+// a pixel size smaller, so that a field that holds its text on the stage holds it there too.
+TEST(SdlDraw, ALineDrawnLargerKeepsToItsLaidOutWidth) {
+  TtfFont font(FONT_FILE);
+  ASSERT_TRUE(font.Ok());
+  for (const char* text : {"2. Was für ein Schreck! Kurz dachte ich, es sei eine",
+                           "echte Entführung.", "Ну и напугал! Я на миг подумал, что это",
+                           "Máscara de troll", "1. What is your real name?"}) {
+    EXPECT_EQ(LinePixelSize(font, text, 15, false, 1), 15) << text;
+    for (double scale : {1.25, 1.5, 1.75, 2.0, 2.5, 3.0}) {
+      const int px = LinePixelSize(font, text, 15, false, scale);
+      const int scaled = TtfFont::PixelSize(15 * scale);
+      EXPECT_LE(font.RenderLine(text, px, false)->Width,
+                font.TextWidth(text, 15, false) * scale + 1)
+          << text << " x" << scale;
+      EXPECT_LE(px, scaled) << text << " x" << scale;
+      EXPECT_GE(px, scaled - 2) << text << " x" << scale;
+    }
+  }
+}
+
+// A field exactly as wide as its text, drawn at 2.1 times the stage (where this line's hinted
+// glyphs run 8 pixels past its scaled width): nothing of it is cut, as the same line in a
+// field far wider shows.
+TEST(SdlDraw, AFieldThatFitsItsTextShowsItWholeOnALargerCanvas) {
+  DrawFixture f;
+  f.canvas = Canvas(1680, 1008);
+  auto t = f.player.CreateTextField("fitted");
+  t->X = 100;
+  t->Y = 100;
+  t->SetFontSize(15);
+  t->SetAutoSizeLeft(true);
+  t->SetText("2. Ну и напугал! Я на миг подумал, что это настоящее похищение.");
+  f.root->AddChild(t);
+  f.Draw();
+  const int fitted = f.Inked(0, 0, 1680, 1008);
+  t->SetAutoSizeLeft(false);
+  t->SetFieldWidth(700);
+  f.Draw();
+  EXPECT_GT(fitted, 1000);
+  EXPECT_EQ(fitted, f.Inked(0, 0, 1680, 1008));
+}
+
 TEST(SdlDraw, TextGlowSurroundsTheGlyphs) {
   DrawFixture f;
   auto t = f.player.CreateTextField("glow");

@@ -2,8 +2,10 @@
 #include "runtime/sdl/sdl_mixer.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -74,11 +76,42 @@ TEST(SdlMixer, WithoutAudioEveryStartIsRefused) {
   SdlMixer m(clock, [&](std::string_view s) { log.emplace_back(s); });
   EXPECT_FALSE(m.Open());
   ASSERT_EQ(log.size(), 1u);
-  EXPECT_EQ(log[0].rfind("CRITICAL ERROR audio", 0), 0u) << log[0];
+  EXPECT_EQ(log[0].rfind("WARNING no sound device, sound is off: ", 0), 0u) << log[0];
   EXPECT_FALSE(m.Start(0, MakeTone("Beep", 60, 440), 1, 0, 1));
   EXPECT_FALSE(m.Busy(0));
   m.Halt(0);
   m.SetVolume(0, 0.5);
+}
+
+// A sound library that cannot open its device prints its own lines on the standard error
+// stream (ALSA's about a configuration without the default device here): the game says
+// once that sound is off, and nothing else reaches the stream.
+TEST(SdlMixer, ADeviceThatCannotOpenGivesOneLineAndNoLibraryNoise) {
+  EnvOverride driver("SDL_AUDIODRIVER", "alsa");
+  EnvOverride config("ALSA_CONFIG_PATH", "/dev/null");
+  ManualClock clock;
+  std::vector<std::string> log;
+  std::FILE* caught = std::tmpfile();
+  ASSERT_NE(caught, nullptr);
+  std::fflush(stderr);
+  const int saved = dup(STDERR_FILENO);
+  dup2(fileno(caught), STDERR_FILENO);
+  bool open = false;
+  {
+    SdlMixer m(clock, [&](std::string_view s) { log.emplace_back(s); });
+    open = m.Open();
+  }
+  std::fflush(stderr);
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  std::rewind(caught);
+  std::string printed;
+  for (int c; (c = std::fgetc(caught)) != EOF;) printed += static_cast<char>(c);
+  std::fclose(caught);
+  EXPECT_FALSE(open);
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("sound is off"), std::string::npos) << log[0];
+  EXPECT_EQ(printed, "");
 }
 
 TEST(SdlMixer, DrivesTheSoundSystem) {

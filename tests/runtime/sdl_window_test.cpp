@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "runtime/player.h"
+#include "runtime/sdl/canvas.h"
 #include "runtime/sdl/ttf_font.h"
 #include "runtime/sdl/window.h"
 
@@ -73,12 +75,36 @@ TEST(SdlWindow, DrawsOnlyFramesWhereSomethingChanged) {
       if (n == 20) f.player.GetSystem().Exit(0);
     });
     WindowOptions opts{"test", 0.5, {}};
-    opts.OnDraw = [&] { ++draws; };
+    opts.OnDraw = [&](const Canvas&) { ++draws; };
     int code = RunWindow(f.player, f.font, opts);
     if (code == 1 && !f.log.empty()) GTEST_SKIP() << f.log[0];
     EXPECT_EQ(f.frames, 20);
     EXPECT_EQ(draws, moving ? 20 : 1);
   }
+}
+
+// The stage is drawn at the window's size, not drawn small and stretched: a box's edges
+// fall on whole canvas pixels, with nothing blurred around them.
+TEST(SdlWindow, DrawsTheStageAtTheWindowsOwnSize) {
+  WindowFixture f;
+  rt::Node* box = f.player.Root()->AddChild(f.player.CreateContainer("box"));
+  box->Draw().BeginFill(0x336699);
+  box->Draw().DrawRect(100, 100, 40, 40);
+  f.OnFrame([&](int n) {
+    if (n == 3) f.player.GetSystem().Exit(0);
+  });
+  int width = 0, height = 0;
+  std::vector<uint32_t> seen;
+  WindowOptions opts{"test", 2, {}};
+  opts.OnDraw = [&](const Canvas& c) {
+    width = c.Width(), height = c.Height();
+    seen = {c.Rgb(199, 220), c.Rgb(200, 220), c.Rgb(279, 220), c.Rgb(280, 220)};
+  };
+  int code = RunWindow(f.player, f.font, opts);
+  if (code == 1 && !f.log.empty()) GTEST_SKIP() << f.log[0];
+  EXPECT_EQ(width, 1600);
+  EXPECT_EQ(height, 960);
+  EXPECT_EQ(seen, (std::vector<uint32_t>{0xFFFFFF, 0x336699, 0x336699, 0xFFFFFF}));
 }
 
 TEST(SdlWindow, KeysMapToEngineCodes) {

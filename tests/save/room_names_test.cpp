@@ -61,7 +61,7 @@ TEST(RoomNames, TheGamesRoomsNameEveryClipForTheSave) {
 }
 
 TEST(RoomNames, TheStandInRoomsNameEveryClipForTheSave) {
-  tools::StandInGame game(ART_DIR "/fixtures/rooms");
+  tools::StandInGame game(ART_DIR "/fixtures/rooms", ART_DIR);
   ASSERT_TRUE(game.Ready()) << game.Error();
   app::InstallBakedTables(game.Main, game.Engine, TABLES_DIR);
   game.Start();

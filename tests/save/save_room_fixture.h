@@ -37,17 +37,23 @@ inline constexpr const char* kStoredSlot = "zandro_vexa_game/Player1/slot1.txt";
 
 class SaveRoomGame {
  public:
-  // Over `storage` (memory storage of its own when none), the art installed and the rooms
-  // registered; `Ready` tells whether the art loaded.
-  explicit SaveRoomGame(rt::Storage* storage = nullptr)
-      : player(Services(storage)), main(player), e(player, main) {
-    e.TheLogger.Sink = [this](std::string_view m) { log.emplace_back(m); };
+  // The game's art with the stand-in props and the two rooms.
+  static rt::ArtBundle LoadArt() {
     rt::ArtBundle art = rt::LoadArtFolder(ART_DIR);
     for (const char* folder : {ART_DIR "/fixtures/rooms", ART_DIR "/fixtures/save"}) {
       rt::ArtBundle more = rt::LoadArtFolder(folder);
       art.Symbols.insert(art.Symbols.end(), more.Symbols.begin(), more.Symbols.end());
       art.Errors.insert(art.Errors.end(), more.Errors.begin(), more.Errors.end());
     }
+    return art;
+  }
+
+  // Over `storage` (memory storage of its own when none), the art (loaded afresh when none
+  // is given) installed and the rooms registered; `Ready` tells whether the art loaded.
+  explicit SaveRoomGame(rt::Storage* storage = nullptr, const rt::ArtBundle* given = nullptr)
+      : player(Services(storage)), main(player), e(player, main) {
+    e.TheLogger.Sink = [this](std::string_view m) { log.emplace_back(m); };
+    rt::ArtBundle art = given ? *given : LoadArt();
     rt::InstallArt(player, art);
     errors = art.Errors.size();
     player.Sound().Register(rt::MakeTone("detect_audio", 10, 440));

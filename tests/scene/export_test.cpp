@@ -82,7 +82,7 @@ TEST(Export, AFreshExportOfTheStandInEqualsItsTables) {
 TEST(Export, AReleaseStartFillsTheGridsOfAFreshScan) {
   tools::ExportRun scan(RoomsExport());
   ASSERT_TRUE(scan.Run()) << scan.Error();
-  tools::StandInGame release(kRooms);
+  tools::StandInGame release(kRooms, ART_DIR);
   ASSERT_TRUE(release.Ready()) << release.Error();
   app::InstallBakedTables(release.Main, release.Engine, STANDIN_TABLES_DIR);
   release.Start();
@@ -122,7 +122,7 @@ TEST(Export, AReleaseStartFillsTheGridsOfAFreshScan) {
 }
 
 TEST(StandInRooms, BuildEveryClipChildOfTheirItems) {
-  tools::StandInGame game(kRooms);
+  tools::StandInGame game(kRooms, ART_DIR);
   ASSERT_TRUE(game.Ready()) << game.Error();
   app::InstallBakedTables(game.Main, game.Engine, STANDIN_TABLES_DIR);
   game.Start();

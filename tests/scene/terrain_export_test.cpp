@@ -11,6 +11,7 @@
 #include "scene/terrain_tables.h"
 #include "tests/scene/scene_fixture.h"
 #include "tests/scene/tiny_http_server.h"
+#include "tools/export/table_upload.h"
 
 namespace eng {
 namespace {
@@ -157,7 +158,9 @@ void RunUpload(TwoRooms& r, int max = 50) {
 }
 
 // The state the scan leaves behind: every scene scanned, the terrain phase due.
-void StartUpload(TwoRooms& r, const std::string& server, int timeoutMs = 3000) {
+// With the export tool's sender, unless `sender` is false (the game, which sends nothing).
+void StartUpload(TwoRooms& r, const std::string& server, int timeoutMs = 3000, bool sender = true) {
+  if (sender) tools::InstallTableUpload(r.w.engine);
   if (!server.empty()) r.w.main.SetRootVar(kTerrainServerVar, server);
   r.w.main.SetRootVar(kTerrainServerTimeoutVar, timeoutMs);
   r.w.engine.LoadStage = Engine::nLoadStages + 1;
@@ -234,6 +237,7 @@ TEST(Upload, AnyFailureNamesTheSceneAndTheFileAndEndsTheRun) {
     std::string Scene, File;
     std::string PartLine;  // the log line the reply handler writes first
     std::string Reason;    // a piece of the line that ends the run
+    bool Sender = true;    // the export tool's sender installed
   } cases[] = {
       {"a reply other than SUCCESS",
        {TinyHttpServer::Reply("SUCCESS"), TinyHttpServer::Reply("FAIL")},
@@ -304,13 +308,23 @@ TEST(Upload, AnyFailureNamesTheSceneAndTheFileAndEndsTheRun) {
        "CUARTO_A_terrain.txt",
        "A SecurityError has occurred.",
        "no development web server is set"},
+      // The game itself carries no HTTP client: a server named to it is never reached.
+      {"the game's engine, which cannot send",
+       {},
+       true,
+       0,
+       "CUARTO_A",
+       "CUARTO_A_terrain.txt",
+       "A SecurityError has occurred.",
+       "only the export tool can",
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     rt::Player player;
     TwoRooms r(player);
     TinyHttpServer server(c.Replies);
-    StartUpload(r, c.Server ? server.Base() : "", 400);
+    StartUpload(r, c.Server ? server.Base() : "", 400, c.Sender);
     RunUpload(r);
     EXPECT_TRUE(player.GetSystem().ExitRequested());
     EXPECT_EQ(player.GetSystem().ExitCode(), 1);

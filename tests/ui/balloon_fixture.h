@@ -102,6 +102,13 @@ class BalloonGame {
     rt::Node* b = Balloon(freeFlow);
     return {b->X, b->Y, b->Width(), b->Height()};
   }
+  // How far the balloon's origin (its text field's corner) lies inside what it draws: the
+  // clamp keeps the drawn rectangle 10 px in, so an origin at an edge stands this much farther.
+  rt::Point Inset(bool freeFlow = false) const {
+    rt::Node* b = Balloon(freeFlow);
+    const rt::Rect drawn = b->GetBounds(b->Parent());
+    return {b->X - drawn.X, b->Y - drawn.Y};
+  }
   SceneItem* Item(std::string_view id) { return g.Item(id); }
   rt::Node* Graph(std::string_view id) { return Item(id)->mc->ChildByName("mcGraph"); }
   rt::Node* Panel(std::string_view id) { return Item(id)->mc->ChildByName("mcPanel"); }

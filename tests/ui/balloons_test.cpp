@@ -427,8 +427,9 @@ TEST(ShowPopUpSides, ADialogueLineMovesToItsBlocksSideOrByTheFacing) {
     rt::Node* anchor = c.High ? b.Rect("mcAlto", a) : b.Graph("SPEAKER");
     ShowPopUp(b.g.e, "Hola", anchor, "TALK", c.Own ? "A" : "");
     rt::Rect box = b.Box();
+    const rt::Point in = b.Inset();
     const double w = box.Width, h = box.Height;
-    const double x0 = CentreX(a) - w / 2, y0 = std::max(10.0, a.Y - h - 10);
+    const double x0 = CentreX(a) - w / 2, y0 = std::max(10.0 + in.Y, a.Y - h - 10);
     const double shift = c.High ? w / 2 + a.Width / 2 : w / 2.5;
     double x = x0;
     switch (c.Expect) {
@@ -454,7 +455,7 @@ TEST(ShowPopUpSides, ADialogueLineMovesToItsBlocksSideOrByTheFacing) {
         break;
     }
     const bool beside = c.Expect == X::LeftOf || c.Expect == X::RightOf;
-    EXPECT_NEAR(box.X, std::max(10.0, x), 1e-9);
+    EXPECT_NEAR(box.X, std::max(10.0 + in.X, x), 1e-9);
     EXPECT_NEAR(box.Y, beside ? CentreY(a) - h / 2 : y0 + c.DY, 1e-9);
   }
 }
@@ -506,6 +507,7 @@ TEST(ShowPopUpSides, APanelTextMovesBesideItsAnchorByItsSideOrItsSpeaker) {
     rt::Node* anchor = high ? b.Rect("mcAlto", a) : b.Graph("SPEAKER");
     ShowPopUp(b.g.e, "Hola", anchor, "PANEL", c.Own ? "A" : "", t);
     rt::Rect box = b.Box();
+    const rt::Point in = b.Inset();
     const double w = box.Width, h = box.Height;
     double x = CentreX(a) - w / 2;
     switch (c.Expect) {
@@ -524,8 +526,10 @@ TEST(ShowPopUpSides, APanelTextMovesBesideItsAnchorByItsSideOrItsSpeaker) {
         x = a.X - w;
         break;
     }
-    EXPECT_NEAR(box.X, std::max(10.0, std::min(x, 800 - w - 10)), 1e-9);
-    EXPECT_NEAR(box.Y, std::max(10.0, a.Y - h - 10) + c.DY, 1e-9);
+    // The clamp's right rule acts once the drawn right edge passes the stage's.
+    if (x - in.X + w > 800) x = 800 - w - 10 + in.X;
+    EXPECT_NEAR(box.X, std::max(10.0 + in.X, x), 1e-9);
+    EXPECT_NEAR(box.Y, std::max(10.0 + in.Y, a.Y - h - 10) + c.DY, 1e-9);
   }
 }
 
@@ -614,11 +618,56 @@ TEST(ClampToStage, ABalloonEndsTenPixelsInsideRightLeftTopThenBottom) {
     EXPECT_DOUBLE_EQ(n->X, c.X);
     EXPECT_DOUBLE_EQ(n->Y, c.Y);
   }
-  // A caption longer than the stage is wide.
+  // A caption longer than the stage is wide: what it draws starts 10 px in.
   BalloonGame b;
   ASSERT_TRUE(b.Load());
   ShowPopUp(b.g.e, std::string(120, 'x'), b.Graph("PLAIN"), "DRAG_ITEM");
-  EXPECT_DOUBLE_EQ(b.Box().X, 10);
+  EXPECT_DOUBLE_EQ(b.Balloon()->GetBounds(b.g.w.root).X, 10);
+}
+
+// The game's balloon draws its body and border around the text field at its origin, so at an
+// edge the clamp keeps what it draws inside, not the origin: the border stays whole.
+TEST(ClampToStage, ABalloonAtAnEdgeKeepsItsWholeBorderInTheStage) {
+  struct Case {
+    const char* Name;
+    double AnchorX, AnchorY;  // where the speaker's graph is moved
+    bool Rounded, Shadow;
+  } cases[] = {
+      {"rounded at the left edge", -200, 300, true, false},
+      {"square at the left edge", -200, 300, false, false},
+      {"rounded at the top edge", 400, 40, true, false},
+      {"square at the top edge", 400, 40, false, false},
+      {"rounded at the right edge", 1000, 300, true, false},
+      {"square at the bottom edge", 400, 900, false, false},
+      {"outline at the top left corner", -200, 40, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    BalloonGame b;
+    ASSERT_TRUE(b.Load());
+    Task* t = b.PanelTask();
+    t->PanelRounded = c.Rounded;
+    t->PanelShadow = c.Shadow;
+    rt::Node* speaker = b.Item("PLAIN")->mc;
+    speaker->X = c.AnchorX;
+    speaker->Y = c.AnchorY;
+    ShowPopUp(b.g.e, "Una frase bastante larga para un globo de dos renglones", b.Graph("PLAIN"),
+              "PANEL", "", t);
+    const rt::Rect drawn = b.Balloon()->GetBounds(b.g.w.root);
+    EXPECT_GE(drawn.Left(), 10 - 1e-9);
+    EXPECT_GE(drawn.Top(), 10 - 1e-9);
+    EXPECT_LE(drawn.Right(), b.g.player.StageWidth() - 10 + 1e-9);
+    EXPECT_LE(drawn.Bottom(), b.g.player.StageHeight() - 10 + 1e-9);
+    // The body was drawn, left of and above the origin, and it touches the edge it was pushed to.
+    if (!c.Shadow) {
+      EXPECT_LT(drawn.Left(), b.Balloon()->X);
+    }
+    auto near = [](double a, double b) { return std::abs(a - b) < 1e-9; };
+    const bool atEdge = near(drawn.Left(), 10) || near(drawn.Top(), 10) ||
+                        near(drawn.Right(), b.g.player.StageWidth() - 10) ||
+                        near(drawn.Bottom(), b.g.player.StageHeight() - 10);
+    EXPECT_TRUE(atEdge);
+  }
 }
 
 // ------------------------------------------------------------------ record and hides

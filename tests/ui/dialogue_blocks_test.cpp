@@ -375,5 +375,59 @@ TEST(DialogueWindow, AMissingRowIsReportedOnceAndItsOptionsAreNotShown) {
   w.engine.DialogManager = nullptr;
 }
 
+// An option row whose text area is two lines high at size 15 (fixed metrics: 0.6 em a
+// character, 1.17 em a line): 22 characters a line at 15, 30 at 11.
+struct FitRow {
+  rt::Player player;
+  test::World w{player};
+  std::shared_ptr<rt::Clip> row;
+  rt::Node* field = nullptr;
+  FitRow() {
+    rt::Placement text = test::TextKid("txtOpcion", 202 + 2 * rt::TextField::kGutter);
+    text.TextField->Height = 40;
+    text.TextField->FontSize = 15;
+    text.Y = 1;
+    test::AddSymbol(player, "FitOptionRow", 1, {text});
+    row = player.CreateClip("FitOptionRow", "mcOption1");
+    field = row->ChildByName("txtOpcion");
+  }
+  rt::TextField& Text() { return *field->AsText(); }
+};
+
+TEST(DialogueWindow, AnOptionShowsWholeOnOneLineWrappedOrSmaller) {
+  const std::string two = "1. Solo pasaba por aqui y vi la puerta";  // 38: two lines at 15
+  const std::string small = "1. Solo pasaba por aqui, vi la puerta y pense en ti";  // 51
+  struct Case {
+    const char* what;
+    std::string text;
+    double size;
+    int lines;
+  } cases[] = {
+      {"a short one keeps the row's size on one line", "1. Si", 15, 1},
+      {"a longer one wraps onto a second line", two, 15, 2},
+      {"one too long for two lines is made smaller", small, 12, 2},
+      {"a short one after them is back at the row's size", "2. No", 15, 1},
+  };
+  FitRow r;
+  for (const Case& c : cases) {
+    ShowOptionText(r.w.engine, r.row.get(), c.text);
+    rt::TextField& t = r.Text();
+    EXPECT_EQ(t.Text(), c.text) << c.what;
+    EXPECT_EQ(t.FontSize(), c.size) << c.what;
+    EXPECT_EQ(t.NumLines(), c.lines) << c.what;
+    EXPECT_LE(t.TextWidth(), t.FieldWidth() - 2 * rt::TextField::kGutter) << c.what;
+    // The field fits its lines, in the middle of the text area, which runs from 1 to 41.
+    EXPECT_DOUBLE_EQ(t.FieldHeight(), t.TextHeight() + 2 * rt::TextField::kGutter) << c.what;
+    EXPECT_NEAR(r.field->Y - 1, 41 - (r.field->Y + t.FieldHeight()), 1e-9) << c.what;
+  }
+  EXPECT_FALSE(r.w.LoggedStart("WARNING: the dialogue option"));
+  // A word that fits no line at any size is shown at the smallest size, and said.
+  const std::string word(40, 'x');
+  ShowOptionText(r.w.engine, r.row.get(), word);
+  EXPECT_EQ(r.Text().FontSize(), kMinOptionFontSize);
+  EXPECT_TRUE(r.w.Logged("WARNING: the dialogue option \"" + word +
+                         "\" does not fit its row mcOption1 even at size 11; it is cut"));
+}
+
 }  // namespace
 }  // namespace eng

@@ -16,7 +16,8 @@ namespace eng {
 namespace {
 
 struct Shelf {
-  explicit Shelf(bool touch) : game(host.GetPlayer(), ART_DIR "/fixtures/rooms"), script(host) {
+  explicit Shelf(bool touch)
+      : game(host.GetPlayer(), ART_DIR "/fixtures/rooms", ART_DIR), script(host) {
     EXPECT_TRUE(game.Ready()) << game.Error();
     app::InstallBakedTables(game.Main, game.Engine, STANDIN_TABLES_DIR);
     rt::AddEngineReaders(script, game.Engine);

@@ -16,7 +16,7 @@ namespace {
 
 TEST(InventoryReaders, ReadTheBarAndTapItsBoxes) {
   rt::HeadlessHost host;
-  tools::StandInGame game(host.GetPlayer(), ART_DIR "/fixtures/rooms");
+  tools::StandInGame game(host.GetPlayer(), ART_DIR "/fixtures/rooms", ART_DIR);
   ASSERT_TRUE(game.Ready()) << game.Error();
   app::InstallBakedTables(game.Main, game.Engine, STANDIN_TABLES_DIR);
   rt::ScriptPlayer script(host);

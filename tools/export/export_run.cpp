@@ -10,6 +10,7 @@
 #include "scene/terrain_export.h"
 #include "scene/terrain_tables.h"
 #include "tools/export/standin_game.h"
+#include "tools/export/table_upload.h"
 
 namespace tools {
 namespace {
@@ -24,7 +25,8 @@ std::string LastFatal(const ExportTarget& game) {
 // The stand-in game of the fixture rooms, started directly on its game frame.
 class StandInTarget final : public ExportTarget {
  public:
-  explicit StandInTarget(const std::string& artFolder) : game_(artFolder) {
+  StandInTarget(const std::string& artFolder, const std::string& gameArtFolder)
+      : game_(artFolder, gameArtFolder) {
     game_.Engine.TheLogger.Sink = [this](std::string_view m) { log_.emplace_back(m); };
   }
   bool Ready() const override { return game_.Ready(); }
@@ -47,7 +49,8 @@ class StandInTarget final : public ExportTarget {
 // the game frame, whose engine start then scans instead of reading the shipped tables.
 class AppTarget final : public ExportTarget {
  public:
-  explicit AppTarget(const std::string& artFolder) : game_(player_, Options(artFolder)) {
+  AppTarget(const std::string& dataFolder, const std::string& artFolder)
+      : game_(player_, Options(dataFolder, artFolder)) {
     game_.Engine.TheLogger.Sink = [this](std::string_view m) { log_.emplace_back(m); };
     if (!game_.Ready())
       error_ = game_.Error();
@@ -72,8 +75,8 @@ class AppTarget final : public ExportTarget {
   }
 
  private:
-  static app::AppOptions Options(const std::string& artFolder) {
-    app::AppOptions options;
+  static app::AppOptions Options(const std::string& dataFolder, const std::string& artFolder) {
+    app::AppOptions options(dataFolder);
     if (!artFolder.empty()) options.ArtFolder = artFolder;
     return options;
   }
@@ -115,11 +118,13 @@ bool ExportTarget::RunUntil(const std::function<bool()>& done, int maxFrames) {
 }
 
 ExportRun::ExportRun(const ExportOptions& options) : options_(options) {
+  const std::string data = options.DataFolder.empty() ? app::FindDataFolder() : options.DataFolder;
   if (options.StandIn)
     target_ = std::make_unique<StandInTarget>(
-        options.ArtFolder.empty() ? std::string(ART_DIR "/fixtures/rooms") : options.ArtFolder);
+        options.ArtFolder.empty() ? data + "/art/fixtures/rooms" : options.ArtFolder,
+        data + "/art");
   else
-    target_ = std::make_unique<AppTarget>(options.ArtFolder);
+    target_ = std::make_unique<AppTarget>(data, options.ArtFolder);
 }
 
 ExportRun::~ExportRun() = default;
@@ -168,6 +173,7 @@ bool ExportRun::Upload() {
   if (options_.Server.empty()) return true;
   eng::Engine& e = target_->Engine();
   eng::Document& main = target_->Main();
+  InstallTableUpload(e);
   main.SetRootVar(eng::kTerrainServerVar, options_.Server);
   main.SetRootVar(eng::kTerrainServerTimeoutVar, options_.TimeoutMs);
   if (!options_.GameName.empty()) main.SetRootVar("GameName", options_.GameName);

@@ -25,6 +25,7 @@ inline constexpr const char* kItemBaseTableFile = "item_base_caches.txt";
 
 struct ExportOptions {
   bool StandIn = false;    // the stand-in game of the fixture rooms instead of the game
+  std::string DataFolder;  // the game's data (app/app.h); empty: the one beside the program
   std::string ArtFolder;   // empty: the game's art, or the fixture rooms for the stand-in
   std::string Server;      // "http://host:port[/prefix]"; empty: files only
   std::string GameName;    // the query's "game"; empty: the game's own ("Zandro")

@@ -321,24 +321,25 @@ void SetStorageOptions(app::Main& main) {
   main.SetRootVar("Release", 7);
 }
 
-StandInGame::StandInGame(const std::string& artFolder)
+StandInGame::StandInGame(const std::string& artFolder, const std::string& gameArtFolder)
     : ownPlayer_(std::make_unique<rt::Player>()),
       Player(*ownPlayer_),
       Main(Player),
       Engine(Player, Main) {
-  Load(artFolder);
+  Load(artFolder, gameArtFolder);
 }
 
-StandInGame::StandInGame(rt::Player& player, const std::string& artFolder)
+StandInGame::StandInGame(rt::Player& player, const std::string& artFolder,
+                         const std::string& gameArtFolder)
     : Player(player), Main(Player), Engine(Player, Main) {
-  Load(artFolder);
+  Load(artFolder, gameArtFolder);
 }
 
-void StandInGame::Load(const std::string& artFolder) {
+void StandInGame::Load(const std::string& artFolder, const std::string& gameArtFolder) {
   Engine.TheLogger.Sink = [this](std::string_view m) { log_.emplace_back(m); };
   // The game's own art first (the stage clips of the interface that the stand-in stage
   // places), then the stand-in rooms.
-  rt::ArtBundle art = rt::LoadArtFolder(ART_DIR);
+  rt::ArtBundle art = rt::LoadArtFolder(gameArtFolder);
   rt::ArtBundle rooms = rt::LoadArtFolder(artFolder);
   art.Symbols.insert(art.Symbols.end(), rooms.Symbols.begin(), rooms.Symbols.end());
   art.Sounds.insert(art.Sounds.end(), rooms.Sounds.begin(), rooms.Sounds.end());
@@ -348,8 +349,7 @@ void StandInGame::Load(const std::string& artFolder) {
     error_ = "the art of " + artFolder + " has errors: " + art.Errors.front().Text();
     return;
   }
-  for (const rt::SoundDef& s : art.Sounds)
-    Player.Sound().Register(rt::MakeTone(s.ClassName, s.LengthMs, s.Frequency));
+  Player.Sound().Register(art.Sounds);
   app::InstallPausePanel(Main, Engine);
   auto root = Player.CreateClip(kRootSymbol, "root");
   if (!root) {

@@ -27,11 +27,12 @@ void SetStorageOptions(app::Main& main);
 
 class StandInGame {
  public:
-  // Loads the art folder and installs the rooms; `Ready` tells whether it worked (`Error`
+  // Loads the game's art (the interface that the stand-in stage places) and the stand-in
+  // rooms' art folder, and installs the rooms; `Ready` tells whether it worked (`Error`
   // says why not). Plays on a player of its own, or on the given one (a headless host's,
   // for the scripted player), which must outlive the game.
-  explicit StandInGame(const std::string& artFolder);
-  StandInGame(rt::Player& player, const std::string& artFolder);
+  StandInGame(const std::string& artFolder, const std::string& gameArtFolder);
+  StandInGame(rt::Player& player, const std::string& artFolder, const std::string& gameArtFolder);
   StandInGame(const StandInGame&) = delete;
   StandInGame& operator=(const StandInGame&) = delete;
 
@@ -60,7 +61,7 @@ class StandInGame {
   eng::Engine Engine;
 
  private:
-  void Load(const std::string& artFolder);
+  void Load(const std::string& artFolder, const std::string& gameArtFolder);
   void InstallRooms();
   bool ready_ = false;
   std::string error_;

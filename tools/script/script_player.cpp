@@ -185,12 +185,26 @@ ScriptPlayer::ScriptPlayer(HeadlessHost& host) : host_(host) {
   AddReader("playing", node([](Node& n) { return Bool(n.AsClip() && n.AsClip()->IsPlaying()); }));
   AddReader("text",
             node([](Node& n) -> std::string { return n.AsText() ? n.AsText()->Text() : ""; }));
+  // The lines a text field lays its text out in.
+  AddReader("lines", node([](Node& n) -> std::string {
+              return n.AsText() ? std::to_string(n.AsText()->NumLines()) : "0";
+            }));
   AddReader("x", node([](Node& n) { return Num(n.X); }));
   AddReader("y", node([](Node& n) { return Num(n.Y); }));
   AddReader("alpha", node([](Node& n) { return Num(n.Alpha); }));
   AddReader(
       "framerate",
       [this](const std::string&) { return std::optional(Num(host_.GetPlayer().FrameRate())); },
+      false);
+  // The pointer's shape where it stands: "hand" or "arrow".
+  AddReader(
+      "cursor",
+      [this](const std::string&) {
+        const Player& player = host_.GetPlayer();
+        const Point p = player.PointerPosition();
+        return std::optional<std::string>(player.CursorAt(p.X, p.Y) == Cursor::Hand ? "hand"
+                                                                                    : "arrow");
+      },
       false);
   AddReader(
       "exited", [this](const std::string&) { return std::optional(Bool(host_.Exited())); }, false);

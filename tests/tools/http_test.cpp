@@ -1,5 +1,5 @@
 // The GET client against tiny servers on the loopback, run in a thread of the test itself.
-#include "runtime/http.h"
+#include "tools/export/http.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@
 
 #include "scene/terrain_tables.h"
 
-namespace rt {
+namespace tools {
 namespace {
 
 using std::chrono::steady_clock;
@@ -416,17 +416,17 @@ TEST(HttpGet, RefusesWhatItCannotSendSafely) {
       {"https//127.0.0.1", "x", 1000, "only http:// and https://"},
       {"http://", "x", 1000, "no host"},
       {"http://:80/", "x", 1000, "no host"},
-      {"http://[]:80/", "x", 1000, "no host"},
-      {"http://127.0.0.1:/", "x", 1000, "port"},
+      {"http://[]:80/", "x", 1000, "IPv6 host is not an address"},
       {"http://127.0.0.1:0/", "x", 1000, "port"},
       {"http://127.0.0.1:65536/", "x", 1000, "port"},
+      {"http://127.0.0.1:123456789012345678901/", "x", 1000, "port is not a number"},
       {"http://127.0.0.1:8x/", "x", 1000, "port"},
       {"http://user@127.0.0.1/", "x", 1000, "user info"},
       {"http://127.0.0.1/a?b=1", "x", 1000, "query or fragment"},
       {"http://127.0.0.1/a#b", "x", 1000, "query or fragment"},
-      {"http://[::1/", "x", 1000, "unclosed"},
-      {"http://[::1]x/", "x", 1000, "after the base URL's IPv6 host"},
-      {"http://[fe80::1%eth0]/", "x", 1000, "not an address"},
+      {"http://[::1/", "x", 1000, "IPv6 host is not an address"},
+      {"http://[::1]x/", "x", 1000, "port"},
+      {"http://[::g]/", "x", 1000, "IPv6 host is not an address"},
       {"http://127.0.0.1\r\nX-Evil: 1/", "x", 1000, "host holds"},
       {"http://127.0.0.1/a b", "x", 1000, "path holds"},
       {"http://127.0.0.1/a\r\nX-Evil: 1", "x", 1000, "path holds"},
@@ -446,4 +446,4 @@ TEST(HttpGet, RefusesWhatItCannotSendSafely) {
 }
 
 }  // namespace
-}  // namespace rt
+}  // namespace tools

@@ -1,4 +1,4 @@
-#include "runtime/http.h"
+#include "tools/export/http.h"
 
 #include <curl/curl.h>
 
@@ -9,7 +9,7 @@
 #include <string_view>
 #include <system_error>
 
-namespace rt {
+namespace tools {
 
 namespace {
 
@@ -48,10 +48,6 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-bool IsAlnum(char c) {
-  return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 // Printable ASCII without blanks: what may stand in a request target as it is.
 bool IsTargetByte(char c) {
   const unsigned char u = static_cast<unsigned char>(c);
@@ -61,93 +57,91 @@ bool IsTargetByte(char c) {
 struct Target {
   std::string Scheme;      // "http" or "https"
   std::string Host;        // for the lookup: no brackets
-  std::string HostHeader;  // as written in the URL
+  std::string HostHeader;  // host[:port], as the URL API gives it back
   std::string Prefix;      // "" or "/a/b", no trailing "/"
 };
 
+struct UrlDeleter {
+  void operator()(CURLU* u) const { curl_url_cleanup(u); }
+};
+
+// A part of a parsed URL; nothing when the URL has none.
+std::optional<std::string> UrlPart(CURLU* u, CURLUPart part) {
+  char* text = nullptr;
+  if (curl_url_get(u, part, &text, 0) != CURLUE_OK || !text) return std::nullopt;
+  std::string out(text);
+  curl_free(text);
+  return out;
+}
+
 bool ParseBaseUrl(std::string_view url, Target& t, std::string& error) {
-  for (std::string_view scheme : {"http", "https"}) {
-    const std::string prefix = std::string(scheme) + "://";
-    if (url.size() >= prefix.size() && EqualsNoCase(url.substr(0, prefix.size()), prefix)) {
-      t.Scheme = std::string(scheme);
-      url.remove_prefix(prefix.size());
-      break;
-    }
+  // A blank or control byte could end the request line; the URL API refuses them too, but
+  // without saying where.
+  const size_t authority = url.find("://");
+  for (size_t i = 0; i < url.size(); ++i) {
+    if (IsTargetByte(url[i])) continue;
+    const bool inHost =
+        authority != std::string_view::npos && i < url.find('/', authority + 3) && i > authority;
+    error = inHost ? "the base URL's host holds a character that no host name has"
+                   : "the base URL's path holds a blank or control byte";
+    return false;
   }
-  if (t.Scheme.empty()) {
+  std::unique_ptr<CURLU, UrlDeleter> u(curl_url());
+  if (!u) {
+    error = "the HTTP client could not start";
+    return false;
+  }
+  const std::string text(url);
+  const CURLUcode rc = curl_url_set(u.get(), CURLUPART_URL, text.c_str(),
+                                    CURLU_DISALLOW_USER | CURLU_NON_SUPPORT_SCHEME);
+  const std::optional<std::string> scheme =
+      rc == CURLUE_OK ? UrlPart(u.get(), CURLUPART_SCHEME) : std::nullopt;
+  if (rc == CURLUE_NO_SCHEME || rc == CURLUE_BAD_SCHEME || rc == CURLUE_BAD_SLASHES ||
+      rc == CURLUE_UNSUPPORTED_SCHEME ||
+      (rc == CURLUE_OK && scheme != "http" && scheme != "https")) {
     error = "only http:// and https:// base URLs are supported";
     return false;
   }
-  std::string_view rest = url;
-  if (rest.find_first_of("?#") != std::string_view::npos) {
+  switch (rc) {
+    case CURLUE_OK:
+      break;
+    case CURLUE_NO_HOST:
+      error = "the base URL has no host";
+      return false;
+    case CURLUE_BAD_PORT_NUMBER:
+      error = "the base URL's port is not a number from 1 to 65535";
+      return false;
+    case CURLUE_USER_NOT_ALLOWED:
+      error = "the base URL may not hold user info";
+      return false;
+    case CURLUE_BAD_IPV6:
+      error = "the base URL's IPv6 host is not an address";
+      return false;
+    default:
+      error = std::string("the base URL is malformed: ") + curl_url_strerror(rc);
+      return false;
+  }
+  if (UrlPart(u.get(), CURLUPART_QUERY) || UrlPart(u.get(), CURLUPART_FRAGMENT)) {
     error = "the base URL may not hold a query or fragment";
     return false;
   }
-  const size_t slash = rest.find('/');
-  std::string_view authority = rest.substr(0, slash);
-  std::string_view prefix = slash == std::string_view::npos ? "" : rest.substr(slash);
-  if (authority.find('@') != std::string_view::npos) {
-    error = "the base URL may not hold user info";
-    return false;
-  }
-  std::string_view host;
-  std::optional<std::string_view> port;
-  if (!authority.empty() && authority.front() == '[') {
-    const size_t close = authority.find(']');
-    if (close == std::string_view::npos) {
-      error = "unclosed \"[\" in the base URL's host";
-      return false;
-    }
-    host = authority.substr(1, close - 1);
-    std::string_view after = authority.substr(close + 1);
-    if (!after.empty() && after.front() != ':') {
-      error = "unexpected text after the base URL's IPv6 host";
-      return false;
-    }
-    if (!after.empty()) port = after.substr(1);
-    for (char c : host) {
-      if (!(IsDigit(c) || (Lower(c) >= 'a' && Lower(c) <= 'f') || c == ':' || c == '.')) {
-        error = "the base URL's IPv6 host is not an address";
-        return false;
-      }
-    }
-  } else {
-    const size_t colon = authority.find(':');
-    host = authority.substr(0, colon);
-    if (colon != std::string_view::npos) port = authority.substr(colon + 1);
-    for (char c : host) {
-      if (!(IsAlnum(c) || c == '-' || c == '.' || c == '_')) {
-        error = "the base URL's host holds a character that no host name has";
-        return false;
-      }
-    }
-  }
-  if (host.empty()) {
+  const std::optional<std::string> host = UrlPart(u.get(), CURLUPART_HOST);
+  const std::optional<std::string> port = UrlPart(u.get(), CURLUPART_PORT);
+  if (!host || host->empty() || *host == "[]") {
     error = "the base URL has no host";
     return false;
   }
-  if (port) {
-    long value = 0;
-    bool digits = !port->empty() && port->size() <= 5;
-    for (char c : *port) {
-      if (!IsDigit(c)) digits = false;
-      value = value * 10 + (c - '0');
-    }
-    if (!digits || value < 1 || value > 65535) {
-      error = "the base URL's port is not a number from 1 to 65535";
-      return false;
-    }
+  // The URL API takes port 0, which no server listens on.
+  if (port && *port == "0") {
+    error = "the base URL's port is not a number from 1 to 65535";
+    return false;
   }
-  for (char c : prefix) {
-    if (!IsTargetByte(c)) {
-      error = "the base URL's path holds a blank or control byte";
-      return false;
-    }
-  }
-  while (!prefix.empty() && prefix.back() == '/') prefix.remove_suffix(1);
-  t.Host = std::string(host);
-  t.HostHeader = std::string(authority);
-  t.Prefix = std::string(prefix);
+  std::string prefix = UrlPart(u.get(), CURLUPART_PATH).value_or("");
+  while (!prefix.empty() && prefix.back() == '/') prefix.pop_back();
+  t.Scheme = *scheme;
+  t.Host = host->front() == '[' ? host->substr(1, host->size() - 2) : *host;
+  t.HostHeader = *host + (port ? ":" + *port : "");
+  t.Prefix = prefix;
   return true;
 }
 
@@ -326,6 +320,11 @@ struct ListDeleter {
 
 }  // namespace
 
+bool CheckBaseUrl(const std::string& baseUrl, std::string& error) {
+  Target t;
+  return ParseBaseUrl(baseUrl, t, error);
+}
+
 HttpResult HttpGet(const std::string& baseUrl, const std::string& pathAndQuery, int timeoutMs) {
   HttpResult result;
   Target t;
@@ -391,4 +390,4 @@ HttpResult HttpGet(const std::string& baseUrl, const std::string& pathAndQuery, 
   return result;
 }
 
-}  // namespace rt
+}  // namespace tools

@@ -1,10 +1,10 @@
-// A blocking HTTP/1.1 GET client for design-time tools (the walk-grid export talks to a
-// development web server with it), on libcurl. Never used by the game during play.
+// A blocking HTTP/1.1 GET client for the design-time export, which talks to a development
+// web server with it, on libcurl (its URL API reads the base URL). The game never links it.
 #pragma once
 
 #include <string>
 
-namespace rt {
+namespace tools {
 
 struct HttpResult {
   bool Ok = false;        // a whole response arrived and its status is 2xx
@@ -27,4 +27,7 @@ struct HttpResult {
 // (Content-Length or chunks unfinished), is an error, never a partial success.
 HttpResult HttpGet(const std::string& baseUrl, const std::string& pathAndQuery, int timeoutMs);
 
-}  // namespace rt
+// Whether HttpGet takes the base URL; why not in `error`.
+bool CheckBaseUrl(const std::string& baseUrl, std::string& error);
+
+}  // namespace tools
