@@ -47,6 +47,7 @@ constexpr const char* kUsage[] = {
     "      --shots DIR    with a script: its screenshots into DIR (default: shots)",
     "      --frames N     headless: play N frames; with a script, fail past frame N",
     "      --standin      headless: play the stand-in game of the fixture rooms",
+    "      --labels       draw the art's development labels (keys, IDs, frame labels)",
 };
 
 // The name the program was started under, for the usage.
@@ -66,7 +67,7 @@ void PrintUsage(std::FILE* out, const std::string& program, bool firstLineOnly) 
 struct Args {
   bool Headless = false;
   bool StandIn = false;
-  bool Help = false, Version = false;
+  bool Help = false, Version = false, Labels = false;
   std::string Script, TraceFile, Shots = "shots", Art, Data;
   int Frames = 0;
 };
@@ -88,6 +89,8 @@ bool Parse(int argc, char** argv, Args& a) {
       a.Headless = true;
     else if (arg == "--standin")
       a.StandIn = true;
+    else if (arg == "--labels")
+      a.Labels = true;
     else if (arg == "--script" && next(a.Script)) {
     } else if (arg == "--trace" && next(a.TraceFile)) {
     } else if (arg == "--shots" && next(a.Shots)) {
@@ -142,6 +145,7 @@ app::AppOptions Options(const Args& a) {
 
 int RunHeadless(const Args& a) {
   rt::HeadlessHost host;
+  host.SetLabels(a.Labels);
   host.GetSystem().SetVersion(app::kApplicationVersion);
   rt::ScriptPlayer script(host);
   rt::HeadlessGame game(host, script, Options(a));
@@ -204,6 +208,7 @@ class StandInRun {
 
 int RunStandIn(const Args& a) {
   rt::HeadlessHost host;
+  host.SetLabels(a.Labels);
   rt::ScriptPlayer script(host);
   StandInRun run(a, host, script);
   rt::AddRelaunchCommands(script, [&run](bool continueGame, std::string& error) {
@@ -253,6 +258,7 @@ int RunWindowed(const Args& a) {
   }
   rt::WindowOptions window;
   window.Title = "Zandro Vexa";
+  window.Labels = a.Labels;
   return rt::RunWindow(player, font, window);
 }
 

@@ -211,6 +211,7 @@ void InitInventoryBoxes(Engine& e) {
   for (int k = 1; k <= 26; ++k)
     if (rt::Node* box = e.RootChild("mcBox" + std::to_string(k)))
       e.Inventory->AddBox(e, box, k <= 13 ? "UP" : "DOWN");
+  InitPageButtons(e);
 }
 
 void InitPopUpText(Engine& e, const char* name) {

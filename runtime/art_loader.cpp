@@ -239,8 +239,8 @@ constexpr ActionName kActions[] = {
     {"language_by_label", ActionKind::LanguageByLabel, false},
 };
 
-constexpr std::string_view kGeometry[] = {"rect",    "roundRect", "ellipse",
-                                          "polygon", "line",      "text"};
+constexpr std::string_view kGeometry[] = {"rect", "roundRect", "ellipse", "polygon",
+                                          "line", "text",      "label"};
 
 const ActionName* FindAction(std::string_view name) {
   for (const ActionName& a : kActions)
@@ -607,7 +607,8 @@ class SymbolReader {
       }
     if (kind.empty()) {
       c_.Fail(field,
-              "needs one of \"rect\", \"roundRect\", \"ellipse\", \"polygon\", \"line\", \"text\"");
+              "needs one of \"rect\", \"roundRect\", \"ellipse\", \"polygon\", \"line\", \"text\", "
+              "\"label\"");
       return std::nullopt;
     }
     size_t before = c_.Errors();
@@ -621,8 +622,8 @@ class SymbolReader {
         width = c_.Num(*w, Sub(field, "width"), 0.01, 1000).value_or(1);
       if (auto pts = ReadPoints(g, gf, 2, false)) s = MakeLine(std::move(*pts), width);
       if (s) s->Stroke = {true, 0, 1};
-    } else if (kind == "text") {
-      c_.Keys(v, field, {"text", "x", "y", "size", "width", "height", "fill", "alpha", "frames"});
+    } else if (kind == "text" || kind == "label") {
+      c_.Keys(v, field, {kind, "x", "y", "size", "width", "height", "fill", "alpha", "frames"});
       std::optional<std::string> text = c_.String(g, gf);
       double x = 0, y = 0, size = 12;
       auto num = [&](const char* key, double lo, double hi, double& out) {
@@ -635,7 +636,8 @@ class SymbolReader {
              h = kFallbackLine * size;
       num("width", 0, kMaxCoord, w);
       num("height", 0, kMaxCoord, h);
-      if (text) s = MakeText(*text, x, y, size, w, h);
+      if (text)
+        s = kind == "text" ? MakeText(*text, x, y, size, w, h) : MakeLabel(*text, x, y, size, w, h);
       if (s) s->Fill = {true, 0, 1};  // text is drawn in its fill colour, black unless given
     } else {
       c_.Keys(v, field, {kind, "fill", "alpha", "stroke", "strokeWidth", "frames"});

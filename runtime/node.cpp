@@ -188,6 +188,7 @@ namespace {
 
 void Accumulate(const Node& n, const Transform& toSpace, BoundsBuilder& b) {
   n.ForEachOwnShape([&](const Shape& s) {
+    if (s.Kind == ShapeKind::Label) return;
     Rect r = s.Box;
     if (s.Stroke.On) {
       double h = s.StrokeWidth / 2;

@@ -44,6 +44,7 @@ bool PointInPolygon(const std::vector<Point>& pts, Point p) {
 }
 
 bool Shape::Hit(Point local) const {
+  if (Kind == ShapeKind::Label) return false;
   double pad = Stroke.On ? StrokeWidth / 2 : 0;
   if (local.X < Box.X - pad || local.X > Box.Right() + pad || local.Y < Box.Y - pad ||
       local.Y > Box.Bottom() + pad)
@@ -118,6 +119,12 @@ Shape MakeText(std::string text, double x, double y, double size, double width, 
   return s;
 }
 
+Shape MakeLabel(std::string text, double x, double y, double size, double width, double height) {
+  Shape s = MakeText(std::move(text), x, y, size, width, height);
+  s.Kind = ShapeKind::Label;
+  return s;
+}
+
 void Graphics::Push(Shape s) {
   s.Fill = fill_;
   s.Stroke = stroke_;
@@ -125,7 +132,9 @@ void Graphics::Push(Shape s) {
   if (s.Fill.On || s.Stroke.On) shapes_.push_back(std::move(s));
 }
 
-void Graphics::DrawRect(double x, double y, double w, double h) { Push(MakeRect(x, y, w, h)); }
+void Graphics::DrawRect(double x, double y, double w, double h) {
+  Push(MakeRect(x, y, w, h));
+}
 
 void Graphics::DrawRoundRect(double x, double y, double w, double h, double ellipseSize) {
   Push(MakeRoundRect(x, y, w, h, ellipseSize / 2));
@@ -135,7 +144,9 @@ void Graphics::DrawEllipse(double cx, double cy, double rx, double ry) {
   Push(MakeEllipse(cx, cy, rx, ry));
 }
 
-void Graphics::DrawPolygon(std::vector<Point> points) { Push(MakePolygon(std::move(points))); }
+void Graphics::DrawPolygon(std::vector<Point> points) {
+  Push(MakePolygon(std::move(points)));
+}
 
 void Graphics::BeginFill(uint32_t rgb, double alpha) {
   ClosePath();

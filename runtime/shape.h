@@ -23,7 +23,10 @@ struct Paint {
   double Alpha = 1;
 };
 
-enum class ShapeKind { Polygon, Rect, RoundRect, Ellipse, Line, Text };
+// A Label is a development label (a key, an ID, a frame label's name): drawn only when the
+// stage is drawn with labels on, and never part of a hit test or of a node's bounds, so the
+// game plays the same with labels shown or not.
+enum class ShapeKind { Polygon, Rect, RoundRect, Ellipse, Line, Text, Label };
 
 struct Shape {
   ShapeKind Kind = ShapeKind::Polygon;
@@ -32,7 +35,7 @@ struct Shape {
   Paint Fill;
   Paint Stroke;
   double StrokeWidth = 1;
-  // Static text (Kind Text): drawn with the bundled font at Box's origin.
+  // Static text (Kind Text or Label): drawn with the bundled font at Box's origin.
   std::string Text;
   double FontSize = 12;
   Rect Box;  // bounds of the outline (for text, of the text block)
@@ -48,6 +51,7 @@ Shape MakeRoundRect(double x, double y, double w, double h, double radius);
 Shape MakeEllipse(double cx, double cy, double rx, double ry);
 Shape MakeLine(std::vector<Point> points, double width);
 Shape MakeText(std::string text, double x, double y, double size, double width, double height);
+Shape MakeLabel(std::string text, double x, double y, double size, double width, double height);
 
 bool PointInPolygon(const std::vector<Point>& pts, Point p);
 

@@ -172,17 +172,19 @@ void Inventario::SetPageButtons(rt::Node* prev, rt::Node* next, rt::Node* prevOf
   SetVisible(nextOff, true);
 }
 
+bool Inventario::Admitted(const Engine& e, const SceneItem& item) const {
+  if (!item.mc || item.Used) return false;
+  const rt::Node* character = CurrentCharacterClip(e);
+  if (!character) return true;
+  const bool own = item.Owner && *item.Owner == character->Name;
+  return DisplayOwner ? own : (!item.ForceOwner || own);
+}
+
 int Inventario::RefreshInventory(Engine& e, int firstBox, int firstItem) {
   firstBox = std::max(firstBox, 0);
   ClearBoxes(firstBox);
   if (firstItem == -1) return -1;
-  const rt::Node* character = CurrentCharacterClip(e);
-  auto admitted = [this, character](const SceneItem& item) {
-    if (!item.mc || item.Used) return false;
-    if (!character) return true;
-    const bool own = item.Owner && *item.Owner == character->Name;
-    return DisplayOwner ? own : (!item.ForceOwner || own);
-  };
+  if (firstBox == 0) PageStart = std::max(firstItem, 0);
   using Pass = bool (*)(const SceneItem&);
   const Pass passes[] = {[](const SceneItem& i) { return i.AlwaysFirstInInventory; },
                          [](const SceneItem& i) { return i.AlwaysSecondInInventory; },
@@ -195,13 +197,13 @@ int Inventario::RefreshInventory(Engine& e, int firstBox, int firstItem) {
   for (Pass pass : passes)
     for (int k = std::max(firstItem, 0); k < static_cast<int>(Items.size()) && next < nBoxes; ++k) {
       const SceneItem* item = Items[static_cast<size_t>(k)];
-      if (!item || !pass(*item) || !admitted(*item)) continue;
+      if (!item || !pass(*item) || !Admitted(e, *item)) continue;
       FillBox(e, next++, k);
       if (e.GameOver) return 0;
     }
   nBoxesVisible = next;
   for (int k = next; k < nBoxes; ++k) EmptyBox(k);
-  UpdatePageButtons();
+  UpdatePageButtons(e);
   const rt::Node* background = e.RootChild("mcFondoInventario");
   if (e.ScreenTask)
     ShowInventory(e, false);
@@ -277,44 +279,89 @@ void Inventario::TakeOutCopies(int boxIndex) {
   TakeOut(DragItemMovies[k]);
 }
 
-void Inventario::UpdatePageButtons() {
+// The Part's page rules read the page's place from its first box; with an object of the
+// first passes there (the map is always first), going back from it could skip the newest
+// objects for good. They read it from `PageStart`, and count only the objects a page would
+// show, so that no turn of the page leads to an empty one.
+bool Inventario::HasPrevPage(const Engine& e) const {
+  if (Boxes.empty() || !Boxes.front().Item) return false;
+  for (int k = std::min(PageStart, static_cast<int>(Items.size())) - 1; k >= 0; --k)
+    if (const SceneItem* item = Items[static_cast<size_t>(k)]; item && Admitted(e, *item))
+      return true;
+  return false;
+}
+
+bool Inventario::HasNextPage(const Engine& e) const {
+  if (Boxes.empty()) return false;
+  const Box& last = Boxes.back();
+  if (!last.Item || last.ListIndex < 0) return false;
+  for (int k = last.ListIndex + 1; k < static_cast<int>(Items.size()); ++k)
+    if (const SceneItem* item = Items[static_cast<size_t>(k)];
+        item && Admitted(e, *item) && FindBox(*item) < 0)
+      return true;
+  return false;
+}
+
+void Inventario::UpdatePageButtons(const Engine& e) {
   if (!PrevPageButton && !NextPageButton && !PrevPageButtonOff && !NextPageButtonOff) return;
   if (Boxes.empty()) return;
-  auto anyLeft = [this](int from, int to) {
-    for (int k = std::max(from, 0); k < std::min(to, static_cast<int>(Items.size())); ++k)
-      if (Items[static_cast<size_t>(k)] && !Items[static_cast<size_t>(k)]->Used) return true;
-    return false;
-  };
-  const Box& first = Boxes.front();
-  const Box& last = Boxes.back();
-  const bool next = last.Item && last.ListIndex >= 0 &&
-                    anyLeft(last.ListIndex + 1, static_cast<int>(Items.size()));
-  const bool prev = first.Item && first.ListIndex >= 0 && anyLeft(0, first.ListIndex);
+  const bool prev = HasPrevPage(e);
+  const bool next = HasNextPage(e);
   SetVisible(PrevPageButton, prev);
   SetVisible(PrevPageButtonOff, !prev);
   SetVisible(NextPageButton, next);
   SetVisible(NextPageButtonOff, !next);
 }
 
-int Inventario::PrevPageIndex() const {
+int Inventario::PrevPageIndex(const Engine& e) const {
   if (Boxes.empty() || !Boxes.front().Item || Boxes.front().ListIndex < 0) return -1;
   int counted = 0;
-  for (int k = Boxes.front().ListIndex - 1; k >= 0; --k) {
+  for (int k = std::min(PageStart, static_cast<int>(Items.size())) - 1; k >= 0; --k) {
     const SceneItem* item = Items[static_cast<size_t>(k)];
-    if (item && !item->Used && ++counted == nBoxes) return k;
+    if (item && Admitted(e, *item) && ++counted == nBoxes) return k;
   }
   return 0;
 }
 
-int Inventario::NextPageIndex() const {
+int Inventario::NextPageIndex(const Engine& e) const {
   if (Boxes.empty()) return -1;
   const int first = Boxes.front().ListIndex;
   const Box& last = Boxes.back();
   if (!last.Item || last.ListIndex < 0 || last.ListIndex + 1 >= static_cast<int>(Items.size()))
     return first;
   for (int k = last.ListIndex + 1; k < static_cast<int>(Items.size()); ++k)
-    if (Items[static_cast<size_t>(k)] && !Items[static_cast<size_t>(k)]->Used) return k;
+    if (const SceneItem* item = Items[static_cast<size_t>(k)];
+        item && Admitted(e, *item) && FindBox(*item) < 0)
+      return k;
   return first;
+}
+
+void InitPageButtons(Engine& e) {
+  rt::Node* bar = e.RootChild("mcFondoInventario");
+  rt::Node* prev = bar ? bar->ChildByName("mcPrevPageButton") : nullptr;
+  rt::Node* next = bar ? bar->ChildByName("mcNextPageButton") : nullptr;
+  if (!prev && !next) return;
+  Inventario& inv = *e.Inventory;
+  inv.SetPageButtons(prev, next, nullptr, nullptr);
+  for (rt::Node* button : {prev, next}) {
+    if (!button) continue;
+    button->MouseEnabled = true;
+    button->MouseChildren = false;
+    button->ButtonMode = button->UseHandCursor = true;
+    const bool forward = button == next;
+    button->AddEventListener(
+        rt::EventType::MouseDown,
+        [&e, forward](rt::Event& ev) { OnPageButtonPress(e, forward, ev); }, &inv);
+  }
+}
+
+void OnPageButtonPress(Engine& e, bool next, rt::Event& ev) {
+  Inventario& inv = *e.Inventory;
+  if (inv.Dragging) return;
+  ev.StopPropagation();
+  if (next ? !inv.HasNextPage(e) : !inv.HasPrevPage(e)) return;
+  const int first = next ? inv.NextPageIndex(e) : inv.PrevPageIndex(e);
+  if (first >= 0) inv.RefreshInventory(e, 0, first);
 }
 
 void ShowInventory(Engine& e, bool shown) {

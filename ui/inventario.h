@@ -46,9 +46,14 @@ struct Inventario {
   bool Visible = true;        // the bar shows
   bool DisplayOwner = false;  // only the current character's objects are shown
   static constexpr int MaxMultipleCount = 99;
-  // The page buttons and their disabled looks; this game registers none.
+  // The page buttons and their disabled looks (this game draws none: a button shows only
+  // when there is a page to turn to).
   rt::Node *PrevPageButton = nullptr, *NextPageButton = nullptr;
   rt::Node *PrevPageButtonOff = nullptr, *NextPageButtonOff = nullptr;
+  // The list index the boxes were last filled from, box 0 on: where the page shown begins.
+  // The first box may show an object of the first three passes from anywhere in the list,
+  // so the page's place is kept here rather than read from it.
+  int PageStart = 0;
 
   // The drag (mouse mode) or the selection (touch mode).
   bool Dragging = false;
@@ -92,9 +97,17 @@ struct Inventario {
   void EmptyBox(int boxIndex);
   // Takes a box's copies off the stage; the object they showed no longer points at them.
   void TakeOutCopies(int boxIndex);
-  void UpdatePageButtons();
-  int PrevPageIndex() const;
-  int NextPageIndex() const;
+  // The page buttons show while objects the boxes would show lie before or after the page;
+  // the indices are where the previous or the next page begins (-1 with the first box
+  // empty; the next page's is the first box's own when there is none).
+  void UpdatePageButtons(const Engine& e);
+  bool HasPrevPage(const Engine& e) const;
+  bool HasNextPage(const Engine& e) const;
+  int PrevPageIndex(const Engine& e) const;
+  int NextPageIndex(const Engine& e) const;
+  // Whether the refresh puts the held object in a box: it has its clip, is not used up and
+  // passes the owner filter.
+  bool Admitted(const Engine& e, const SceneItem& item) const;
 
   // The held objects: taken in (a stack grows by one, capped), put in the place of another
   // held one, put first, one unit used up, a used-up one taken out of the list.
@@ -121,6 +134,11 @@ struct Inventario {
 bool CharacterHasItem(const Engine& e, std::string_view characterName, const SceneItem& item);
 // Shows or hides the inventory bar, its background and every box; hiding cancels a drag.
 void ShowInventory(Engine& e, bool shown);
+// Registers the page buttons `mcPrevPageButton` and `mcNextPageButton` of the bar's
+// background, when it has them, and what a press on them does: the boxes show the previous
+// or the next page. While an object is selected the press travels on, a drop there.
+void InitPageButtons(Engine& e);
+void OnPageButtonPress(Engine& e, bool next, rt::Event& ev);
 
 // ------------------------------------------------------------ drag and drop
 

@@ -70,7 +70,7 @@ void HeadlessHost::Frames(int n) {
 
 bool HeadlessHost::Screenshot(const std::string& path) {
   Canvas canvas(static_cast<int>(Player::kStageWidth), static_cast<int>(Player::kStageHeight));
-  DrawStage(*player_, *font_, canvas);
+  DrawStage(*player_, *font_, canvas, labels_);
   return WritePng(path, canvas);
 }
 

@@ -38,8 +38,10 @@ class HeadlessHost {
   // One display frame on the virtual clock.
   void Frame();
   void Frames(int n);
-  // Draws the current state to a PNG file; false when it could not be written.
+  // Draws the current state to a PNG file; false when it could not be written. With labels
+  // on, the art's development labels are drawn too.
   bool Screenshot(const std::string& path);
+  void SetLabels(bool on) { labels_ = on; }
   bool Exited() const { return system_.ExitRequested(); }
 
  private:
@@ -51,6 +53,7 @@ class HeadlessHost {
   std::unique_ptr<CanvasPainter> painter_;
   std::unique_ptr<Player> player_;
   std::string tempFolder_;
+  bool labels_ = false;
   void MakePlayer();
 };
 

@@ -37,8 +37,8 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
 
 class StageRenderer {
  public:
-  StageRenderer(TtfFont& font, Canvas& canvas, Transform fit)
-      : font_(font), canvas_(canvas), fit_(fit) {}
+  StageRenderer(TtfFont& font, Canvas& canvas, Transform fit, bool labels = false)
+      : font_(font), canvas_(canvas), fit_(fit), labels_(labels) {}
 
   void CollectMasks(const Node& n) {
     if (Node* m = n.Mask()) masks_.insert(m);
@@ -119,7 +119,10 @@ class StageRenderer {
 
   void DrawShape(const Shape& s, const Transform& t, double alpha, PixelRect clip,
                  const CoverageMask* mask) {
-    if (s.Kind == ShapeKind::Text) return DrawStaticText(s, t, alpha, clip, mask);
+    if (s.Kind == ShapeKind::Text || s.Kind == ShapeKind::Label) {
+      if (s.Kind == ShapeKind::Text || labels_) DrawStaticText(s, t, alpha, clip, mask);
+      return;
+    }
     // Zero-alpha shapes are common (zones that only take the pointer): nothing to draw.
     bool fill = s.Fill.On && s.Closed && Visible(alpha * s.Fill.Alpha);
     bool stroke = s.Stroke.On && Visible(alpha * s.Stroke.Alpha);
@@ -210,6 +213,7 @@ class StageRenderer {
   void Gather(const Node& n, const Transform& t, PixelRect area, MaskSink& sink) {
     n.ForEachOwnShape([&](const Shape& s) {
       if (s.Kind == ShapeKind::Text) return FillBox(s.Box, t, area, sink);
+      if (s.Kind == ShapeKind::Label) return;
       if (!(s.Fill.On || s.Stroke.On) || !Place(s, t, area)) return;
       if (s.Fill.On && s.Closed && points_.size() >= 3) {
         SetSingleContour();
@@ -241,6 +245,7 @@ class StageRenderer {
   TtfFont& font_;
   Canvas& canvas_;
   Transform fit_;
+  bool labels_;
   Rasterizer raster_;
   std::unordered_set<const Node*> masks_;
   std::vector<Point> points_;
@@ -280,12 +285,12 @@ Transform StageToCanvas(int canvasWidth, int canvasHeight) {
   return {s, s, (w - Player::kStageWidth * s) / 2, (h - Player::kStageHeight * s) / 2};
 }
 
-void DrawStage(Player& player, TtfFont& font, Canvas& canvas) {
+void DrawStage(Player& player, TtfFont& font, Canvas& canvas, bool labels) {
   if (canvas.Empty()) return;
   canvas.Clear(kLetterboxColor);
   PixelRect stage = StageRect(canvas);
   FillRect(canvas, stage, kStageColor, 1);
-  StageRenderer r(font, canvas, StageToCanvas(canvas.Width(), canvas.Height()));
+  StageRenderer r(font, canvas, StageToCanvas(canvas.Width(), canvas.Height()), labels);
   r.CollectMasks(player.Stage());
   r.DrawNode(player.Stage(), StageToCanvas(canvas.Width(), canvas.Height()), 1, stage, nullptr);
   if (player.Ads().Showing()) DrawAdvertPlaceholder(font, canvas);

@@ -29,8 +29,9 @@ int LinePixelSize(TtfFont& font, std::string_view text, double size, bool bold, 
 // Paints the whole canvas: the letterbox, the stage colour, then the display tree from
 // the stage down (invisible nodes and mask nodes skipped, alpha multiplied down the tree,
 // each node's own shapes, then a text field's lines, then its children in order), and
-// the advert placeholder over it all while an advert is showing.
-void DrawStage(Player& player, TtfFont& font, Canvas& canvas);
+// the advert placeholder over it all while an advert is showing. Development labels are
+// drawn only with `labels`.
+void DrawStage(Player& player, TtfFont& font, Canvas& canvas, bool labels = false);
 
 // One node and its subtree on a white canvas, through `toCanvas` (the node's space to
 // canvas pixels): the node itself whatever its own visibility and alpha, the rest as on the

@@ -42,6 +42,7 @@ class Window {
 
   bool Open(const WindowOptions& opts) {
     onDraw_ = opts.OnDraw;
+    labels_ = opts.Labels;
     double s = std::isfinite(opts.Scale) ? std::clamp(opts.Scale, 0.25, 8.0) : 1;
     window_ = SDL_CreateWindow(opts.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                static_cast<int>(std::lround(Player::kStageWidth * s)),
@@ -106,7 +107,7 @@ class Window {
 
   void Render() {
     if (!texture_) return;
-    DrawStage(player_, font_, canvas_);
+    DrawStage(player_, font_, canvas_, labels_);
     Upload();
     Present();
     if (onDraw_) onDraw_(canvas_);
@@ -327,6 +328,7 @@ class Window {
   Canvas canvas_;
   RedrawCheck redraw_;
   std::function<void(const Canvas&)> onDraw_;
+  bool labels_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;

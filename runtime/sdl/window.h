@@ -17,6 +17,7 @@ struct WindowOptions {
   double Scale = 1;  // initial window size in stage sizes; the window stays resizable
   // After each frame drawn and presented, with what was drawn (tests look at it).
   std::function<void(const Canvas&)> OnDraw;
+  bool Labels = false;  // draw the art's development labels
 };
 
 // Runs until the game asks to exit (a closed window posts Exiting first) and returns

@@ -75,7 +75,7 @@ const Symbol* Below(const Symbol& s, const std::string& path, const Symbol** par
   return nullptr;
 }
 
-// The shapes a frame shows, by their index, and whether a text shape names the label.
+// The shapes a frame shows, by their index, and whether a development label names the label.
 std::vector<size_t> ShapesOn(const Symbol& s, int frame) {
   std::vector<size_t> on;
   for (size_t k = 0; k < s.Shapes.size(); ++k)
@@ -85,7 +85,7 @@ std::vector<size_t> ShapesOn(const Symbol& s, int frame) {
 
 bool Captioned(const Symbol& s, int frame, const std::string& label) {
   for (size_t k : ShapesOn(s, frame))
-    if (s.Shapes[k].Kind == rt::ShapeKind::Text &&
+    if (s.Shapes[k].Kind == rt::ShapeKind::Label &&
         s.Shapes[k].Text.find(label) != std::string::npos)
       return true;
   return false;

@@ -30,7 +30,9 @@
 #include "tests/app/app_fixture.h"
 #include "tests/rooms/korvo_game.h"
 #include "tests/rooms/shipped_rooms.h"
+#include "tools/check/player_view.h"
 #include "tools/check/room_check.h"
+#include "ui/inventario.h"
 
 namespace rooms {
 namespace {
@@ -59,6 +61,22 @@ TEST(WholeGame, TheRoomCheckFindsNothingInAnyRoom) {
   ASSERT_TRUE(run.ToPlay());
   std::string found;
   for (const check::RoomFinding& f : check::CheckRooms(run.app->Engine)) found += "\n  " + f.Text();
+  EXPECT_TRUE(found.empty()) << found;
+}
+
+// What the player sees and taps, in every room: exits and objects clear of the bar, touch
+// areas a fingertip hits, no marker drawn, a drop area on every carryable object.
+TEST(WholeGame, EveryRoomIsClearToSeeAndTap) {
+  app::test::AppRun run;
+  ASSERT_TRUE(run.ToPlay());
+  // The page buttons are among what the rooms must leave clear.
+  const eng::Inventario& inv = *run.app->Engine.Inventory;
+  ASSERT_NE(inv.PrevPageButton, nullptr);
+  ASSERT_NE(inv.NextPageButton, nullptr);
+  EXPECT_FALSE(inv.PrevPageButton->Visible || inv.NextPageButton->Visible);
+  std::string found;
+  for (const check::RoomFinding& f : check::CheckPlayerView(run.app->Engine))
+    found += "\n  " + f.Text();
   EXPECT_TRUE(found.empty()) << found;
 }
 

@@ -124,6 +124,12 @@ TEST(ArtLoader, MalformedSymbolsAreReportedAndLeftOut) {
       {"bad autoSize",
        R"({"class": "Bad", "children": [{"text": {"text": "a", "autoSize": "center"}}]})", "Bad",
        "children[0].text.autoSize", "\"left\""},
+      {"a label with a stroke",
+       R"({"class": "Bad", "shapes": [{"label": "CUARTO", "stroke": "#000000"}]})", "Bad",
+       "shapes[0].stroke", "unknown key"},
+      {"a label that is also a text",
+       R"({"class": "Bad", "shapes": [{"label": "CUARTO", "text": "Salida"}]})", "Bad", "shapes[0]",
+       "one shape per object"},
       {"bad colour", R"({"class": "Bad", "shapes": [{"rect": [0, 0, 4, 4], "fill": "#12345g"}]})",
        "Bad", "shapes[0].fill", "#rrggbb"},
       {"colour as a number", R"({"class": "Bad", "shapes": [{"rect": [0, 0, 4, 4], "fill": 255}]})",
@@ -160,6 +166,26 @@ TEST(ArtLoader, MalformedSymbolsAreReportedAndLeftOut) {
     ASSERT_EQ(b.Symbols.size(), 1u) << AllErrors(b);
     EXPECT_EQ(b.Symbols[0].ClassName, "Good");
   }
+}
+
+TEST(ArtLoader, ALabelIsADevelopmentTextOfItsOwnKind) {
+  ArtBundle b = ParseArt(
+      R"({"symbols": [{"class": "Room", "shapes": [
+           {"label": "CUARTO_INICIO", "x": 10, "y": 12, "size": 14, "fill": "#202020"},
+           {"text": "Salida", "x": 10, "y": 40}]}]})",
+      "case.json");
+  ASSERT_TRUE(b.Errors.empty()) << AllErrors(b);
+  const Symbol* room = FindIn(b, "Room");
+  ASSERT_NE(room, nullptr);
+  ASSERT_EQ(room->Shapes.size(), 2u);
+  const Shape& label = room->Shapes[0];
+  EXPECT_EQ(label.Kind, ShapeKind::Label);
+  EXPECT_EQ(label.Text, "CUARTO_INICIO");
+  EXPECT_EQ(label.FontSize, 14);
+  EXPECT_EQ(label.Fill.Rgb, 0x202020u);
+  EXPECT_EQ(label.Box.X, 10);
+  EXPECT_GT(label.Box.Width, 0);
+  EXPECT_EQ(room->Shapes[1].Kind, ShapeKind::Text);
 }
 
 TEST(ArtLoader, MalformedFilesAreReportedWholesale) {

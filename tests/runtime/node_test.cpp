@@ -108,6 +108,23 @@ TEST(Node, ShapeAccurateHitTests) {
   EXPECT_FALSE(tri->HitTestObject(*other));
 }
 
+TEST(Node, DevelopmentLabelsTakeNoPartInBoundsOrHits) {
+  Scene s;
+  Symbol sym;
+  sym.ClassName = "Labelled";
+  Shape body = MakeRect(0, 0, 20, 20);
+  body.Fill = {true, 0x00ff00, 1};
+  sym.Shapes = {body, MakeLabel("OBJETO Normal", -50, -40, 9, 120, 12)};
+  s.player.AddSymbol(sym);
+  auto clip = s.player.CreateClip("Labelled", "mcObjeto");
+  clip->X = clip->Y = 100;
+  Node* n = s.root->AddChild(clip);
+  EXPECT_EQ(n->GetBounds(nullptr), (Rect{100, 100, 20, 20}));
+  EXPECT_FALSE(n->HitTestPoint(60, 65));
+  EXPECT_NE(s.player.PickTarget(60, 65), n);  // a tap on the label is not one on the object
+  EXPECT_EQ(s.player.PickTarget(110, 110), n);
+}
+
 TEST(Node, PropertiesAndOperations) {
   Scene s;
   Node* n = s.Box(s.root, "n", 0, 0, 1, 1);

@@ -356,6 +356,18 @@ TEST(SdlDraw, StaticTextShapeUsesItsFill) {
   EXPECT_EQ(f.Inked(0, 0, 290, 480), 0);
 }
 
+TEST(SdlDraw, DevelopmentLabelsDrawOnlyWithLabelsOn) {
+  DrawFixture f;
+  f.Add({Filled(MakeLabel("CUARTO_INICIO", 300, 200, 18, 160, 24), kRed)});
+  f.Draw();
+  EXPECT_EQ(f.Count(kRed), 0);
+  DrawStage(f.player, f.font, f.canvas, true);
+  int red = 0;
+  for (int y = 195; y < 230; ++y)
+    for (int x = 295; x < 470; ++x) red += f.At(x, y) == kRed;
+  EXPECT_GT(red, 20);
+}
+
 TEST(SdlDraw, OtherCanvasSizesFitTheStageWithBars) {
   DrawFixture f;
   f.Add({Filled(MakeRect(0, 0, 800, 480), kRed), Filled(MakeRect(0, 0, 400, 240), kBlue)});

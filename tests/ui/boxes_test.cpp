@@ -395,16 +395,108 @@ TEST(Boxes, PageButtonsFollowTheObjectsBeyondTheBoxes) {
   EXPECT_TRUE(buttons[2]->Visible && buttons[3]->Visible);
   for (int k = 1; k <= 20; ++k) inv.AddItem(g.e, *g.Item("O" + std::to_string(k)));
   EXPECT_FALSE(buttons[1]->Visible);  // everything fits
-  EXPECT_EQ(inv.NextPageIndex(), 0);
+  EXPECT_EQ(inv.NextPageIndex(g.e), 0);
   for (int k = 21; k <= 28; ++k) inv.AddItem(g.e, *g.Item("O" + std::to_string(k)));
   EXPECT_TRUE(buttons[1]->Visible);
   EXPECT_FALSE(buttons[3]->Visible);
   EXPECT_FALSE(buttons[0]->Visible);
-  EXPECT_EQ(inv.NextPageIndex(), 26);
-  EXPECT_EQ(inv.PrevPageIndex(), 0);
+  EXPECT_EQ(inv.NextPageIndex(g.e), 26);
+  EXPECT_EQ(inv.PrevPageIndex(g.e), 0);
   inv.RefreshInventory(g.e, 0, 2);  // a later page: two objects before the first box
   EXPECT_TRUE(buttons[0]->Visible);
-  EXPECT_EQ(inv.PrevPageIndex(), 0);
+  EXPECT_EQ(inv.PrevPageIndex(g.e), 0);
+}
+
+// 28 objects taken one by one, the first of them the map (always first): it keeps box 1 on
+// every page, so the page's place cannot be read from the first box.
+struct PagedGame {
+  PagedGame() : g(Objects()) {
+    test::Shaped(g.player, "PageButton", {test::Box(0, 0, 40, 40, 0)});
+    rt::Node* bar = g.w.root->ChildByName("mcFondoInventario");
+    for (auto [name, x] : {std::pair{"mcPrevPageButton", 700.0}, {"mcNextPageButton", 750.0}}) {
+      auto button = g.player.CreateClip("PageButton", name);
+      button->X = x;
+      button->Y = -40;
+      bar->AddChild(button);
+    }
+    // Over the room, as the game's bar is; its own area lets taps through to the boxes.
+    g.w.root->SetChildIndex(bar, g.w.root->NumChildren() - 1);
+    bar->MouseEnabled = false;
+  }
+  static std::vector<Obj> Objects() {
+    std::vector<Obj> objs;
+    for (int k = 1; k <= 28; ++k) objs.push_back({"O" + std::to_string(k), 20.0 * k, 150});
+    return objs;
+  }
+  bool Load() {
+    if (!g.Load()) return false;
+    g.Item("O1")->AlwaysFirstInInventory = true;
+    for (int k = 1; k <= 28; ++k) g.Inv().AddItem(g.e, *g.Item("O" + std::to_string(k)));
+    return true;
+  }
+  rt::Node* Button(bool next) { return next ? g.Inv().NextPageButton : g.Inv().PrevPageButton; }
+  // A tap on a page button's middle.
+  void Turn(bool next) { g.TapAt({(next ? 750.0 : 700.0) + 20, 390 - 40 + 20}); }
+  std::string Box(int k) {
+    const SceneItem* item = g.Inv().Boxes[static_cast<size_t>(k - 1)].Item;
+    return item ? item->ID : "";
+  }
+  test::InvGame g;
+};
+
+TEST(Boxes, PagesReachEveryHeldObjectAndComeBackToTheNewest) {
+  PagedGame p;
+  ASSERT_TRUE(p.Load());
+  Inventario& inv = p.g.Inv();
+  ASSERT_NE(p.Button(true), nullptr);
+  ASSERT_NE(p.Button(false), nullptr);
+  // The first page: the map, then the 25 newest; the two oldest wait on the next page.
+  EXPECT_EQ(p.Box(1), "O1");
+  EXPECT_EQ(p.Box(2), "O28");
+  EXPECT_EQ(p.Box(26), "O4");
+  EXPECT_TRUE(p.Button(true)->Visible);
+  EXPECT_FALSE(p.Button(false)->Visible);
+  EXPECT_EQ(inv.FindBox(*p.g.Item("O2")), -1);
+
+  p.Turn(true);
+  EXPECT_EQ(p.g.Shown(), "O1;O3;O2");
+  EXPECT_FALSE(p.Button(true)->Visible);
+  EXPECT_TRUE(p.Button(false)->Visible);
+  EXPECT_GE(inv.FindBox(*p.g.Item("O2")), 0);
+
+  // Back: the newest again, though the map in box 1 lies at the list's end.
+  p.Turn(false);
+  EXPECT_EQ(p.Box(2), "O28");
+  EXPECT_EQ(p.Box(26), "O4");
+  EXPECT_FALSE(p.Button(false)->Visible);
+  // Taking an object shows the first page, as every refresh does.
+  p.Turn(true);
+  inv.DropItem(p.g.e, *p.g.Item("O3"));
+  EXPECT_EQ(p.Box(2), "O28");
+}
+
+TEST(Boxes, APageButtonTappedWhileAnObjectIsSelectedDropsItThereAndTurnsNothing) {
+  PagedGame p;
+  ASSERT_TRUE(p.Load());
+  p.g.TapBox(3);
+  ASSERT_EQ(p.g.Inv().ItemDragged, p.g.Item("O27"));
+  p.Turn(true);
+  EXPECT_FALSE(p.g.Inv().Dragging);
+  EXPECT_EQ(p.Box(26), "O4");  // still the first page
+  p.Turn(true);
+  EXPECT_EQ(p.g.Shown(), "O1;O3;O2");
+}
+
+TEST(Boxes, APageWithNothingMoreToShowOffersNoTurn) {
+  PagedGame p;
+  ASSERT_TRUE(p.g.Load());
+  // 26 objects, the map among them: all have a box, the map's entry at the list's end is no
+  // reason for a second page.
+  p.g.Item("O1")->AlwaysFirstInInventory = true;
+  for (int k = 1; k <= 26; ++k) p.g.Inv().AddItem(p.g.e, *p.g.Item("O" + std::to_string(k)));
+  EXPECT_EQ(p.Box(26), "O2");
+  EXPECT_FALSE(p.Button(true)->Visible);
+  EXPECT_FALSE(p.Button(false)->Visible);
 }
 
 }  // namespace

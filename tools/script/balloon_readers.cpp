@@ -35,6 +35,27 @@ std::string Whole(double v) {
   return std::to_string(static_cast<long long>(std::lround(v)));
 }
 
+// What a tap on the item reaches: its touch area in touch mode, else its art; a character's
+// own clip.
+Node* TappedOn(const eng::Engine& e, const eng::SceneItem& item) {
+  if (item.IsCharacter) return item.mc;
+  Node* touch = item.mc->ChildByName("mcGraphTouch");
+  if (e.TouchMode && touch) return touch;
+  Node* graph = item.mc->ChildByName("mcGraph");
+  return graph ? graph : item.mc;
+}
+
+// The centre of what the player sees of the item (its art), when what it is tapped on
+// holds that point.
+bool DrawnCentre(const eng::Engine& e, const eng::SceneItem& item, Point& out) {
+  Node* graph = item.mc->ChildByName("mcGraph");
+  const Rect b = (graph ? graph : item.mc)->GetBounds(nullptr);
+  const Point centre{b.X + b.Width / 2, b.Y + b.Height / 2};
+  if (!ShapeHolds(*TappedOn(e, item), centre)) return false;
+  out = centre;
+  return true;
+}
+
 std::string MenuCaptions(const Node& menu) {
   std::string captions;
   for (int k = 1; k <= 4; ++k) {
@@ -120,9 +141,8 @@ void AddBalloonReaders(ScriptPlayer& script, eng::Engine& e) {
                           item = scene->Items[k];
                       if (!item || !item->mc)
                         return error = "no item " + args[0] + " with a clip in this room", false;
-                      Node* graph = item->mc->ChildByName("mcGraph");
                       Point p;
-                      if (!(graph && script.PointIn(*graph, p)) && !script.PointIn(*item->mc, p))
+                      if (!DrawnCentre(e, *item, p) && !script.PointIn(*TappedOn(e, *item), p))
                         return error = "no point of the item " + args[0] + " can be hit", false;
                       script.TapAt(p);
                       return true;

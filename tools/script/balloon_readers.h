@@ -9,8 +9,9 @@
 //   menu inv|scene           "" while hidden; the inventory menu's shown captions joined by
 //                            ";", the scene menu "open"
 //   move X Y | move PATH     the pointer moves there without a press, then a frame
-//   tap item ID              a tap inside the item's "mcGraph", else its clip, in the
-//                            current room
+//   tap item ID              a tap at the centre of the item's art "mcGraph" in the current
+//                            room, as a player taps what is drawn (else at a point of what
+//                            it is tapped on: its touch area, its art, a character's clip)
 //
 // The engine's trace gains "popup main|free SOURCE TEXT" at every show of a balloon and
 // "popup- main|free" at every hide of a showing one.

@@ -115,6 +115,9 @@ void AddInventoryReaders(ScriptPlayer& script, eng::Engine& e) {
   script.AddReader(
       "caption", [&e](const std::string&) -> Reading { return IdOf(e.Inventory->ItemRolled); },
       false);
+  script.AddReader(
+      "targeted",
+      [&e](const std::string&) -> Reading { return IdOf(e.Inventory->LastItemTargeted); }, false);
 
   script.AddCommand("tap box",
                     [&script, &e](const std::vector<std::string>& args, std::string& error) {

@@ -8,6 +8,8 @@
 //   selected              the ID of the dragged or selected object ("" when none)
 //   bar                   whether the inventory bar shows
 //   caption               the ID of the object whose caption the pointer raised ("")
+//   targeted              the ID of the object the last tap or drop was handed to, the
+//                         ground's included ("" before any)
 //   tap box N | tap box ID        a tap on the hit area of box N, or of the box showing ID
 //   use ID TARGET                 a tap on the box showing ID, then one inside the drop area
 //                                 of the room object TARGET (or on the box of a held TARGET)

@@ -259,16 +259,29 @@ Node* ScriptPlayer::Resolve(const std::string& path, std::string& error) const {
   return n;
 }
 
-// A stage point inside the node's hit shape: the centre of its bounds when that hits,
-// else the first hit on a grid over the bounds.
+namespace {
+
+bool ShownHit(const Node& n, const Transform& toStage, Point p) {
+  if (n.OwnShapesHit(toStage.ApplyInverse(p))) return true;
+  for (int i = n.NumChildren() - 1; i >= 0; --i) {
+    const Node* c = n.ChildAt(i);
+    if (c->Visible && ShownHit(*c, toStage.Then(c->LocalTransform()), p)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool ShapeHolds(const Node& node, Point stage) {
+  return ShownHit(node, node.ToStage(), stage);
+}
+
+// A stage point inside the node's hit shape, as a player taps what is drawn: the centre of
+// its bounds when the shape holds it, else the first hit on a grid over the bounds. Whatever
+// lies over that point answers the tap, as it would answer the player's.
 bool ScriptPlayer::PointIn(Node& node, Point& out) const {
   Rect b = node.GetBounds(nullptr);
   const int steps = 24;
-  const Player& player = host_.GetPlayer();
-  // A point of the node's shape that a press would reach, as a player taps the part of an
-  // object left uncovered (an exit arrow half under the inventory bar); else any point of
-  // its shape, so that a covered object is still tapped and the cover answers.
-  std::optional<Point> covered;
   for (int i = 0; i <= steps * steps; ++i) {
     double fx = 0.5, fy = 0.5;
     if (i > 0) {
@@ -276,22 +289,11 @@ bool ScriptPlayer::PointIn(Node& node, Point& out) const {
       fy = ((i - 1) / steps + 0.5) / steps;
     }
     Point p{b.X + b.Width * fx, b.Y + b.Height * fy};
-    if (!node.HitTestPoint(p.X, p.Y, true)) continue;
-    const Node* target = player.PickTarget(p.X, p.Y);
-    bool reaches = false;
-    for (const Node* n = target; n && !reaches; n = n->Parent()) reaches = n == &node;
-    // A clip that keeps its children's presses (the object's own clip) takes them too.
-    for (const Node* n = node.Parent(); n && n != player.Root() && !reaches; n = n->Parent())
-      reaches = n == target;
-    if (reaches) {
-      out = p;
-      return true;
-    }
-    if (!covered) covered = p;
+    if (!ShapeHolds(node, p)) continue;
+    out = p;
+    return true;
   }
-  if (!covered) return false;
-  out = *covered;
-  return true;
+  return false;
 }
 
 std::optional<std::string> ScriptPlayer::Read(const std::string& reader, const std::string& arg) {

@@ -152,6 +152,9 @@ bool ReadScriptCoordinate(const std::string& text, const std::string& what, doub
 // "X Y" as a stage point.
 bool ReadScriptPoint(const std::string& x, const std::string& y, const std::string& what,
                      Point& out, std::string& error);
+// Whether the node's shapes hold the stage point, its hidden children's left out (the node's
+// own visibility aside): where a tap on it lands on what it shows.
+bool ShapeHolds(const Node& node, Point stage);
 // A screenshot's name: one plain file name, so the shot stays inside the shots folder.
 bool IsSafeShotName(const std::string& name);
 

@@ -1,0 +1,127 @@
+// The rules of what the player sees and taps, over a tiny room beside the inventory bar: a
+// well-made object passes every rule, and each object that breaks one gets that rule's
+// finding and no other.
+#include "tools/check/player_view.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/ui/inventory_fixture.h"
+
+namespace check {
+namespace {
+
+using eng::test::At;
+using eng::test::Box;
+using eng::test::Kid;
+using eng::test::Shaped;
+
+std::string Listed(const std::vector<RoomFinding>& findings) {
+  std::string out;
+  for (const RoomFinding& f : findings) out += "\n  " + f.Text();
+  return out;
+}
+
+struct Broken {
+  const char* Rule;
+  const char* ID;  // the object's ID, or the marker's path in its room
+  const char* Problem;
+};
+
+const Broken kBroken[] = {
+    {"an exit over a box of the bar", "FLECHA_BAJO", "over mcBox1"},
+    {"a thin touch area", "PLANCHA", "less than a fingertip's 40 x 40"},
+    {"a touch area with a hole between the legs", "BANCO", "a shape with a hole"},
+    {"a tappable object without a touch area", "SIN_TOQUE", "has no touch area mcGraphTouch"},
+    {"art outside the touch area", "DESBORDA", "outside its touch area"},
+    {"a carryable object without a drop area", "LLAVE", "has no drop area mcDrag"},
+    {"a guide drawn where the player sees it", "mcGuiaRosa", "is a marker, drawn"},
+};
+
+// Each object: its art, and a touch area as given; all but one are tapped.
+void AddArt(rt::Player& p) {
+  Shaped(p, "Arte", {Box(-20, -40, 40, 40)});
+  Shaped(p, "ArteAncha", {Box(-30, -40, 60, 40)});
+  Shaped(p, "ArteFina", {Box(-20, -8, 40, 8)});
+  Shaped(p, "Toque", {Box(-22, -42, 44, 44, 0)});
+  Shaped(p, "ToqueFino", {Box(-22, -10, 44, 10, 0)});
+  // The bench's touch area drawn as its seat and two legs: a gap between them.
+  Shaped(p, "ToqueBanco",
+         {Box(-22, -44, 44, 8, 0), Box(-22, -36, 8, 36, 0), Box(14, -36, 8, 36, 0)});
+  Shaped(p, "Suelta", {Box(-20, -40, 40, 40, 0)});
+  rt::Shape dot = rt::MakeEllipse(0, 0, 6, 3);
+  dot.Fill = {true, 0xff00ff, 0.5};
+  Shaped(p, "Rosa", {dot});
+  for (auto [cls, art, touch] : {std::tuple{"Bien", "Arte", "Toque"},
+                                 {"Bajo", "Arte", "Toque"},
+                                 {"Plancha", "ArteFina", "ToqueFino"},
+                                 {"Banco", "Arte", "ToqueBanco"},
+                                 {"Desborda", "ArteAncha", "Toque"}})
+    Shaped(p, cls, {}, {Kid("mcGraph", art), Kid("mcGraphTouch", touch)});
+  Shaped(p, "SinToque", {}, {Kid("mcGraph", "Toque")});
+  // Carried: "Escenary" and "Inventory"; the key has no drop area, the coin one.
+  Shaped(p, "Llave", {}, {Kid("mcGraph", "Arte"), Kid("mcGraphTouch", "Toque")}, 2,
+         {{"Escenary", 1}, {"Inventory", 2}});
+  Shaped(p, "Moneda", {},
+         {Kid("mcGraph", "Arte"), Kid("mcGraphTouch", "Toque"), Kid("mcDrag", "Suelta")}, 2,
+         {{"Escenary", 1}, {"Inventory", 2}});
+}
+
+TEST(PlayerView, EachObjectThatBreaksARuleGetsItsFindingAndAWellMadeOneNone) {
+  eng::test::InvGame g({}, [](eng::Engine& e, eng::GameScene&) {
+    for (auto [clip, id] : {std::pair{"mcBien", "BIEN"},
+                            {"mcFlechaBajo", "FLECHA_BAJO"},
+                            {"mcPlancha", "PLANCHA"},
+                            {"mcBanco", "BANCO"},
+                            {"mcSinToque", "SIN_TOQUE"},
+                            {"mcDesborda", "DESBORDA"},
+                            {"mcLlave", "LLAVE"},
+                            {"mcMoneda", "MONEDA"}}) {
+      eng::SceneItem* item = AddItem(e, clip, id, "W");
+      eng::test::DeclareFlow(e, item, "MOUSE", {eng::test::TaskSpec("TOMA")});
+    }
+  });
+  AddArt(g.player);
+  const std::vector<rt::Placement> kids = {
+      At(Kid("mcBien", "Bien"), 100, 200),         At(Kid("mcFlechaBajo", "Bajo"), 22, 420),
+      At(Kid("mcPlancha", "Plancha"), 200, 200),   At(Kid("mcBanco", "Banco"), 300, 200),
+      At(Kid("mcSinToque", "SinToque"), 400, 200), At(Kid("mcDesborda", "Desborda"), 500, 200),
+      At(Kid("mcLlave", "Llave"), 600, 200),       At(Kid("mcMoneda", "Moneda"), 700, 200),
+      At(Kid("mcGuiaRosa", "Rosa"), 150, 300),     At(Kid("mcGuiaOculta", "mcGuia_203"), 250, 300)};
+  // The guide hidden the way the game hides its guides.
+  Shaped(g.player, "mcGuia_203", {rt::MakeEllipse(0, 0, 6, 6)});
+  for (const rt::Placement& k : kids) {
+    auto clip = g.player.CreateClip(k.Symbol, k.Name);
+    clip->X = k.X;
+    clip->Y = k.Y;
+    g.room->AddChild(clip);
+  }
+  g.room->ChildByName("mcGuiaOculta")->Visible = false;
+  ASSERT_TRUE(g.Load());
+
+  const std::vector<RoomFinding> findings = CheckPlayerView(g.e);
+  for (const Broken& b : kBroken) {
+    SCOPED_TRACE(b.Rule);
+    int matches = 0;
+    for (const RoomFinding& f : findings)
+      if (f.Label == b.ID && f.Problem.find(b.Problem) != std::string::npos) {
+        ++matches;
+        EXPECT_EQ(f.Room, eng::test::kInvRoom);
+      }
+    EXPECT_EQ(matches, 1) << Listed(findings);
+  }
+  EXPECT_EQ(findings.size(), std::size(kBroken)) << Listed(findings);
+}
+
+TEST(PlayerView, MarkersAreKnownByClassAndByName) {
+  for (const char* name : {"mcGuiaStart", "mcTarget", "mcBase", "mcDrag", "mcFront1",
+                           "mcAuxPuertaLeon", "mcGraphTouch", "mcBlock"})
+    EXPECT_TRUE(IsMarkerName(name)) << name;
+  for (const char* name : {"mcGraph", "mcSombra", "mcFlechaAbajo", "mcWalkRange", "mcTargeta"})
+    EXPECT_FALSE(IsMarkerName(name)) << name;
+}
+
+}  // namespace
+}  // namespace check
