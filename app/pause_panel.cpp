@@ -93,8 +93,15 @@ void RemoveMenuListeners(rt::Node& panel) {
 // Both save buttons only raise the request; the pause control saves two frames later. The
 // settled pause runs at 1 frame per second: the save frames run at the authored rate, also
 // before an exit, so the panel does not stand frozen for two seconds first.
+// After a save that could not be written, save and exit closes the app without trying
+// again, as exit does: the player was told, and the previous save is kept.
 void RequestSave(Engine& e, rt::Node& panel, bool exitAfter) {
   if (e.SavingFromPause) return;
+  if (exitAfter && e.SaveFailed) {
+    e.Player.GetSystem().Exit(0);
+    return;
+  }
+  SetVisible(Kid(panel, "mcSaveFailed"), false);
   e.Player.SetFrameRate(e.TheMain.InitialFrameRate);
   RemoveMenuListeners(panel);
   SetVisible(Kid(panel, "mcSaving"), true);
@@ -104,9 +111,10 @@ void RequestSave(Engine& e, rt::Node& panel, bool exitAfter) {
   if (exitAfter) e.ExitAfterSave = true;
 }
 
-// Without storage no save can happen, so exit closes at once whatever the autosave says.
+// Without storage no save can happen, and after a save that could not be written the player
+// was told: exit then closes at once whatever the autosave says.
 void ExitClick(Engine& e, rt::Node& panel) {
-  if (e.AutoSave && e.GameState != Engine::GAME_MENU && e.LocalStorageEnabled)
+  if (e.AutoSave && e.GameState != Engine::GAME_MENU && e.LocalStorageEnabled && !e.SaveFailed)
     RequestSave(e, panel, true);
   else
     e.Player.GetSystem().Exit(0);
@@ -201,9 +209,12 @@ void ChangeLanguage(Main& main, rt::Node& panel) {
 
 void Init(Main& main, Engine& e, rt::Node& panel) {
   for (const char* name :
-       {"mcInstrucciones2", "mcTextoJuegoPausa", "mcMovieConfirmMusic", "mcSaving"})
+       {"mcInstrucciones2", "mcTextoJuegoPausa", "mcMovieConfirmMusic", "mcSaving", "mcSaveFailed"})
     SetVisible(Kid(panel, name), false);
   Deafen(Kid(panel, "mcSaving"));
+  Deafen(Kid(panel, "mcSaveFailed"));
+  // Every pause comes back here: a new pause tries to save again.
+  e.SaveFailed = false;
   ChangeLanguage(main, panel);
   for (const char* name : {"mcContinue", "mcSave", "mcSaveExit", "mcExit"})
     if (rt::Node* button = Kid(panel, name)) {

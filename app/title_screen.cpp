@@ -1,6 +1,7 @@
 #include "app/title_screen.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <span>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/sound.h"
 #include "engine/utils.h"
 #include "runtime/clip.h"
+#include "runtime/value.h"
 #include "save/settings.h"
 #include "save/slot.h"
 
@@ -62,10 +64,26 @@ struct Title {
 
 // ---------------------------------------------------------------- the pages
 
+// Why a saved game of another version, or of none, is not continued: for the log.
+std::string OtherVersion(const Title& t) {
+  const double saved = t.e.SavedGameVersion;
+  const std::string release = rt::NumberToText(t.main.RootVar("Release").AsNumber());
+  if (saved == -1)
+    return "the version file game_version.txt is missing, empty or cannot be read, so the "
+           "saved game counts as another version's";
+  if (std::isnan(saved)) return "the version file game_version.txt holds no version number";
+  return "the saved game is version " + rt::NumberToText(saved) + "'s, this is version " + release;
+}
+
 void Init(const Title& t) {
   t.clip.Stop();
   SetVisible(t.main.Root() ? t.main.Root()->ChildByName("mcSetupGame") : nullptr, true);
   const bool save = t.HasSave();
+  // A slot that could not be read was kept aside at start-up; the title behaves as on a
+  // first run and says so.
+  const bool unreadable = t.e.SavedGameUnreadable && !save;
+  SetVisible(t.Kid("mcTextoPartidaIlegible"), unreadable);
+  SetVisible(t.Kid("mcTextoGuardadaAparte"), unreadable && t.e.SlotKeptAside);
   // With a save the play button carries the continue caption, and a new game is offered.
   SetVisible(t.Kid("mcTextoBotonJugar"), !save);
   SetVisible(t.Kid("mcTextoBotonContinuarJuego"), save);
@@ -75,6 +93,8 @@ void Init(const Title& t) {
       "mcIdiomas", [t] { t.Go(kLanguage); }, true);
   t.OnClick("btnMainJugar", [t] {
     if (t.HasSave() && t.e.SavedGameVersion != t.main.RootVar("Release").AsNumber()) {
+      // The page's button empties the slot: its bytes go aside first, as a refused load's do.
+      eng::KeepSlotAside(t.e, "the saved game is not continued: " + OtherVersion(t));
       t.Go(kIncompatible);
       return;
     }
@@ -162,6 +182,7 @@ void LanguagePage(const Title& t) {
 
 void IncompatiblePage(const Title& t) {
   t.clip.Stop();
+  SetVisible(t.Kid("mcTextoGuardadaAparte"), t.e.SlotKeptAside);
   t.OnClick("btnMainContinuar", [t] {
     if (t.main.RootVar("LoadAborted").AsBool()) {
       t.main.Player.GetSystem().Exit(0);

@@ -415,6 +415,11 @@ struct Engine {
   double SavedGameVersion = -1;  // the major version in the version file; -1 for none
   std::vector<std::string> SavedGames{""};
   int nSavedGames = 0;
+  // The stored slot could not be read at start-up (the title says so); the slot's bytes were
+  // kept aside as "slot1.aborted.txt" (by that, by a refused load or by the title's refusal
+  // of another version's save).
+  bool SavedGameUnreadable = false;
+  bool SlotKeptAside = false;
   bool SingleSaveFile = true;
   bool EncodeFiles = true;
   bool FirstLogSave = true;
@@ -429,6 +434,12 @@ struct Engine {
   int nTopChildren = 0;
   int SaveFrameCounter = 0;
   bool SavingFromPause = false;
+  // The last save asked for on the pause panel could not be written: the panel says so, and
+  // its exit and save-and-exit then close the app without trying again.
+  bool SaveFailed = false;
+  // The window was closed during play: the app exits once the save before it has run,
+  // written or not.
+  bool ClosingApp = false;
   bool ExitAfterSave = false;
   bool ExitRequested = false;
   int ExitFrameCounter = 0;

@@ -92,8 +92,11 @@ constexpr RecordedBalloon kBalloons[] = {
 void RestoreInventoryBar(Engine& e) {
   Inventario* inv = e.Inventory.get();
   if (!inv) return;
+  // The refill shows the bar whenever its backdrop shows, which a fresh world's does: the
+  // restored flag is taken first.
+  const bool shown = inv->Visible;
   inv->RefreshInventory(e, 0, 0);
-  ShowInventory(e, inv->Visible);
+  ShowInventory(e, shown);
   if (inv->BoxDragged < 0) return;
   for (const Inventario::Box& box : inv->Boxes)
     if (box.BoxIndex == inv->BoxDragged) SetVisible(box.Borde, true);

@@ -17,6 +17,10 @@
 namespace eng {
 namespace {
 
+// How long a closed window waits for the save before it: far longer than the few frames a
+// save takes, short enough for a system that is shutting down.
+constexpr double kCloseSaveMs = 5000;
+
 bool Shows(const rt::Node* n) {
   return n && n->Visible;
 }
@@ -44,11 +48,21 @@ void RestoreRateForClosing(Engine& e) {
   if (rate) e.Player.SetFrameRate(*rate);
 }
 
+PauseResult ExitApp(Engine& e) {
+  DetachFrameDriver(e);
+  SaveLog(e);
+  e.Player.GetSystem().Exit(0);
+  return PauseResult::Exiting;
+}
+
 // A save that could not be written loses nothing: the previous save stays, an autosave
 // gives way to play and comes again one period later, and a save asked for on the panel
-// brings the panel back so that the player can try again or go on.
+// brings the panel back with a line that says so, so that the player can try again or go
+// on; its exit then closes the app without trying again. A closed window closes all the
+// same.
 PauseResult AfterFailedWrite(Engine& e, bool autosave) {
   Log(e, "WARNING: the game could not be saved; the previous save is kept");
+  if (e.ClosingApp) return ExitApp(e);
   ShowSavingSign(e, false);
   e.SavingFromPause = false;
   e.ExitAfterSave = false;
@@ -57,8 +71,10 @@ PauseResult AfterFailedWrite(Engine& e, bool autosave) {
     if (rt::Node* panel = PausePanel(e)) panel->Visible = false;
     return PauseResult::Handled;
   }
+  e.SaveFailed = true;
   CallPanel(e, "AddMenuListeners");
   ShowMenuRows(e, true);
+  if (rt::Node* panel = PausePanel(e)) SetVisible(panel->ChildByName("mcSaveFailed"), true);
   SetPanelInput(e, true);
   e.Player.SetFrameRate(1);
   return PauseResult::Handled;
@@ -74,12 +90,8 @@ PauseResult SaveStep(Engine& e) {
   e.AutoSaving = false;
   if (result == kSaveAuthoringError) return PauseResult::SaveFailed;
   if (result == kSaveWriteFailed) return AfterFailedWrite(e, autosave);
-  if (e.ExitAfterSave) {
-    DetachFrameDriver(e);
-    SaveLog(e);
-    e.Player.GetSystem().Exit(0);
-    return PauseResult::Exiting;
-  }
+  e.SaveFailed = false;
+  if (e.ExitAfterSave) return ExitApp(e);
   RestartGame(e);
   ShowSavingSign(e, false);
   if (rt::Node* panel = PausePanel(e)) panel->Visible = false;
@@ -91,16 +103,21 @@ void DetachMouseForPause(Engine& e) {
   e.PauseDetachedMouse = true;
 }
 
+// The panel gives way to its saving sign, and the save runs two frames later.
+void BeginSave(Engine& e) {
+  ShowMenuRows(e, false);
+  CallPanel(e, "RemoveMenuListeners");
+  ShowSavingSign(e, true);
+  e.SaveFrameCounter = 0;
+  e.SavingFromPause = true;
+}
+
 // The pause spreads over its phases: 0 -> 1 -> 2 (second snapshot) -> 3 (settled).
 PauseResult PausePhaseStep(Engine& e) {
   if (e.PausePhase == 2) {
     Log(e, "-----------JUEGO PAUSADO!!!!!!!!!!!!!!!!!!!!!!!!!!");
     if (e.AutoSaving) {
-      ShowMenuRows(e, false);
-      CallPanel(e, "RemoveMenuListeners");
-      ShowSavingSign(e, true);
-      e.SaveFrameCounter = 0;
-      e.SavingFromPause = true;
+      BeginSave(e);
     } else {
       SetPanelInput(e, true);
       e.Player.SetFrameRate(1);
@@ -346,11 +363,39 @@ void OnAppDeactivate(Engine& e) {
   SaveLog(e);
 }
 
-// The close request of the window is let through: the app exits after the log is written.
+// Closing the window acts as the panel's exit: with the autosave on, during play, the game
+// is saved first and the app closes after the save, written or not; in every other case
+// the close goes through at once. A save that never ends cannot hold the app open.
 void OnAppExiting(Engine& e, rt::Event& ev) {
   Log(e, "onApplicationExiting!!!!!!!!!!!!!", true);
   SaveLog(e);
   ev.StopPropagation();
+  const bool inPlay = e.Started && !e.GameOver && !e.ContinueGame &&
+                      (e.GameState == Engine::GAME_PLAYING || e.GameState == Engine::GAME_PAUSED);
+  if (!inPlay || !e.AutoSave || !e.AutoSaveAvailable || !e.LocalStorageEnabled || e.SaveFailed)
+    return;
+  if (e.ClosingApp) {
+    ev.PreventDefault();
+    return;
+  }
+  ev.PreventDefault();
+  Log(e, "The window is closed: the game is saved before the app closes");
+  e.ClosingApp = true;
+  e.ExitAfterSave = true;
+  e.Player.SetFrameRate(e.TheMain.InitialFrameRate > 0 ? e.TheMain.InitialFrameRate : 24);
+  e.Player.SetTimeout(kCloseSaveMs, [&e] {
+    Log(e, "WARNING: the save before closing did not end in time; the app closes");
+    ExitApp(e);
+  });
+  if (e.SavingFromPause) return;  // the save under way closes the app when it ends
+  if (e.GameState == Engine::GAME_PAUSED && e.PausePhase == 3) {
+    e.BackPressed = false;  // a resume asked for gives way to the save
+    BeginSave(e);           // the settled pause saves as its save-and-exit would
+    return;
+  }
+  // In play, or on the way into the pause: the pause saves as an autosave does.
+  e.AutoSaving = true;
+  if (e.GameState == Engine::GAME_PLAYING) HandleBackPressed(e);
 }
 
 void RequestStoragePermission(Engine& e) {

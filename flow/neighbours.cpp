@@ -68,13 +68,14 @@ void StandCharacter(Engine& e, GameScene& scene, SceneItem* character, std::stri
   eng::StandCharacter(e, scene, position, character, force);
 }
 
+// Each walk ends as a finished one does: off the walking list, its walk task finished,
+// no walk index left pointing into a path, and the character standing in its last facing.
+// A walk index left behind would make every save until the next walk refer to a point of
+// no path.
 void StopCharactersWalking(Engine& e) {
-  for (int k = 1; k <= e.nMovieCharacters; ++k) {
-    MovieCharacter* mc = At(e.MovieCharacters, k);
-    if (!mc || !mc->swWalking) continue;
-    mc->swWalking = false;
-    RemoveWalkingMovieCharacter(e, *mc, "StopCharactersWalking");
-  }
+  for (int k = 1; k <= e.nMovieCharacters; ++k)
+    if (MovieCharacter* mc = At(e.MovieCharacters, k); mc && mc->swWalking)
+      eng::StopWalking(e, *mc);
 }
 
 void DisableEvents(Engine& e, SceneItem& item) {

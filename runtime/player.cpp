@@ -346,7 +346,8 @@ void Player::PostLifecycle(EventType type) {
     e.Type = type;
     e.Target = app_.get();
     app_->DeliverEvent(e);
-    if (type == EventType::Exiting)
+    // A handler that cancels the exit closes the app itself, once it is ready.
+    if (type == EventType::Exiting && !e.DefaultPrevented())
       system_->Exit(system_->ExitRequested() ? system_->ExitCode() : 0);
   });
 }

@@ -240,6 +240,10 @@ std::optional<std::string> FileStorage::Read(std::string_view name) {
 
 bool FileStorage::Write(std::string_view name, std::string_view bytes) {
   if (!CheckName(name, "write")) return false;
+  if (failWrites_) {
+    StorageWarning("could not write", name, "writes fail (test switch)");
+    return false;
+  }
   fs::path target = fs::path(folder_) / std::string(name);
   fs::path folder = target.parent_path();
   std::error_code ec;

@@ -76,10 +76,13 @@ class FileStorage : public Storage {
   bool Write(std::string_view name, std::string_view bytes) override;
   bool Remove(std::string_view name) override;
   bool Exists(std::string_view name) override;
+  // Tests: every write fails, as on a full disk.
+  void SetFailWrites(bool f) { failWrites_ = f; }
 
  private:
   void RemoveStaleTemporaries();
   std::string folder_;
+  bool failWrites_ = false;
 };
 
 // Storage held in memory; the default of a player that was given none.

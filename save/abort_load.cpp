@@ -16,20 +16,8 @@ void AbortLoadAndExit(Engine& e) {
   Log(e, "Entra a : AbortLoadAndExit!!!!!!");
   // The save this build could not read may be a newer build's: it is kept aside, the
   // latest one, before the slot is emptied for the title.
-  if (e.LocalStorageEnabled) {
-    rt::Storage& storage = e.Player.GetStorage();
-    const std::string slot = StoredPath(e.PlayerFolder, kSlotFile);
-    const std::string aside = StoredPath(e.PlayerFolder, kAbortedSlotFile);
-    const std::optional<std::string> bytes = storage.Read(slot);
-    if (bytes && !bytes->empty() && !storage.Write(aside, *bytes)) {
-      Log(e, "CRITICAL ERROR: the saved game could not be kept in " + aside +
-                 "; the slot is left as it is");
-    } else {
-      if (bytes && !bytes->empty())
-        Log(e, "WARNING: the saved game that could not be loaded is kept in " + aside);
-      WriteFile(e, e.PlayerFolder, kSlotFile, "");
-    }
-  }
+  if (KeepSlotAside(e, "the saved game could not be loaded"))
+    WriteFile(e, e.PlayerFolder, kSlotFile, "");
   StopEngine(e);
   e.TheMain.SetRootVar("LoadAborted", true);
   rt::Clip* root = e.Root();

@@ -23,6 +23,7 @@ constexpr int kMaxDirectChildren = 999;  // the count is read as exactly three d
 constexpr const char* kRoomKey = "SCENE";
 constexpr std::string_view kStateNameSeparators[] = {"%", "$", "\r", "\n"};
 constexpr std::string_view kPropertySeparators[] = {"%", "|", "@", "\r", "\n"};
+constexpr std::string_view kLineBreaks[] = {"\r", "\n"};
 
 char KindLetter(rt::NodeKind kind) {
   switch (kind) {
@@ -380,6 +381,9 @@ bool LoadProperties(Engine& e, std::string_view entry, std::string_view key, rt:
                     std::string_view props) {
   for (std::string_view piece : Split(props, "|")) {
     if (piece.empty()) continue;
+    // The save refuses a property whose name or text holds a line break.
+    if (!FindSeparator(piece, kLineBreaks).empty())
+      return NotFit(e, entry, key, "a property holds a line break, which no save writes");
     const std::vector<std::string_view> parts = Split(piece, "%");
     if (parts.size() < 2 || parts[0].empty())
       return NotFit(e, entry, key, "a property of the wrong kind: " + std::string(piece));

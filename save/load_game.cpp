@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/load_restore.h"
 #include "engine/logger.h"
+#include "engine/menus.h"
 #include "engine/minigames.h"
 #include "engine/utils.h"
 #include "flow/text_tasks.h"
@@ -20,6 +21,8 @@
 #include "save/storage.h"
 #include "save/world_records.h"
 #include "scene/game_scene.h"
+#include "scene/scene_item.h"
+#include "scene/walk_grid.h"
 #include "ui/block_admin.h"
 
 namespace eng {
@@ -71,6 +74,30 @@ constexpr bool (*kEntryReaders[])(Engine&) = {
     LoadDataElements,
 };
 
+// A slot whose records each read but leave no world to play in: edited by hand, since every
+// change of the stored bytes breaks their checksum. The game's own saves always have a
+// current scene, and in a room with characters its current character on the room's floor.
+bool WorldFits(Engine& e) {
+  GameScene* scene = e.curScene;
+  if (!scene) return NotFit(e, "Engine.txt", "curScene", "the saved game has no current scene");
+  const RecordPlace place{"Scenes.txt", scene->Index};
+  const rt::Node* character = scene->Personaje;
+  bool hasCharacters = false;
+  for (int k = 1; k <= scene->nItems && !hasCharacters; ++k)
+    hasCharacters =
+        scene->Items[static_cast<size_t>(k)] && scene->Items[static_cast<size_t>(k)]->IsCharacter;
+  if (!hasCharacters) return true;  // a room without characters has no current one
+  if (!scene->CurCharacterItem || !character)
+    return NotFit(e, place, "CurCharacterItem", "the current scene has no current character");
+  const Grid& floor = scene->TerrainMap;
+  if (floor.Rows == 0 || floor.Cols == 0) return true;
+  const Cell cell = PointToCell(*scene, character->X, character->Y);
+  if (floor.Inside(cell.Row, cell.Col) && floor.Walkable(cell.Row, cell.Col)) return true;
+  return NotFit(e, place, "CurCharacterItem",
+                "the current character " + character->Name + " stands off the room's floor, at " +
+                    std::to_string(cell.Row) + "," + std::to_string(cell.Col));
+}
+
 }  // namespace
 
 int LoadGame(Engine& e, std::string_view playerName) {
@@ -90,6 +117,7 @@ int LoadGame(Engine& e, std::string_view playerName) {
   ResetMinigames(e);
   for (bool (*read)(Engine&) : kEntryReaders)
     if (!read(e)) return 2;
+  if (!WorldFits(e)) return 2;
 
   RestoreWalkPaths(e);
   RestoreInventoryBar(e);
@@ -110,6 +138,9 @@ int LoadGame(Engine& e, std::string_view playerName) {
   }
   if (e.DialogWindow && e.DialogManager)
     e.DialogWindow->Visible = e.DialogManager->DialogWindowVisible;
+  // The window's quit button and help label live outside the rooms' saved clips: they
+  // follow the restored lock as a talk's start and end set them.
+  LockDialogs(e, e.DialogsLocked);
   // No advert is coming for the advert tasks the game was saved waiting on.
   SettleAdvertsAfterLoad(e);
   SceneTakesPointer(e, false);

@@ -20,6 +20,4 @@ void AbortLoadAndExit(Engine& e);
 // Asks every scene to refresh its graph rectangles; -2 at once after a fatal error.
 int UpdateGraphRects(Engine& e);
 
-inline constexpr const char* kAbortedSlotFile = "slot1.aborted.txt";
-
 }  // namespace eng

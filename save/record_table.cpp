@@ -109,6 +109,14 @@ bool ReadFieldFailed(Engine& e, const SavedValue& v, const char* field, std::str
   return NotFit(e, place, field, "a line of the wrong kind: " + std::string(line));
 }
 
+bool HoldsLoneLineBreak(std::string_view line) {
+  return !FindSeparator(line, kLineEnds).empty();
+}
+
+bool LoneLineBreakRefused(Engine& e, const char* field, const RecordPlace& place) {
+  return NotFit(e, place, field, "its text holds a line break, which no save writes");
+}
+
 std::vector<std::string_view> RecordLines(std::string_view text) {
   std::vector<std::string_view> lines;
   const std::string_view end = Engine::LineSeparator;

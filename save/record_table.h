@@ -8,6 +8,7 @@
 // written out by hand for the fields whose C++ form is not the saved one.
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <span>
 #include <string>
@@ -181,9 +182,15 @@ bool ReadRecord(Engine& e, std::span<const RecordField<R>> table, std::string_vi
 bool ReadFieldFailed(Engine& e, const SavedValue& v, const char* field, std::string_view line,
                      const RecordPlace& place);
 
+// A line break that is not the line's end: the save refuses such a text, so no save of the
+// game holds one, and a game that took it in could never be saved again.
+bool HoldsLoneLineBreak(std::string_view line);
+bool LoneLineBreakRefused(Engine& e, const char* field, const RecordPlace& place);
+
 template <class R>
 bool ReadFieldLine(Engine& e, const RecordField<R>& f, std::string_view line, R& r,
                    const RecordPlace& place) {
+  if (HoldsLoneLineBreak(line)) return LoneLineBreakRefused(e, f.Name, place);
   const SavedValue v = StringToValue(e, line);
   if (!v.IsBadRef() && f.Set(e, v, r)) return true;
   return ReadFieldFailed(e, v, f.Name, line, place);
@@ -236,6 +243,11 @@ bool LoadRecordList(Engine& e, const char* entry, std::span<const RecordField<R>
     return NotFit(
         e, entry, "",
         std::to_string(pieces.size()) + " records for " + std::to_string(count) + " objects");
+  // A save writes every object's record; an older build's may lack the last ones, but no
+  // save holds none at all.
+  if (count > 0 && std::all_of(pieces.begin(), pieces.end(),
+                               [](std::string_view piece) { return piece.empty(); }))
+    return NotFit(e, entry, "", "no record for the game's " + std::to_string(count) + " objects");
   for (size_t k = 0; k < pieces.size(); ++k) {
     if (pieces[k].empty()) continue;
     const int position = static_cast<int>(k) + 1;

@@ -2,7 +2,9 @@
 
 #include "engine/engine.h"
 #include "engine/logger.h"
+#include "runtime/services.h"
 #include "save/storage.h"
+#include "save/stored_text.h"
 
 namespace eng {
 namespace {
@@ -98,13 +100,38 @@ bool HoldsSavedGame(Engine& e, std::string_view slot) {
 }
 
 void DetectSavedGames(Engine& e) {
-  e.SlotBuffer = ReadSlotFile(e);
+  std::string damage;
+  e.SlotBuffer = ReadFile(e, e.PlayerFolder, kSlotFile, &damage);
   if (HoldsSavedGame(e, e.SlotBuffer)) {
     Log(e, "Hay un juego grabado");
     e.nSavedGames = 1;
-  } else {
-    Log(e, "No hay juegos grabados");
+    return;
   }
+  Log(e, "No hay juegos grabados");
+  if (damage.empty() && e.SlotBuffer.empty()) return;
+  // The first save of the new game would write over the bytes: they go aside first.
+  e.SavedGameUnreadable = true;
+  const std::string why = damage.empty() ? "its text is no saved game" : damage;
+  if (KeepSlotAside(e, "the saved game cannot be read (" + why + ")"))
+    WriteFile(e, e.PlayerFolder, kSlotFile, "");
+  e.SlotBuffer.clear();
+}
+
+bool KeepSlotAside(Engine& e, std::string_view why) {
+  if (!e.LocalStorageEnabled) return false;
+  rt::Storage& storage = e.Player.GetStorage();
+  const std::string slot = StoredPath(e.PlayerFolder, kSlotFile);
+  const std::string aside = StoredPath(e.PlayerFolder, kAbortedSlotFile);
+  const std::optional<std::string> bytes = storage.Read(slot);
+  if (!bytes || bytes->empty() || *bytes == EncodeStoredText("")) return true;
+  if (!storage.Write(aside, *bytes)) {
+    Log(e, "CRITICAL ERROR: " + std::string(why) + "; it could not be kept in " + aside +
+               ", and the slot is left as it is");
+    return false;
+  }
+  e.SlotKeptAside = true;
+  Log(e, "WARNING: " + std::string(why) + "; it is kept in " + aside);
+  return true;
 }
 
 void GlobalSaveFinishGame(Engine& e) {

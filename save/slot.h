@@ -14,6 +14,8 @@ namespace eng {
 struct Engine;
 
 inline constexpr const char* kSlotFile = "slot1.txt";
+// Where a slot that this build cannot read or continue is kept, the latest one.
+inline constexpr const char* kAbortedSlotFile = "slot1.aborted.txt";
 
 // Appends an entry to `SlotBuffer`. An entry whose name or text holds a mark would break
 // the framing: it is refused with a CRITICAL ERROR line, and false returned. The folder
@@ -46,8 +48,14 @@ std::string ReadSlotFile(Engine& e);
 // Whether a slot text is a saved game: not empty and framed by entry marks. A text that
 // is neither empty nor framed is logged and counts as none (the file is kept).
 bool HoldsSavedGame(Engine& e, std::string_view slot);
-// The start-up check: `nSavedGames` is 1 when the stored slot holds a saved game.
+// The start-up check: `nSavedGames` is 1 when the stored slot holds a saved game. A slot
+// that is there but cannot be read (damaged bytes, or a text that is no saved game) is kept
+// aside and emptied, before anything could write over it, and `SavedGameUnreadable` set.
 void DetectSavedGames(Engine& e);
+// Copies the slot file's bytes, as they are, to `kAbortedSlotFile` beside it and sets
+// `SlotKeptAside` (logged with `why`). Whether the slot may now be emptied without losing
+// anything: its bytes are kept, or it held none; false when they could not be kept.
+bool KeepSlotAside(Engine& e, std::string_view why);
 // Empty the slot (a stream of the empty text), keeping the file, its folder and the
 // version file: once the game is won, and from the title (which also forgets the save).
 void GlobalSaveFinishGame(Engine& e);

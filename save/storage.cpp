@@ -66,7 +66,9 @@ bool WriteFile(Engine& e, std::string_view folder, std::string_view name, std::s
   return e.Player.GetStorage().Write(path, stored);
 }
 
-std::string ReadFile(Engine& e, std::string_view folder, std::string_view name) {
+std::string ReadFile(Engine& e, std::string_view folder, std::string_view name,
+                     std::string* damage) {
+  if (damage) damage->clear();
   if (!e.LocalStorageEnabled) return {};
   const std::string path = StoredPath(folder, name);
   std::optional<std::string> bytes = e.Player.GetStorage().Read(path);
@@ -80,6 +82,7 @@ std::string ReadFile(Engine& e, std::string_view folder, std::string_view name) 
   }
   if (!stored.Damage.empty()) {
     Log(e, "WARNING: stored file " + path + " is damaged (" + stored.Damage + "); read as empty");
+    if (damage) *damage = stored.Damage;
     return {};
   }
   return std::move(stored.Text);

@@ -23,8 +23,10 @@ std::string StoredPath(std::string_view folder, std::string_view name);
 // while storage is off.
 bool WriteFile(Engine& e, std::string_view folder, std::string_view name, std::string_view text);
 // The file's text; "" when storage is off, the file is missing or it is damaged (logged;
-// the file stays until the next good write).
-std::string ReadFile(Engine& e, std::string_view folder, std::string_view name);
+// the file stays until the next good write). With `damage`, why a file that is there could
+// not be read ("" when it could).
+std::string ReadFile(Engine& e, std::string_view folder, std::string_view name,
+                     std::string* damage = nullptr);
 
 // Writes the log buffers to "log.txt" (the previous run's log kept in "log_2.txt") while
 // the app shell's log-saving switch is on.

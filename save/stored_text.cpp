@@ -168,7 +168,7 @@ bool Inflate(std::string_view stored, RawBytes& out, size_t& size, std::string& 
         result = inflate(&z, Z_FINISH);
         if (result == Z_STREAM_END && z.avail_out == 1) break;
         inflateEnd(&z);
-        return damage = "inflates past 64 MiB", false;
+        return damage = "inflates past " + std::to_string(kMaxInflatedBytes >> 20) + " MiB", false;
       }
       out.Grow(z.total_out, std::min(kMaxInflatedBytes, out.Capacity() * 2));
     }
@@ -274,20 +274,28 @@ std::string EncodeStoredText(std::string_view text, int level) {
 StoredText DecodeStoredText(std::string_view stored) {
   StoredText result;
   if (stored.size() > kMaxStoredBytes) {
-    result.Damage = "over 16 MiB stored";
+    result.Damage = "over " + std::to_string(kMaxStoredBytes) + " bytes stored";
     return result;
   }
   RawBytes inflated(std::min(kMaxInflatedBytes, std::max<size_t>(4096, stored.size() * 4)));
   size_t size = 0;
   if (!Inflate(stored, inflated, size, result.Damage)) return result;
-  // One pass: each sequence's units, unshifted by the key, joined back into UTF-8 (at most
-  // three bytes for each byte read).
+  // One pass: each sequence's units, unshifted by the key, joined back into UTF-8. A save
+  // comes out about as long as it went in; only a text of unusual units grows, up to three
+  // bytes for each byte read, so the buffer grows as it fills rather than being made three
+  // times the size at once.
   const std::string_view bytes(inflated.Data(), size);
-  RawBytes out(size * 3 + 8);
+  RawBytes out(size + size / 8 + 16);
   char* p = out.Data();
   KeyCycle key;
   uint32_t high = 0;
   for (size_t i = 0; i < bytes.size();) {
+    // Room for the longest step: two units of three bytes each.
+    if (static_cast<size_t>(out.Data() + out.Capacity() - p) < 8) {
+      const size_t used = static_cast<size_t>(p - out.Data());
+      out.Grow(used, out.Capacity() * 2);
+      p = out.Data() + used;
+    }
     const unsigned char b = static_cast<unsigned char>(bytes[i]);
     if (b < 0x80 && !high) {
       const char16_t u = static_cast<char16_t>(b - key.Next());

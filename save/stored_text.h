@@ -17,9 +17,13 @@ namespace eng {
 inline constexpr char16_t kScramblerKey[5] = {0x0002, 0x0003, 0x0001, 0x0003, 0x0002};
 // The compression level of our writer; any level reads back alike.
 inline constexpr int kStoredLevel = 1;
-// Past these sizes a file is taken for damaged, and no text that big is written.
-inline constexpr size_t kMaxStoredBytes = size_t{16} << 20;
-inline constexpr size_t kMaxInflatedBytes = size_t{64} << 20;
+// Past these sizes a file is taken for damaged, and no text that big is written. The
+// whole game's largest save inflates to a small part of the cap, so a file that inflates
+// past it is damage, found before it costs much memory; deflate never grows a text by more
+// than a few bytes in a thousand, so a stored file past the second cap cannot fit the
+// first.
+inline constexpr size_t kMaxInflatedBytes = size_t{8} << 20;
+inline constexpr size_t kMaxStoredBytes = kMaxInflatedBytes + (kMaxInflatedBytes >> 6);
 
 // Unit i is shifted by key character (i + 4) mod 5: unit 0 by the fifth, unit 1 by the
 // first. Both wrap modulo 2^16.

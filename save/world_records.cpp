@@ -205,10 +205,18 @@ bool RestoreCharacter(Engine& e, Mc& character, const RecordPlace& place) {
                   std::to_string(character.fPath2.size()) + " y values for " +
                       std::to_string(points) + " x values");
   // A walk counts down from the path's last point to -1 once it is over.
-  if (character.curWalking < -1 || (character.curWalking > 0 && character.curWalking >= points))
+  const bool pointOfThePath =
+      character.curWalking >= -1 && (character.curWalking <= 0 || character.curWalking < points);
+  if (pointOfThePath) return true;
+  if (character.swWalking)
     return NotFit(e, place, "curWalking",
                   std::to_string(character.curWalking) + " is no point of a path of " +
                       std::to_string(points));
+  // Builds before the engine's stop of every walk ended walks fully saved a stopped walk's
+  // index: an idle character walks nowhere, so the index reads as idle.
+  Log(e, "WARNING: " + PlaceName(place) + " curWalking " + std::to_string(character.curWalking) +
+             " of an idle character is read as idle");
+  character.curWalking = -1;
   return true;
 }
 

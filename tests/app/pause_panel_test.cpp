@@ -3,6 +3,7 @@
 // the music dialog and the panel's languages.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -299,6 +300,97 @@ TEST(Panel, SaveAndExitSavesAtTheAuthoredRateAndCloses) {
   p.run.Frames(3);
   EXPECT_TRUE(p.run.player.GetSystem().ExitRequested());
   EXPECT_EQ(p.run.player.GetSystem().ExitCode(), 0);
+  EXPECT_TRUE(p.run.Stored("Player1/slot1.txt"));
+}
+
+// A save that cannot be written (a full disk, a folder that refuses writes) says so in the
+// panel, keeps the previous save and stays in the panel; the next exit or save and exit then
+// closes the app without trying again, and a second save tries again.
+struct FailedSaveCase {
+  const char* Name;
+  const char* First;  // the button whose save cannot be written
+  const char* Then;   // the button tapped after it, writes working again
+  bool Closes;        // the second tap closes the app at once
+};
+void PrintTo(const FailedSaveCase& c, std::ostream* os) {
+  *os << c.Name;
+}
+struct FailedSave : ::testing::TestWithParam<FailedSaveCase> {};
+
+TEST_P(FailedSave, SaysSoKeepsThePreviousSaveAndTheNextExitCloses) {
+  const FailedSaveCase& c = GetParam();
+  rt::MemoryStorage storage;
+  AppRun::Options o;
+  o.Storage = &storage;
+  Panel p(o);
+  ASSERT_TRUE(p.Paused());
+  p.Click("mcSave");
+  p.run.Frames(4);
+  const std::optional<std::string> previous = p.run.Stored("Player1/slot1.txt");
+  ASSERT_TRUE(previous);
+  ASSERT_TRUE(p.run.RunUntil([&p] { return p.E().GameState == eng::Engine::GAME_PLAYING; }, 10));
+  p.run.Press("mcSetupGame");
+  p.run.Frames(5);
+  ASSERT_TRUE(p.run.Node("mcExit")->MouseEnabled);
+  EXPECT_FALSE(p.Shows("mcSaveFailed"));
+
+  storage.SetFailWrites(true);
+  p.Click(c.First);
+  p.run.Frames(4);
+  storage.SetFailWrites(false);
+  rt::System& system = p.run.player.GetSystem();
+  EXPECT_FALSE(system.ExitRequested());
+  EXPECT_EQ(p.E().GameState, eng::Engine::GAME_PAUSED);
+  EXPECT_TRUE(p.Shows("mcSaveFailed"));
+  EXPECT_TRUE(p.Shows("mcContinue"));
+  EXPECT_FALSE(p.Shows("mcSaving"));
+  EXPECT_EQ(p.run.Stored("Player1/slot1.txt"), previous);
+
+  p.Click(c.Then);
+  EXPECT_EQ(system.ExitRequested(), c.Closes);
+  p.run.Frames(4);
+  if (c.Closes) {
+    EXPECT_EQ(system.ExitCode(), 0);
+    EXPECT_EQ(p.run.Stored("Player1/slot1.txt"), previous);
+  } else {
+    EXPECT_FALSE(system.ExitRequested());
+    EXPECT_NE(p.run.Stored("Player1/slot1.txt"), previous);
+    EXPECT_FALSE(p.E().SaveFailed);
+    EXPECT_EQ(p.E().GameState, eng::Engine::GAME_PLAYING);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panel, FailedSave,
+    ::testing::Values(FailedSaveCase{"save_then_exit", "mcSave", "mcExit", true},
+                      FailedSaveCase{"exit_then_exit", "mcExit", "mcExit", true},
+                      FailedSaveCase{"save_and_exit_then_save_and_exit", "mcSaveExit", "mcSaveExit",
+                                     true},
+                      FailedSaveCase{"save_then_save_again", "mcSave", "mcSave", false}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// A new pause after a failed save offers the save again, without the line.
+TEST(Panel, APauseAfterAFailedSaveTriesAgain) {
+  rt::MemoryStorage storage;
+  AppRun::Options o;
+  o.Storage = &storage;
+  Panel p(o);
+  ASSERT_TRUE(p.Paused());
+  storage.SetFailWrites(true);
+  p.Click("mcSave");
+  p.run.Frames(4);
+  storage.SetFailWrites(false);
+  ASSERT_TRUE(p.Shows("mcSaveFailed"));
+  p.Click("mcContinue");
+  ASSERT_TRUE(p.run.RunUntil([&p] { return p.E().GameState == eng::Engine::GAME_PLAYING; }, 10));
+  p.run.Press("mcSetupGame");
+  p.run.Frames(5);
+  EXPECT_FALSE(p.Shows("mcSaveFailed"));
+  EXPECT_FALSE(p.E().SaveFailed);
+  p.Click("mcExit");
+  EXPECT_FALSE(p.run.player.GetSystem().ExitRequested());
+  p.run.Frames(4);
+  EXPECT_TRUE(p.run.player.GetSystem().ExitRequested());
   EXPECT_TRUE(p.run.Stored("Player1/slot1.txt"));
 }
 

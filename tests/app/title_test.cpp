@@ -106,7 +106,9 @@ TEST_F(Title, AContinuedGameGetsTheKeypadTextBackAsTheKeypadKeepsIt) {
 
 struct IncompatibleCase {
   const char* Name;
-  const char* Version;  // the version file's text; nullptr: no file
+  const char* Version;                    // the version file's text; nullptr: no file
+  const char* Logged;                     // the reason the log gives
+  const char* RawVersionBytes = nullptr;  // instead, the version file's bytes as they are
 };
 void PrintTo(const IncompatibleCase& c, std::ostream* os) {
   *os << c.Name;
@@ -114,29 +116,47 @@ void PrintTo(const IncompatibleCase& c, std::ostream* os) {
 
 struct Incompatible : Title, ::testing::WithParamInterface<IncompatibleCase> {};
 
-TEST_P(Incompatible, TheSaveIsNotLoadedAndTheButtonStartsAnew) {
+// The page refuses the save, but keeps its bytes aside before its button empties the slot,
+// logs why, and says that the saved game was kept aside.
+TEST_P(Incompatible, TheSaveIsNotLoadedButKeptAsideAndTheButtonStartsAnew) {
   run.StoreSave(GetParam().Version);
+  if (GetParam().RawVersionBytes)
+    run.player.GetStorage().Write(std::string(test::kGameFolder) + "/game_version.txt",
+                                  GetParam().RawVersionBytes);
   Open();
   EXPECT_EQ(E().nSavedGames, 1);
+  EXPECT_FALSE(Shows("mcTextoPartidaIlegible"));
+  EXPECT_FALSE(Shows("mcTextoGuardadaAparte"));
   Click("btnMainJugar");
   EXPECT_EQ(run.Page(), "Incompatible");
   EXPECT_FALSE(E().ContinueGame);
   EXPECT_TRUE(SaveKept());
+  EXPECT_TRUE(Shows("mcTextoGuardadaAparte"));
+  EXPECT_TRUE(run.LoggedStart(std::string("WARNING: the saved game is not continued: ") +
+                              GetParam().Logged))
+      << GetParam().Logged;
+  EXPECT_EQ(run.Stored(std::string("Player1/") + eng::kAbortedSlotFile), test::kFakeSlot);
   Click("btnMainContinuar");
   EXPECT_EQ(run.Page(), "Instructions");
   EXPECT_FALSE(SaveKept());
+  EXPECT_EQ(run.Stored(std::string("Player1/") + eng::kAbortedSlotFile), test::kFakeSlot);
   EXPECT_EQ(E().nSavedGames, 0);
   EXPECT_FALSE(E().ContinueGame);
   EXPECT_FALSE(run.player.GetSystem().ExitRequested());
 }
 
-INSTANTIATE_TEST_SUITE_P(Title, Incompatible,
-                         ::testing::Values(IncompatibleCase{"AnotherVersion", "6"},
-                                           IncompatibleCase{"AnEmptyVersionFile", ""},
-                                           IncompatibleCase{"NoVersionFile", nullptr}),
-                         [](const ::testing::TestParamInfo<IncompatibleCase>& info) {
-                           return info.param.Name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Title, Incompatible,
+    ::testing::Values(
+        IncompatibleCase{"AnotherVersion", "6", "the saved game is version 6's, this is version 7"},
+        IncompatibleCase{"AnEmptyVersionFile", "", "the version file game_version.txt is missing"},
+        IncompatibleCase{"NoVersionFile", nullptr, "the version file game_version.txt is missing"},
+        IncompatibleCase{"ADamagedVersionFile", nullptr,
+                         "the version file game_version.txt is missing", "not a stored file"},
+        IncompatibleCase{"AVersionFileWithoutANumber", "siete",
+                         "the version file game_version.txt holds no version "
+                         "number"}),
+    [](const ::testing::TestParamInfo<IncompatibleCase>& info) { return info.param.Name; });
 
 TEST_F(Title, ANewGameAsksFirstAndErasesTheSaveOnlyOnYes) {
   run.StoreSave("7");
@@ -173,12 +193,39 @@ TEST_F(Title, AFailedLoadKeepsTheSlotAsideAndTheIncompatiblePageClosesTheApp) {
   EXPECT_TRUE(run.app->Main.RootVar("LoadAborted").AsBool());
   EXPECT_TRUE(run.Logged("Entra a : AbortLoadAndExit!!!!!!"));
   EXPECT_EQ(run.Stored(std::string("Player1/") + eng::kAbortedSlotFile), test::kFakeSlot);
+  EXPECT_TRUE(Shows("mcTextoGuardadaAparte"));
   EXPECT_FALSE(SaveKept());
   EXPECT_NE(E().GameState, eng::Engine::GAME_PLAYING);
   Click("btnMainContinuar");
   EXPECT_TRUE(run.player.GetSystem().ExitRequested());
   EXPECT_EQ(run.player.GetSystem().ExitCode(), 0);
   EXPECT_NE(run.Page(), "Instructions");
+}
+
+// A slot whose bytes cannot be read: the title offers a new game as on a first run and says
+// that the saved game could not be read and was kept aside, where the new game's saves
+// never reach it.
+TEST_F(Title, AnUnreadableSlotIsKeptAsideAndTheMenuSaysSo) {
+  const std::string slot = std::string(test::kGameFolder) + "/Player1/slot1.txt";
+  const std::string damaged = eng::EncodeStoredText(test::kFakeSlot).substr(0, 12);
+  storage.Write(slot, damaged);
+  Open();
+  EXPECT_EQ(E().nSavedGames, 0);
+  EXPECT_TRUE(Shows("mcTextoPartidaIlegible"));
+  EXPECT_TRUE(Shows("mcTextoGuardadaAparte"));
+  EXPECT_TRUE(Shows("mcTextoBotonJugar"));
+  EXPECT_FALSE(Shows("btnMainNuevoJuego"));
+  const std::string aside = std::string(test::kGameFolder) + "/Player1/" + eng::kAbortedSlotFile;
+  EXPECT_EQ(storage.Read(aside), damaged);
+  EXPECT_TRUE(run.LoggedStart("WARNING: the saved game cannot be read ("));
+  Click("btnMainJugar");
+  Click("btnMainContinuar");
+  ASSERT_TRUE(run.Playing());
+  run.Frames(5);
+  eng::PauseGame(E());
+  ASSERT_EQ(eng::SaveGame(E(), eng::Engine::PlayerName), eng::kSaved);
+  EXPECT_TRUE(SaveKept());
+  EXPECT_EQ(storage.Read(aside), damaged);
 }
 
 TEST_F(Title, TheLanguagePageOffersSpanishEnglishAndTheOthersAndAppliesAChoice) {

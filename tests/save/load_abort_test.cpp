@@ -69,7 +69,9 @@ TEST_P(LoadAbort, TheSaveTakesTheAbortRoad) {
   EXPECT_TRUE(g.Logged("Entra a : AbortLoadAndExit!!!!!!"));
   EXPECT_TRUE(g.main.RootVar("LoadAborted").AsBool());
   EXPECT_TRUE(g.e.GameOver);
-  EXPECT_TRUE(storage.Read(kAsideSlot) == stored) << "the copy beside the slot";
+  // An empty slot holds nothing to keep.
+  EXPECT_TRUE(storage.Read(kAsideSlot) == (edited.empty() ? std::nullopt : std::optional(stored)))
+      << "the copy beside the slot";
   EXPECT_TRUE(ReadSlotFile(g.e).empty()) << "the slot";
   EXPECT_EQ(g.root->CurrentLabel(), "BeginGame2");
   rt::Node* title = g.RootChild("mcPresentation");
@@ -150,7 +152,10 @@ INSTANTIATE_TEST_SUITE_P(
         AbortCase{"APreviousBlockBeyondTheBlocks", BlockAdminLine("prevBlock", "N%-2"),
                   "CRITICAL ERROR: saved game does not fit: BlockAdmin.txt prevBlock"},
         AbortCase{
-            "AWalkPointBeyondThePath", CharacterLine("curWalking", "N%5"),
+            "AWalkPointBeyondThePath",
+            [](const std::string& s) {
+              return CharacterLine("curWalking", "N%5")(CharacterLine("swWalking", "B%t")(s));
+            },
             "CRITICAL ERROR: saved game does not fit: MovieCharacters.txt record 1 curWalking"},
         AbortCase{"AHalfNumberForAnIndex", InventoryLine("BoxDragged", "N%1.5"),
                   "CRITICAL ERROR: saved game does not fit: Inventario.txt BoxDragged"},
@@ -158,6 +163,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "CRITICAL ERROR: saved game does not fit: MovieCharacters.txt record 1 CurItem"},
         AbortCase{"ALineOfTheWrongKind", EngineLine("GameFrameRate", "S%fast"),
                   "CRITICAL ERROR: saved game does not fit: Engine.txt GameFrameRate"},
+        // What the save refuses, the load refuses: a line break inside a text.
+        AbortCase{"ALoneCarriageReturnInAText", EngineLine("TextoIngresoCodigo", "S%12\r34"),
+                  "CRITICAL ERROR: saved game does not fit: Engine.txt TextoIngresoCodigo: its "
+                  "text holds a line break"},
+        AbortCase{"ALoneLineFeedInAListText", ItemLine("Messages", "A%U&#S&Mesa\nfirme"),
+                  "CRITICAL ERROR: saved game does not fit: Items.txt record 1 Messages: its text "
+                  "holds a line break"},
+        AbortCase{"ALoneCarriageReturnInAClipProperty",
+                  Entry("scene_1_dynvar.txt", "SCENE@Nota%S%a\rb|\r\n"),
+                  "CRITICAL ERROR: saved game does not fit: scene_1_dynvar.txt SCENE: a property "
+                  "holds a line break"},
         AbortCase{"TooFewTerrainLines", Entry("terrain.txt", "1,-1"),
                   "CRITICAL ERROR: saved game does not fit: terrain.txt"},
         // The shapes of the entries.
@@ -204,6 +220,32 @@ INSTANTIATE_TEST_SUITE_P(
                   "CRITICAL ERROR: saved game does not fit: mask.txt"},
         AbortCase{"NotesWithoutTheirFlag", Entry("xFiles.txt", "notas"),
                   "CRITICAL ERROR: saved game does not fit: xFiles.txt"},
+        // Records that each read but leave no world to play in.
+        AbortCase{"NoItemRecordAtAll", Entry("Items.txt", ""),
+                  "CRITICAL ERROR: saved game does not fit: Items.txt: no record for the game's"},
+        AbortCase{"NoCharacterRecordAtAll", Entry("MovieCharacters.txt", ""),
+                  "CRITICAL ERROR: saved game does not fit: MovieCharacters.txt: no record"},
+        AbortCase{"NoSceneRecordAtAll", Entry("Scenes.txt", ""),
+                  "CRITICAL ERROR: saved game does not fit: Scenes.txt: no record"},
+        AbortCase{"NoCurrentScene", EngineLine("curScene", "U%"),
+                  "CRITICAL ERROR: saved game does not fit: Engine.txt curScene: the saved game "
+                  "has no current scene"},
+        AbortCase{"NoCurrentCharacter",
+                  [](const std::string& s) {
+                    return SceneLine("Personaje", "U%")(SceneLine("CurCharacterItem", "U%")(s));
+                  },
+                  "CRITICAL ERROR: saved game does not fit: Scenes.txt record 1 CurCharacterItem: "
+                  "the current scene has no current character"},
+        AbortCase{"ACharacterOffTheFloor",
+                  EntryEdit("scene_1.txt",
+                            [](std::string t) {
+                              const size_t line = t.find("%mcEstudiante%");
+                              size_t at = line;
+                              for (int k = 0; k < 8; ++k) at = t.find('$', at + 1);
+                              return t.replace(at + 1, t.find('$', at + 1) - at - 1, "-900");
+                            }),
+                  "CRITICAL ERROR: saved game does not fit: Scenes.txt record 1 CurCharacterItem: "
+                  "the current character mcEstudiante stands off the room's floor"},
         // A slot cut short, or one that is no saved game at all.
         AbortCase{"ASlotCutShort", [](const std::string& s) { return s.substr(0, s.size() / 3); },
                   "CRITICAL ERROR: "},

@@ -16,6 +16,8 @@
 #include "save/flow_records.h"
 #include "save/stage_lists.h"
 #include "save/stored_text.h"
+#include "save/world_records.h"
+#include "scene/movie_character.h"
 #include "tests/save/golden.h"
 #include "tests/save/save_room_fixture.h"
 #include "tests/save/slot_edit.h"
@@ -170,6 +172,18 @@ INSTANTIATE_TEST_SUITE_P(
                  [](SaveRoomGame& g, Workshop&) {
                    EXPECT_EQ(g.Timer()->TimerCounter, 12);
                    EXPECT_EQ(g.Timer()->TimerFrameCounter, 7);
+                 }},
+        // An idle character's walk index left by an earlier build's stop of a walk.
+        EdgeCase{"AnIdleCharactersStaleWalkIndexReadsAsIdle",
+                 [](const std::string& s) {
+                   return WithSlotLine(s, "MovieCharacters.txt", MovieCharacterFields(),
+                                       "curWalking", "N%12", 1);
+                 },
+                 [](SaveRoomGame& g, Workshop&) {
+                   EXPECT_EQ(g.e.MovieCharacters[1]->curWalking, -1);
+                   EXPECT_TRUE(
+                       g.LoggedStart("WARNING: MovieCharacters.txt record 1 curWalking 12 "
+                                     "of an idle character is read as idle"));
                  }},
         EdgeCase{"HiddenNotesKeepTheirText",
                  [](const std::string& s) { return WithEntry(s, "xFiles.txt", "abc#@&0"); },

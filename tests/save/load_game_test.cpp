@@ -11,6 +11,7 @@
 
 #include "engine/actions.h"
 #include "engine/dynamic_vars.h"
+#include "engine/menus.h"
 #include "flow/scheduler.h"
 #include "save/engine_records.h"
 #include "save/slot.h"
@@ -18,6 +19,8 @@
 #include "tests/save/golden.h"
 #include "tests/save/save_room_fixture.h"
 #include "tests/save/slot_edit.h"
+#include "ui/block_admin.h"
+#include "ui/inventario.h"
 
 namespace eng::test {
 namespace {
@@ -174,6 +177,42 @@ TEST(LoadGame, AnAdvertTaskSavedWaitingFinishesAfterTheLoad) {
   g.Frames(30);
   EXPECT_EQ(g.e.GameState, Engine::GAME_PLAYING);
   EXPECT_TRUE(HasAction(g.e, "ANUNCIO_VISTO"));
+}
+
+// What lives outside the rooms' clips comes back as it was saved, not as a fresh world shows
+// it: the inventory bar hidden (on the map, in the opening) stays hidden, and a locked talk
+// shows neither the quit button nor the help label, which would do nothing.
+TEST(LoadGame, TheBarAndTheTalksControlsComeBackAsSaved) {
+  struct Case {
+    const char* Name;
+    bool BarShown;
+    bool TalkLocked;
+  } cases[] = {{"bar hidden, talk locked", false, true}, {"bar shown, talk open", true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    rt::MemoryStorage storage;
+    {
+      SaveRoomGame g(&storage);
+      ASSERT_TRUE(g.Play());
+      ShowInventory(g.e, c.BarShown);
+      LockDialogs(g.e, c.TalkLocked);
+      g.e.DialogWindow->Visible = g.e.DialogManager->DialogWindowVisible = true;
+      PauseGame(g.e);
+      ASSERT_EQ(SaveGame(g.e, Engine::PlayerName), kSaved);
+    }
+    SaveRoomGame g(&storage);
+    g.PlayUntilLoaded();
+    ASSERT_FALSE(g.e.GameOver);
+    EXPECT_EQ(g.e.Inventory->Visible, c.BarShown);
+    EXPECT_EQ(g.RootChild("mcFondoInventario")->Visible, c.BarShown);
+    EXPECT_EQ(g.RootChild("mcBox1")->Visible, c.BarShown);
+    rt::Node* window = g.RootChild("mcDialogWindow");
+    EXPECT_TRUE(window->Visible);
+    EXPECT_EQ(window->ChildByName("btnQuitDialogSpanish")->Visible, !c.TalkLocked);
+    EXPECT_EQ(window->ChildByName("mcDialogHelp")->Visible, !c.TalkLocked);
+    EXPECT_FALSE(window->ChildByName("btnQuitDialogEnglish")->Visible);
+    EXPECT_EQ(g.e.DialogsLocked, c.TalkLocked);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "save/stored_text.h"
 #include "tests/save/save_fixture.h"
 
@@ -48,45 +50,65 @@ TEST(Slot, AnEntryHoldingAMarkIsRefused) {
   }
 }
 
-TEST(SavedGameCheck, FindsAFramedSlotOnly) {
+// What the start-up check finds in the slot file. A slot that is there but cannot be read
+// (bytes that are no stored file, or a text that is no saved game) is kept aside as it is,
+// then emptied, so the first save of a new game cannot write over it, and the title is told.
+TEST(SavedGameCheck, FindsAFramedSlotAndKeepsAnUnreadableOneAside) {
   struct Case {
     const char* what;
-    const char* stored;  // the slot's text; null for no slot file
+    std::optional<std::string> stored;  // the slot file's bytes; none for no file
     int saved;
     const char* logged;
+    bool unreadable;
   } cases[] = {
-      {"no slot file", nullptr, 0, "No hay juegos grabados"},
-      {"an emptied slot", "", 0, "No hay juegos grabados"},
-      {"two entries", "_$#|_A_$|#_x_$#|_B_$|#__$#|_", 1, "Hay un juego grabado"},
-      {"no entries yet", "_$#|_", 1, "Hay un juego grabado"},
-      {"not framed", "A_$|#_x", 0, "No hay juegos grabados"},
-      {"no final mark", "_$#|_A_$|#_x", 0, "No hay juegos grabados"},
+      {"no slot file", std::nullopt, 0, "No hay juegos grabados", false},
+      {"an emptied slot", EncodeStoredText(""), 0, "No hay juegos grabados", false},
+      {"two entries", EncodeStoredText("_$#|_A_$|#_x_$#|_B_$|#__$#|_"), 1, "Hay un juego grabado",
+       false},
+      {"no entries yet", EncodeStoredText("_$#|_"), 1, "Hay un juego grabado", false},
+      {"not framed", EncodeStoredText("A_$|#_x"), 0,
+       "WARNING: the saved game cannot be read (its text is no saved game); it is kept in "
+       "zandro_vexa_game/Player1/slot1.aborted.txt",
+       true},
+      {"no final mark", EncodeStoredText("_$#|_A_$|#_x"), 0,
+       "WARNING: the saved game cannot be read (its text is no saved game); it is kept in", true},
+      {"bytes that are no stored file", "_$#|_A_$|#_x_$#|_", 0,
+       "WARNING: the saved game cannot be read (bad zlib header); it is kept in", true},
   };
   for (const Case& c : cases) {
     SaveWorld s;
     const std::string path = "zandro_vexa_game/Player1/slot1.txt";
+    const std::string aside = "zandro_vexa_game/Player1/slot1.aborted.txt";
     if (c.stored) {
-      ASSERT_TRUE(s.Storage().Write(path, EncodeStoredText(c.stored)));
+      ASSERT_TRUE(s.Storage().Write(path, *c.stored));
     }
     s.Open();
     EXPECT_EQ(s.e.nSavedGames, c.saved) << c.what;
-    EXPECT_TRUE(s.w.Logged(c.logged)) << c.what;
-    const bool unframed = c.stored && *c.stored && !c.saved;
-    EXPECT_EQ(s.w.LoggedStart("WARNING: the save slot " + path + " does not begin and end"),
-              unframed)
-        << c.what;
+    EXPECT_TRUE(s.w.LoggedStart(c.logged)) << c.what;
+    EXPECT_EQ(s.e.SavedGameUnreadable, c.unreadable) << c.what;
+    EXPECT_EQ(s.e.SlotKeptAside, c.unreadable) << c.what;
+    EXPECT_EQ(s.Storage().Read(aside), c.unreadable ? c.stored : std::nullopt) << c.what;
     if (c.stored) {
-      EXPECT_EQ(s.Storage().Read(path), EncodeStoredText(c.stored)) << c.what;  // kept
+      EXPECT_EQ(s.Storage().Read(path), c.unreadable ? EncodeStoredText("") : *c.stored) << c.what;
     }
   }
 }
 
-TEST(SavedGameCheck, ADamagedSlotIsNoSavedGame) {
-  SaveWorld s;
-  ASSERT_TRUE(s.Storage().Write("zandro_vexa_game/Player1/slot1.txt", "_$#|_A_$|#_x_$#|_"));
+// A slot that cannot be kept aside stays as it is: nothing is lost, and the title still
+// says that it could not be read.
+TEST(SavedGameCheck, AnUnreadableSlotThatCannotBeKeptAsideIsLeftAsItIs) {
+  rt::MemoryStorage storage;
+  SaveWorld s(&storage);
+  const std::string path = "zandro_vexa_game/Player1/slot1.txt";
+  ASSERT_TRUE(storage.Write(path, "damaged"));
+  storage.SetFailWrites(true);
   s.Open();
+  storage.SetFailWrites(false);
   EXPECT_EQ(s.e.nSavedGames, 0);
-  EXPECT_TRUE(s.w.LoggedStart("WARNING: stored file zandro_vexa_game/Player1/slot1.txt"));
+  EXPECT_TRUE(s.e.SavedGameUnreadable);
+  EXPECT_FALSE(s.e.SlotKeptAside);
+  EXPECT_EQ(s.Storage().Read(path), "damaged");
+  EXPECT_TRUE(s.w.LoggedStart("CRITICAL ERROR: the saved game cannot be read"));
 }
 
 TEST(EmptiedSlot, KeepsTheFileItsFolderAndTheVersionAndReadsAsNoSavedGame) {

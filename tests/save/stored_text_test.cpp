@@ -121,6 +121,20 @@ TEST(StoredText, ASurrogateUnitTakesThreeBytesAndAFourByteSequenceReadsAsAPair) 
   EXPECT_EQ(decoded.Text, text);
 }
 
+// U+FFFF and its neighbours scramble into one-byte codes and come back as three bytes each:
+// the read grows its text as it goes, to well over twice the bytes it inflated.
+TEST(StoredText, ATextThatGrowsThreefoldOnReadingComesBackWhole) {
+  std::string text;
+  for (int k = 0; k < 40000; ++k) text += k % 2 ? "\xEF\xBF\xBF" : "\xEF\xBF\xBE";
+  text += "fin";
+  const std::string stored = EncodeStoredText(text);
+  ASSERT_FALSE(stored.empty());
+  EXPECT_LT(ScrambledBytes(text).size() * 2, text.size());
+  const StoredText decoded = DecodeStoredText(stored);
+  EXPECT_EQ(decoded.Damage, "");
+  EXPECT_TRUE(decoded.Text == text);
+}
+
 TEST(StoredText, DamagedFilesReadAsEmptyWithTheReason) {
   const std::string good = EncodeStoredText("Spanish;1;true;true;true;1");
   std::string badAdler = good;
@@ -148,7 +162,7 @@ TEST(StoredText, DamagedFilesReadAsEmptyWithTheReason) {
                     "a",
                     6),
        "broken UTF-16"},
-      {"over 16 MiB stored", std::string(kMaxStoredBytes + 1, 'x'), "over 16 MiB stored"},
+      {"past the stored cap", std::string(kMaxStoredBytes + 1, 'x'), "over 8519680 bytes stored"},
   };
   for (const Case& c : cases) {
     StoredText decoded = DecodeStoredText(c.stored);
@@ -157,9 +171,14 @@ TEST(StoredText, DamagedFilesReadAsEmptyWithTheReason) {
   }
 }
 
+// A small file that inflates far past anything a save reaches is refused at the cap, having
+// held little more than the cap in memory.
 TEST(StoredText, AStreamPastTheInflatedCapIsDamaged) {
+  EXPECT_EQ(kMaxInflatedBytes, size_t{8} << 20);
   const std::string huge(kMaxInflatedBytes + 1, 'a');
-  EXPECT_EQ(DecodeStoredText(CompressedAt(huge, 1)).Damage, "inflates past 64 MiB");
+  EXPECT_EQ(DecodeStoredText(CompressedAt(huge, 1)).Damage, "inflates past 8 MiB");
+  const std::string atTheCap(kMaxInflatedBytes, 'a');
+  EXPECT_EQ(DecodeStoredText(CompressedAt(atTheCap, 9)).Damage, "");
 }
 
 TEST(StoredText, AnyLevelReadsBackAlike) {

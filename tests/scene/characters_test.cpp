@@ -6,6 +6,7 @@
 #include <ostream>
 #include <set>
 
+#include "flow/neighbours.h"
 #include "scene/movie_character.h"
 #include "scene/terrain_click.h"
 #include "tests/scene/walk_fixture.h"
@@ -357,6 +358,31 @@ TEST(StopWalking, EndsAWalkAtOnceFinishesItsTaskAndStandsInTheLastMode) {
   EXPECT_NE(t->State, 1);
   EXPECT_EQ(s.mc->LastWalkMode, std::optional<std::string>("LATERAL"));
   EXPECT_EQ(s.Label(), "Stand_Lateral");
+}
+
+// The engine's stop of every walk (the flows' stop, every event check that fires into one)
+// leaves each walker as a walk that reached its end: a walk index left in a path that is
+// gone would be saved and refused by the load.
+TEST(StopWalking, TheStopOfEveryWalkLeavesWhatAFinishedWalkLeaves) {
+  Stood stopped, finished;
+  for (Stood* s : {&stopped, &finished}) {
+    s->mc->WalkTask = s->w.WalkTask(s->w.terrain);
+    ASSERT_TRUE(ProcessTerrainClick(s->w.engine, C(6, 18).X, C(6, 18).Y, s->mc));
+    s->w.Steps(2);
+  }
+  Task* stoppedTask = stopped.mc->WalkTask;
+  svc::StopCharactersWalking(stopped.w.engine);
+  finished.w.Steps(40);
+  for (Stood* s : {&stopped, &finished}) {
+    SCOPED_TRACE(s == &stopped ? "stopped" : "finished");
+    EXPECT_FALSE(s->mc->swWalking);
+    EXPECT_EQ(s->mc->curWalking, -1);
+    EXPECT_EQ(s->w.engine.nWalkingMovieCharacters, 0);
+    EXPECT_EQ(s->mc->WalkTask, nullptr);
+    EXPECT_EQ(s->mc->PathWalkTask, nullptr);
+    EXPECT_EQ(s->Label(), "Stand_Lateral");
+  }
+  EXPECT_NE(stoppedTask->State, 1);
 }
 
 TEST(StopWalking, AWalkWithoutAStepOrALastModeStandsFront) {

@@ -53,6 +53,22 @@ void AddAppSetupCommands(ScriptPlayer& script, HeadlessHost& host) {
                       ads.Dismiss();
                       return true;
                     });
+  // Test tooling: the device's storage refuses every write (a full disk), or takes them.
+  script.AddCommand("storage", [&host](const std::vector<std::string>& args, std::string& error) {
+    if (args.size() != 1 || (args[0] != "full" && args[0] != "ok"))
+      return error = "storage: full or ok", false;
+    host.GetStorage().SetFailWrites(args[0] == "full");
+    return true;
+  });
+  // The window's close button (or SIGTERM), as the desktop build reports it.
+  script.AddCommand("close",
+                    [&script, &host](const std::vector<std::string>& args, std::string& error) {
+                      if (!args.empty()) return error = "close takes no argument", false;
+                      host.GetPlayer().PostLifecycle(EventType::Exiting);
+                      script.Trace("close");
+                      script.Frame();
+                      return true;
+                    });
   script.AddCommand(
       "device lang",
       [&host](const std::vector<std::string>& args, std::string& error) {
@@ -192,9 +208,15 @@ HeadlessGame::HeadlessGame(HeadlessHost& host, ScriptPlayer& script, app::AppOpt
       },
       ScriptPlayer::When::SetUp);
   script.SetStart([this](std::string& error) { return Start(error); });
-  // The app started again over the same storage; a continue plays the saved game on, as the
-  // title's play does.
+  saveAnywhere_ = std::make_unique<SaveAnywhere>(
+      script, host, [this]() -> eng::Engine* { return game_ ? &game_->Engine : nullptr; });
+  // The app started again over the same storage, as a player starts it: only the adverts'
+  // outcome, the device and the seed outlive it, so a `start` line no longer skips the
+  // title and `hold` gives nothing again. A continue plays the saved game on, as the title's
+  // play does.
   AddRelaunchCommands(script, [this](bool continueGame, std::string& error) {
+    startScene_.reset();
+    held_.clear();
     clipTrace_.reset();
     game_.reset();
     host_.Relaunch();

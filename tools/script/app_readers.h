@@ -14,8 +14,11 @@
 //                         test start state runs; the start character there is "mcKorvo",
 //                         unless KEY is the bedroom "CUARTO_DORMITORIO", whose start
 //                         character is the game's own
-// Command:
+// Commands:
 //   advert dismiss        the advert on screen is closed, as by the player
+//   close                 the window's close button (SIGTERM arrives as the same request)
+//   storage full|ok       the device's storage refuses every write, as a full disk does, or
+//                         takes them again
 // Readings:
 //   rootvar NAME          a root variable's value ("" when the root has none)
 //   advert                the advert's state: idle, loading, ready, showing
@@ -33,6 +36,7 @@
 
 #include "app/app.h"
 #include "tools/script/clip_readers.h"
+#include "tools/script/save_anywhere.h"
 #include "tools/script/script_player.h"
 
 namespace rt {
@@ -75,6 +79,7 @@ class HeadlessGame {
   app::AppOptions options_;
   std::unique_ptr<app::App> game_;
   std::unique_ptr<ClipTrace> clipTrace_;  // goes before the game it stands in
+  std::unique_ptr<SaveAnywhere> saveAnywhere_;
   std::optional<uint64_t> seed_;
   std::optional<std::string> startScene_;
   // The set-up's `hold` objects with their counts, given once the test start flow has run.

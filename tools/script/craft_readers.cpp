@@ -20,6 +20,20 @@ void AddCraftReaders(ScriptPlayer& script, eng::Engine& engine) {
       },
       false);
   script.AddReader(
+      "craftgrid",
+      [&e](const std::string&) -> Reading {
+        const CraftingScreen* screen = FindCraftingScreen(e);
+        if (!screen) return std::nullopt;
+        std::string grid;
+        for (int slot = 1; slot <= 9; ++slot)
+          grid += (slot == 1       ? ""
+                   : slot % 3 == 1 ? "/"
+                                   : ",") +
+                  std::to_string(screen->SlotFrame(slot));
+        return grid;
+      },
+      false);
+  script.AddReader(
       "craftresult",
       [&e](const std::string&) -> Reading {
         const CraftingScreen* screen = FindCraftingScreen(e);

@@ -2,8 +2,10 @@
 //
 //   craftmode      the screen's mode: "BUILD", "MELT", or "" before it is first opened
 //   craftresult    the result shown, "FRAME/COUNT" ("-1/-1" when no recipe matches)
+//   craftgrid      the frames the nine slots show (1 for an empty slot), rows by "/" and
+//                  slots by ","
 //
-// Both fail before the screen's clip has had its first frame.
+// All fail before the screen's clip has had its first frame.
 #pragma once
 
 #include "tools/script/script_player.h"

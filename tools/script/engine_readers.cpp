@@ -72,6 +72,24 @@ void AddEngineReaders(ScriptPlayer& script, eng::Engine& e) {
         !name.empty() && std::find(e.Actions.begin(), e.Actions.end(), name) != e.Actions.end();
     return set ? "true" : "false";
   });
+  script.AddReader(
+      "actions",
+      [&e](const std::string&) -> Reading {
+        std::string names;
+        for (const std::string& a : e.Actions) names += (names.empty() ? "" : ";") + a;
+        return names;
+      },
+      false);
+  script.AddReader(
+      "dynvars",
+      [&e](const std::string&) -> Reading {
+        std::string vars;
+        for (int k = 1; k <= e.nDynamicVars && k < static_cast<int>(e.DynamicVars.size()); ++k)
+          vars += (k > 1 ? ";" : "") + e.DynamicVars[k] + "=" +
+                  (k < static_cast<int>(e.DynamicVarsValue.size()) ? e.DynamicVarsValue[k] : "");
+        return vars;
+      },
+      false);
   script.AddReader("dynvar", [&e](const std::string& name) -> Reading {
     for (int k = 1; k <= e.nDynamicVars; ++k)
       if (e.DynamicVars[k] == name) return e.DynamicVarsValue[k];

@@ -5,7 +5,9 @@
 //   gamestate             100 title, 101 playing, 102 paused
 //   loadstage             1 .. 13 while loading, 14 after
 //   action NAME           whether the action is set
+//   actions               every action set, in the list's order, joined by ";"
 //   dynvar NAME           a dynamic variable's value (fails when it does not exist)
+//   dynvars               every dynamic variable as NAME=VALUE, in the list's order, by ";"
 //   mainflow              name of the running main flow ("" when none)
 //   freeflows             names of the running free flows, joined by ";"
 //   cell CLIP             walk-grid cell "ROW,COL" under the character of that clip name, in

@@ -168,8 +168,12 @@ bool QueueArrival(eng::Engine& e, const std::vector<std::string>& args, std::str
   if (!holder) return error = "arrive: no room " + key + " with a delay item", false;
   eng::Friend* flow = eng::FindFriend(*holder, kArriveFlow);
   if (!flow) {
-    flow = eng::AddFriend(e, holder, kArriveFlow);
-    eng::AddTask(e, flow, "DUMMY", "DUMMY", "", Value(std::string()), "START");
+    // Made as a room's flow is made, but in no registry: the registries' counts are part of
+    // every save, and a save made after the arrival must hold what the game alone holds.
+    flow = e.Make<eng::Friend>(kArriveFlow);
+    flow->Item = holder;
+    holder->Friends.push_back(flow);
+    flow->StartTask = eng::AddTask(e, flow, "DUMMY", "DUMMY", "", Value(std::string()), "START");
     eng::AddTask(e, flow, "A_" + key, "SCENE", "CHANGE", Value(key), "DUMMY");
     flow->LinkTasks(e);
   }

@@ -45,6 +45,19 @@ void AddSaveReaders(ScriptPlayer& script, eng::Engine& e) {
         return e.TheMain.RootVar("LoadAborted").AsBool() ? "true" : "false";
       },
       false);
+  // Test tooling: a stored file of the game folder cut to half its bytes, as an interrupted
+  // copy leaves it.
+  script.AddCommand("damage", [&e](const std::vector<std::string>& args, std::string& error) {
+    if (args.size() != 1 || !IsSafeStorageName(args[0]))
+      return error = "damage: one file of the game folder, such as Player1/slot1.txt", false;
+    Storage& storage = e.Player.GetStorage();
+    const std::string path = eng::StoredPath(e.GameFolder, args[0]);
+    const std::optional<std::string> bytes = storage.Read(path);
+    if (!bytes || bytes->empty()) return error = "damage: no file " + path, false;
+    if (!storage.Write(path, bytes->substr(0, bytes->size() / 2)))
+      return error = "damage: " + path + " could not be written", false;
+    return true;
+  });
   script.AddReader("slot", [&e](const std::string& name) -> Reading {
     const std::vector<eng::SlotEntry> entries = eng::SplitSlot(eng::ReadSlotFile(e));
     for (size_t k = 1; k < entries.size(); ++k)

@@ -10,9 +10,15 @@
 //   slot NAME      the text of the stored slot's entry NAME (fails when there is none)
 //   loadaborted    whether the root's `LoadAborted` is set (a continued game did not fit)
 //
-//   relaunch            the app started again over the same storage: a fresh player and
-//                       engine, played until the new game is in play
-//   relaunch continue   the same, continuing the saved game
+//   damage FILE         a stored file of the game folder ("Player1/slot1.txt",
+//                       "game_version.txt") cut to half its bytes
+//
+//   relaunch            the app started again over the same storage, as a player starts
+//                       it: a fresh player and engine from the launch frame; of the set-up
+//                       lines only `advert`, `device` and `seed` still hold (a `start` scene
+//                       and `hold` objects do not), so the title shows
+//   relaunch continue   the same, with the engine's `ContinueGame` set as the title's play
+//                       sets it when a game is saved
 #pragma once
 
 #include <functional>

@@ -159,7 +159,7 @@ bool IsSafeShotName(const std::string& name) {
 void ScriptPlayer::WatchRuntimeLog() {
   // The runtime's own alarms belong in the trace beside the engine's.
   host_.GetPlayer().SetLogSink([this](std::string_view msg) {
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(msg.size()), msg.data());
+    if (!quiet_) std::fprintf(stderr, "%.*s\n", static_cast<int>(msg.size()), msg.data());
     if (msg.find("FATAL") != std::string_view::npos ||
         msg.find("CRITICAL") != std::string_view::npos)
       Trace("log " + std::string(msg));
@@ -254,6 +254,7 @@ void ScriptPlayer::Trace(const std::string& text) {
 void ScriptPlayer::Frame() {
   ++framesPlayed_;
   host_.Frame();
+  if (frameHook_) frameHook_();
 }
 
 bool ScriptPlayer::PastFrameLimit(std::string& error) const {
@@ -304,6 +305,12 @@ bool ScriptPlayer::PointIn(Node& node, Point& out) const {
     return true;
   }
   return false;
+}
+
+std::optional<std::string> ScriptPlayer::Read(const std::string& reader, const std::string& arg) {
+  auto it = readers_.find(reader);
+  if (it == readers_.end()) return std::nullopt;
+  return it->second.Fn(arg);
 }
 
 std::optional<bool> ScriptPlayer::Evaluate(const std::vector<std::string>& t, std::string& error) {
@@ -381,6 +388,7 @@ bool ScriptPlayer::RunLine(const std::string& line, std::string& error) {
     return error = Quote(cmd) + " is a set-up line: it must come before the first other line",
            false;
   if (when == When::Play && !EnsureStarted(error)) return false;
+  if (when != When::SetUp && started_ && lineHook_ && !lineHook_(line, error)) return false;
   if (command != commands_.end()) return command->second.Fn({t.begin() + words, t.end()}, error);
   Player& player = host_.GetPlayer();
 
@@ -526,6 +534,11 @@ int ScriptPlayer::RunText(const std::string& text, const std::string& name, std:
   if (!EnsureStarted(error)) {
     errors << PrintableText(name)
            << ": the game did not start: " << PrintableText(error, kEchoBytes) << "\n";
+    return 1;
+  }
+  if (endHook_ && !endHook_(error)) {
+    errors << PrintableText(name) << ": " << PrintableText(error, kEchoBytes) << "\n";
+    Trace("FAILED at the end: " + PrintableText(error, kEchoBytes));
     return 1;
   }
   return 0;

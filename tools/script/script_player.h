@@ -94,6 +94,20 @@ class ScriptPlayer {
 
   // Evaluates an expression (tokens after "expect").
   std::optional<bool> Evaluate(const std::vector<std::string>& tokens, std::string& error);
+  // One reading by name; nullopt when there is no such reader or its argument names nothing.
+  std::optional<std::string> Read(const std::string& reader, const std::string& arg = "");
+
+  // Hooks of a tool that plays along with the script (the save-anywhere property): one run
+  // before each line of play (false fails that line with the reason), one after each frame,
+  // and one once every line has passed (false fails the script).
+  using LineHook = std::function<bool(const std::string& line, std::string& error)>;
+  using FrameHook = std::function<void()>;
+  using EndHook = std::function<bool(std::string& error)>;
+  void SetLineHook(LineHook hook) { lineHook_ = std::move(hook); }
+  void SetFrameHook(FrameHook hook) { frameHook_ = std::move(hook); }
+  void SetEndHook(EndHook hook) { endHook_ = std::move(hook); }
+  // Quiet: the runtime's own log lines are no longer echoed to the standard error.
+  void SetQuiet(bool quiet) { quiet_ = quiet; }
 
  private:
   struct ReaderEntry {
@@ -117,6 +131,10 @@ class ScriptPlayer {
   long long framesPlayed_ = 0;
   std::string shots_ = "shots";
   std::ostream* trace_ = nullptr;
+  LineHook lineHook_;
+  FrameHook frameHook_;
+  EndHook endHook_;
+  bool quiet_ = false;
 };
 
 std::vector<std::string> SplitScriptLine(const std::string& line);
