@@ -2,7 +2,8 @@
 // process's start to the title shown and left (headless, adverts without fill), and the
 // whole game from the title to the end screen, each with the process's peak memory, its own
 // high-water mark of resident memory read as it exits. The bare process (the binary asked
-// for its version) is the floor under both.
+// for its version) is the floor under both. BENCH_GAME_BINARY names another game binary to
+// run instead of this build's.
 #include <benchmark/benchmark.h>
 #include <sys/ptrace.h>
 #include <sys/wait.h>
@@ -12,6 +13,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -40,7 +42,9 @@ double HighWaterMiB(pid_t pid) {
 // the finished child would also hold the copy of this process it began as before its exec.
 Run RunGame(const std::vector<std::string>& args) {
   std::vector<std::string> copies = args;
-  copies.insert(copies.begin(), GAME_BINARY);
+  // Another build of the game (an older one, to compare at the same machine load).
+  const char* other = std::getenv("BENCH_GAME_BINARY");
+  copies.insert(copies.begin(), other && *other ? other : GAME_BINARY);
   std::vector<char*> argv;
   for (std::string& a : copies) argv.push_back(a.data());
   argv.push_back(nullptr);

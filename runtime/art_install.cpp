@@ -129,15 +129,31 @@ std::string FolderStamp(const std::string& folder) {
 
 }  // namespace
 
-const ArtBundle& ArtCache::Get(const std::string& folder) {
+void ArtCache::Install(Player& player, const std::string& folder, ArtBundle& art) {
   std::string stamp = FolderStamp(folder);
-  if (!read_ || folder != folder_ || stamp.empty() || stamp != stamp_) {
-    art_ = LoadArtFolder(folder);
+  // A player that holds symbols already would refuse some of them, and say so: that is a
+  // fresh install's work, and what it keeps is no longer the folder's art alone.
+  if (player.HasSymbols()) {
+    art = LoadArtFolder(folder);
+    InstallArt(player, art, ArtInstall::Take);
+    return;
+  }
+  if (read_ && folder == folder_ && !stamp.empty() && stamp == stamp_) {
+    player.AddSymbols(symbols_);
+    for (const ArtError& e : errors_) player.Log("ERROR art: " + e.Text());
+  } else {
+    ArtBundle read = LoadArtFolder(folder);
+    InstallArt(player, read, ArtInstall::Take);
+    symbols_ = player.InstalledSymbols();
+    errors_ = std::move(read.Errors);
+    sounds_ = std::move(read.Sounds);
     folder_ = folder;
     stamp_ = std::move(stamp);
     read_ = true;
   }
-  return art_;
+  art.Symbols.clear();
+  art.Errors = errors_;
+  art.Sounds = sounds_;
 }
 
 // ---------------------------------------------------------------- install

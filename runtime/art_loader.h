@@ -4,6 +4,7 @@
 // and field and left out, and the good ones of the same file still load.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,17 +41,23 @@ ArtBundle ParseArt(std::string_view text, std::string_view fileName);
 // the first definition wins.
 ArtBundle LoadArtFolder(const std::string& folder);
 
-// The art of a folder read once and kept, for a process that starts the app again (a
-// relaunch): handed out again while every art file is as it was (the same names, sizes and
-// times of change), read afresh otherwise, so that a relaunch starts exactly as a fresh
-// process would, at a fraction of the cost.
+// The art of a folder read and installed once and kept, for a process that starts the app
+// again (a relaunch): while every art file is as it was (the same names, sizes and times of
+// change) a later player takes the same installed symbols and logs the same errors, and the
+// folder is read afresh otherwise, so that a relaunch starts exactly as a fresh process
+// would, for a fraction of the time and with no second copy of the art.
 class ArtCache {
  public:
-  const ArtBundle& Get(const std::string& folder);
+  // Installs the folder's art into a player as LoadArtFolder and InstallArt would; `art`
+  // gets the errors (and sounds) that they would leave in a bundle. Only a player that holds
+  // no symbols yet takes the kept art; one that does is installed afresh.
+  void Install(Player& player, const std::string& folder, ArtBundle& art);
 
  private:
   std::string folder_, stamp_;
-  ArtBundle art_;
+  std::vector<std::shared_ptr<const Symbol>> symbols_;
+  std::vector<ArtError> errors_;
+  std::vector<SoundDef> sounds_;
   bool read_ = false;
 };
 
