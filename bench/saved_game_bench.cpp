@@ -134,16 +134,25 @@ class FullGame {
   eng::test::World w;
 };
 
+// Saves the game on every iteration, then counts the slot's text and stored bytes; false
+// (the benchmark skipped) when a save fails.
+bool TimeSaves(benchmark::State& state, Engine& e) {
+  for (auto _ : state)
+    if (eng::SaveGame(e, Engine::PlayerName) != eng::kSaved) {
+      state.SkipWithError("the save failed");
+      return false;
+    }
+  const std::string text = eng::ReadSlotFile(e);
+  state.counters["slot_text_bytes"] = static_cast<double>(text.size());
+  state.counters["slot_stored_bytes"] = static_cast<double>(eng::EncodeStoredText(text).size());
+  return true;
+}
+
 void BM_SaveGame(benchmark::State& state) {
   FullGame g;
   if (!g.Ready()) return state.SkipWithError("the game did not play");
   Engine& e = g.w.engine;
-  for (auto _ : state)
-    if (eng::SaveGame(e, Engine::PlayerName) != eng::kSaved)
-      return state.SkipWithError("the save failed");
-  const std::string text = eng::ReadSlotFile(e);
-  state.counters["slot_text_bytes"] = static_cast<double>(text.size());
-  state.counters["slot_stored_bytes"] = static_cast<double>(eng::EncodeStoredText(text).size());
+  if (!TimeSaves(state, e)) return;
   int objects = 0;
   for (int k = 1; k <= e.nScenes; ++k) {
     std::vector<rt::Node*> todo = {e.Scenes[k]->Movie};
@@ -201,12 +210,7 @@ void BM_SaveLateGame(benchmark::State& state) {
   std::string error;
   if (!g.Ready(error)) return state.SkipWithError(error.c_str());
   Engine& e = g.E();
-  for (auto _ : state)
-    if (eng::SaveGame(e, Engine::PlayerName) != eng::kSaved)
-      return state.SkipWithError("the save failed");
-  const std::string text = eng::ReadSlotFile(e);
-  state.counters["slot_text_bytes"] = static_cast<double>(text.size());
-  state.counters["slot_stored_bytes"] = static_cast<double>(eng::EncodeStoredText(text).size());
+  if (!TimeSaves(state, e)) return;
   state.counters["tasks"] = e.nTasks;
 }
 BENCHMARK(BM_SaveLateGame)

@@ -85,6 +85,10 @@ struct SavedValue {
 std::string ValueToString(Engine& e, const SavedValue& value,
                           std::optional<std::string_view> property = std::nullopt,
                           std::string_view separator = "%");
+// The same text appended to `out`, which the save builds its entries in.
+void AppendValueText(Engine& e, std::string& out, const SavedValue& value,
+                     std::optional<std::string_view> property = std::nullopt,
+                     std::string_view separator = "%");
 // The value of a typed value text. The letter is the text before the first separator
 // (none: unset), the value text all after it. A list value refills `refill` in place when
 // given. A reference position of 0 reads unset; one that is negative, fractional, no number

@@ -108,8 +108,18 @@ std::string PlainNumberText(double n) {
 // Decimals as rooms and play write them, every power of two (where the gaps between
 // doubles change size), the subnormals and random bit patterns of every magnitude.
 TEST(NumberText, WrittenTextIsThePlainFormattingsText) {
-  std::vector<double> numbers = {0.1, 0.2, 0.3, 1.0 / 3, 2.0 / 3, 5e-324, 2.2250738585072014e-308,
-                                 1.7976931348623157e308, 9007199254740993.0, 1e21, 1e-7, 123.456};
+  std::vector<double> numbers = {0.1,
+                                 0.2,
+                                 0.3,
+                                 1.0 / 3,
+                                 2.0 / 3,
+                                 5e-324,
+                                 2.2250738585072014e-308,
+                                 1.7976931348623157e308,
+                                 9007199254740993.0,
+                                 1e21,
+                                 1e-7,
+                                 123.456};
   for (int k = -1100; k <= 1100; ++k) numbers.push_back(std::ldexp(1.0, k));
   for (int k = 1; k <= 5000; ++k) {
     numbers.push_back(k / 100.0);
@@ -125,9 +135,13 @@ TEST(NumberText, WrittenTextIsThePlainFormattingsText) {
     std::memcpy(&d, &bits, sizeof d);
     if (std::isfinite(d)) numbers.push_back(d);
   }
+  std::string appended = "N%";
   for (double n : numbers) {
     ASSERT_EQ(NumberToText(n), PlainNumberText(n)) << std::hexfloat << n;
     ASSERT_EQ(NumberToText(-n), PlainNumberText(-n)) << std::hexfloat << -n;
+    appended.resize(2);
+    AppendNumberText(appended, n);  // after what the text holds, as the save writes it
+    ASSERT_EQ(appended, "N%" + PlainNumberText(n)) << std::hexfloat << n;
   }
 }
 
