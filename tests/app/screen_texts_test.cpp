@@ -14,6 +14,7 @@
 #include "runtime/sdl/ttf_font.h"
 #include "runtime/text.h"
 #include "tests/app/app_fixture.h"
+#include "tools/check/art_words.h"
 #include "ui/block_admin.h"
 
 namespace app {
@@ -24,35 +25,11 @@ using test::AppRun;
 const std::vector<std::string> kLanguages = {"Spanish", "English",  "Portugues", "Frances",
                                              "Aleman",  "Italiano", "Ruso"};
 
-// Texts that read the same in every language: the game's and the maker's names, each
-// language's own name on the language page, digits and signs.
-const std::set<std::string> kSameInEveryLanguage = {"ZANDRO VEXA",
-                                                    "Tolmec Games",
-                                                    "Español",
-                                                    "English",
-                                                    "Português",
-                                                    "Français",
-                                                    "Deutsch",
-                                                    "Italiano",
-                                                    "Русский",
-                                                    "Zhōngwén",
-                                                    "Nihongo",
-                                                    "II",
-                                                    "♪",
-                                                    "?",
-                                                    "OK",
-                                                    "C",
-                                                    "0 %",
-                                                    "0",
-                                                    "1",
-                                                    "2",
-                                                    "3",
-                                                    "4",
-                                                    "5",
-                                                    "6",
-                                                    "7",
-                                                    "8",
-                                                    "9"};
+// Texts that read the same in every language: the game's and the maker's names and each
+// language's own name on the language page; digits and signs have no letters to translate.
+const std::set<std::string> kSameInEveryLanguage = {
+    "ZANDRO VEXA", "Tolmec Games", "Español", "English",  "Português", "Français",
+    "Deutsch",     "Italiano",     "Русский", "Zhōngwén", "Nihongo"};
 
 // Stage instances the game never shows: the share panel, the inventory's border hint
 // (hidden at the start and by every road of the inventory) and the end frame's more-games
@@ -100,13 +77,6 @@ class ScreenWalk {
     return texts;
   }
 
-  // A text on a frame that names it: the working title of a picture still to be drawn.
-  static bool NamesItsFrame(const rt::Symbol& s, const TextAt& t) {
-    for (const rt::Label& l : s.Labels)
-      if (l.Name == t.Text && t.Frames.First == l.Frame && t.Frames.Last == l.Frame) return true;
-    return false;
-  }
-
   void Check(const rt::Symbol& s, const std::string& path) {
     const std::vector<TextAt> texts = Texts(s);
     if (texts.empty()) return;
@@ -115,8 +85,8 @@ class ScreenWalk {
     for (const std::string& language : kLanguages) caption |= s.FrameOfLabel(language) > 0;
     if (!caption) {
       for (const TextAt& t : texts)
-        if (!kSameInEveryLanguage.count(t.Text) && !kOneButtonPerLanguage.count(s.ClassName) &&
-            !NamesItsFrame(s, t))
+        if (check::HasLetters(t.Text) && !kSameInEveryLanguage.count(t.Text) &&
+            !kOneButtonPerLanguage.count(s.ClassName))
           ADD_FAILURE() << where << ": \"" << t.Text << "\" is in no language's caption";
       return;
     }
