@@ -41,11 +41,6 @@ const std::set<std::string> kNeverShown = {"mcFacebookShare", "mcMsgInvBorde", "
 const std::set<std::string> kOneButtonPerLanguage = {"btnQuitDialogSpanish_1420",
                                                      "btnQuitDialogEnglish_1421"};
 
-struct TextAt {
-  std::string Text;
-  rt::FrameRange Frames;
-};
-
 // The screens' symbols from the main timeline down: the screens, the map (a room, but a
 // screen to the player) without the protagonist who stands on it, and no other room.
 class ScreenWalk {
@@ -67,27 +62,17 @@ class ScreenWalk {
   int Captions() const { return captions_; }
 
  private:
-  static std::vector<TextAt> Texts(const rt::Symbol& s) {
-    std::vector<TextAt> texts;
-    for (const rt::Shape& shape : s.Shapes)
-      if (shape.Kind == rt::ShapeKind::Text && !shape.Text.empty())
-        texts.push_back({shape.Text, shape.Frames});
-    for (const rt::Placement& p : s.Children)
-      if (p.TextField && !p.TextField->Text.empty()) texts.push_back({p.TextField->Text, p.Frames});
-    return texts;
-  }
-
   void Check(const rt::Symbol& s, const std::string& path) {
-    const std::vector<TextAt> texts = Texts(s);
+    const std::vector<check::Written> texts = check::TextsOf(s);
     if (texts.empty()) return;
     const std::string where = path + " (" + s.ClassName + ")";
     bool caption = false;
     for (const std::string& language : kLanguages) caption |= s.FrameOfLabel(language) > 0;
     if (!caption) {
-      for (const TextAt& t : texts)
-        if (check::HasLetters(t.Text) && !kSameInEveryLanguage.count(t.Text) &&
+      for (const check::Written& t : texts)
+        if (check::HasLetters(t.Words) && !kSameInEveryLanguage.count(t.Words) &&
             !kOneButtonPerLanguage.count(s.ClassName))
-          ADD_FAILURE() << where << ": \"" << t.Text << "\" is in no language's caption";
+          ADD_FAILURE() << where << ": \"" << t.Words << "\" is in no language's caption";
       return;
     }
     ++captions_;
@@ -96,12 +81,12 @@ class ScreenWalk {
       const int frame = s.FrameOfLabel(language);
       languageFrames.insert(frame);
       bool shown = false;
-      for (const TextAt& t : texts) shown |= frame > 0 && t.Frames.Contains(frame);
+      for (const check::Written& t : texts) shown |= frame > 0 && t.Frames.Contains(frame);
       EXPECT_TRUE(shown) << where << ": no text for " << language;
     }
-    for (const TextAt& t : texts)
+    for (const check::Written& t : texts)
       EXPECT_TRUE(t.Frames.First == t.Frames.Last && languageFrames.count(t.Frames.First))
-          << where << ": \"" << t.Text << "\" stands on more than one language's frame";
+          << where << ": \"" << t.Words << "\" stands on more than one language's frame";
   }
 
   const rt::Player& player_;

@@ -51,10 +51,7 @@ bool NamedAfterALanguage(std::string_view cls) {
   return false;
 }
 
-struct Written {
-  std::string Words;
-  rt::FrameRange Frames;
-};
+}  // namespace
 
 std::vector<Written> TextsOf(const rt::Symbol& s) {
   std::vector<Written> out;
@@ -65,8 +62,6 @@ std::vector<Written> TextsOf(const rt::Symbol& s) {
     if (p.TextField && !p.TextField->Text.empty()) out.push_back({p.TextField->Text, p.Frames});
   return out;
 }
-
-}  // namespace
 
 bool HasLetters(std::string_view utf8) {
   for (size_t i = 0; i < utf8.size();)

@@ -30,6 +30,15 @@ struct WordInArt {
   std::string Text() const;
 };
 
+// A text the symbol writes (a text shape or a text field with words), on its frames.
+struct Written {
+  std::string Words;
+  rt::FrameRange Frames;
+};
+
+// Every text the symbol writes, its shapes' first, then its text fields'.
+std::vector<Written> TextsOf(const rt::Symbol& s);
+
 // Whether the UTF-8 text holds a letter of any script (digits, signs and spaces do not count).
 bool HasLetters(std::string_view utf8);
 
