@@ -557,7 +557,7 @@ class SymbolReader {
     if (!c_.Object(v, field)) return std::nullopt;
     c_.Keys(v, field,
             {"text", "width", "height", "size", "color", "glow", "bold", "wordWrap", "multiline",
-             "autoSize", "selectable"});
+             "autoSize", "selectable", "align"});
     TextFieldDef d;
     if (const Json* x = Find(v, "text")) d.Text = c_.String(*x, Sub(field, "text")).value_or("");
     auto num = [&](const char* key, double lo, double hi, double& out) {
@@ -581,7 +581,17 @@ class SymbolReader {
       else if (*x != "none")
         c_.Fail(Sub(field, "autoSize"), "must be \"left\" or \"none\", not " + Brief(*x));
     }
+    d.Centred = Align(v, field);
     return d;
+  }
+
+  // "align": "left" (the default) or "center"; true for centred.
+  bool Align(const Json& v, const Where& field) {
+    const Json* x = Find(v, "align");
+    if (!x || *x == "left") return false;
+    if (*x == "center") return true;
+    c_.Fail(Sub(field, "align"), "must be \"left\" or \"center\", not " + Brief(*x));
+    return false;
   }
 
   void ReadShapes(const Json& v) {
@@ -652,8 +662,10 @@ class SymbolReader {
       if (auto pts = ReadPoints(g, gf, 2, false)) s = MakeLine(std::move(*pts), width);
       if (s) s->Stroke = {true, 0, 1};
     } else if (kind == "text" || kind == "label") {
-      c_.Keys(v, field, {kind, "x", "y", "size", "width", "height", "fill", "alpha", "frames"});
+      c_.Keys(v, field,
+              {kind, "x", "y", "size", "width", "height", "fill", "alpha", "frames", "align"});
       std::optional<std::string> text = c_.String(g, gf);
+      const bool centred = Align(v, field);
       double x = 0, y = 0, size = 12;
       auto num = [&](const char* key, double lo, double hi, double& out) {
         if (const Json* n = Find(v, key)) out = c_.Num(*n, Sub(field, key), lo, hi).value_or(out);
@@ -665,9 +677,12 @@ class SymbolReader {
              h = kFallbackLine * size;
       num("width", 0, kMaxCoord, w);
       num("height", 0, kMaxCoord, h);
+      // A centred text's x is its middle.
+      if (centred) x -= w / 2;
       if (text)
         s = kind == "text" ? MakeText(*text, x, y, size, w, h) : MakeLabel(*text, x, y, size, w, h);
       if (s) s->Fill = {true, 0, 1};  // text is drawn in its fill colour, black unless given
+      if (s) s->Centred = centred;
     } else {
       c_.Keys(v, field, {kind, "fill", "alpha", "stroke", "strokeWidth", "frames"});
       double n[5] = {};

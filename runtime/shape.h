@@ -35,9 +35,12 @@ struct Shape {
   Paint Fill;
   Paint Stroke;
   double StrokeWidth = 1;
-  // Static text (Kind Text or Label): drawn with the bundled font at Box's origin.
+  // Static text (Kind Text or Label): drawn with the bundled font at Box's origin, or with
+  // each line centred on Box's middle when Centred, measured with the font it is drawn in
+  // (so a caption stays centred in every language, whatever the fallback widths say).
   std::string Text;
   double FontSize = 12;
+  bool Centred = false;
   Rect Box;  // bounds of the outline (for text, of the text block)
   FrameRange Frames;
 

@@ -53,6 +53,7 @@ struct TextFieldDef {
   uint32_t Color = 0;
   bool WordWrap = false, Multiline = false, AutoSizeLeft = false, Bold = false;
   bool Selectable = false;
+  bool Centred = false;  // each line in the middle of the field
   std::optional<uint32_t> Glow;
 };
 

@@ -18,7 +18,9 @@ double FixedFont::TextWidth(std::string_view utf8, double size, bool bold) {
   return static_cast<double>(Utf8Length(utf8)) * size * (bold ? 0.65 : 0.6);
 }
 
-double FixedFont::LineHeight(double size, bool) { return size * 1.17; }
+double FixedFont::LineHeight(double size, bool) {
+  return size * 1.17;
+}
 
 double MemoFont::TextWidth(std::string_view utf8, double size, bool bold) {
   // The size's bytes, the weight, then the text: a key made without formatting a number.
@@ -76,6 +78,11 @@ void TextField::SetAutoSizeLeft(bool a) {
   Invalidate();
 }
 
+void TextField::SetCentred(bool c) {
+  centred_ = c;
+  Invalidate();
+}
+
 void TextField::Apply(const TextFieldDef& d) {
   text_ = d.Text;
   width_ = d.Width;
@@ -87,6 +94,7 @@ void TextField::Apply(const TextFieldDef& d) {
   wordWrap_ = d.WordWrap;
   multiline_ = d.Multiline;
   autoSize_ = d.AutoSizeLeft;
+  centred_ = d.Centred;
   Selectable = d.Selectable;
   Invalidate();
 }
@@ -107,7 +115,9 @@ double TextField::TextWidth() const {
   return textWidth_;
 }
 
-double TextField::LineHeight() const { return Owner().GetFont().LineHeight(fontSize_, bold_); }
+double TextField::LineHeight() const {
+  return Owner().GetFont().LineHeight(fontSize_, bold_);
+}
 
 double TextField::TextHeight() const {
   return text_.empty() ? 0 : static_cast<double>(Lines().size()) * LineHeight();

@@ -4,8 +4,8 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/node.h"
@@ -78,6 +78,9 @@ class TextField : public Node {
   void SetMultiline(bool m);
   bool AutoSizeLeft() const { return autoSize_; }
   void SetAutoSizeLeft(bool a);
+  // Each line drawn in the middle of the field's width rather than at its left.
+  bool Centred() const { return centred_; }
+  void SetCentred(bool c);
 
   // Laid-out lines and the size of the text block without the gutter.
   const std::vector<std::string>& Lines() const;
@@ -98,7 +101,7 @@ class TextField : public Node {
   std::string text_;
   mutable double width_ = 100, height_ = 20;  // auto-size follows the layout
   double fontSize_ = 12;
-  bool bold_ = false, wordWrap_ = false, multiline_ = false, autoSize_ = false;
+  bool bold_ = false, wordWrap_ = false, multiline_ = false, autoSize_ = false, centred_ = false;
   mutable bool dirty_ = true;
   uint64_t revision_ = 0;
   mutable std::vector<std::string> lines_;

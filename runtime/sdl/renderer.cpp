@@ -170,8 +170,10 @@ class StageRenderer {
     double a = alpha * (s.Fill.On ? s.Fill.Alpha : 1);
     double lh = font_.LineHeight(s.FontSize, false);
     double y = s.Box.Y;
+    const double middle = s.Box.X + s.Box.Width / 2;
     for (std::string_view line : SplitLines(s.Text)) {
-      DrawLine(line, s.FontSize, false, {s.Box.X, y}, t, s.Fill.Rgb, std::nullopt, a, clip, mask);
+      const double x = s.Centred ? middle - font_.TextWidth(line, s.FontSize, false) / 2 : s.Box.X;
+      DrawLine(line, s.FontSize, false, {x, y}, t, s.Fill.Rgb, std::nullopt, a, clip, mask);
       y += lh;
     }
   }
@@ -184,7 +186,12 @@ class StageRenderer {
     const std::vector<std::string>& lines = tf.Lines();
     double lh = tf.LineHeight();
     for (size_t i = 0; i < lines.size(); ++i) {
-      Point origin{TextField::kGutter, TextField::kGutter + static_cast<double>(i) * lh};
+      double x = TextField::kGutter;
+      if (tf.Centred())
+        x += (tf.FieldWidth() - 2 * TextField::kGutter -
+              font_.TextWidth(lines[i], tf.FontSize(), tf.Bold())) /
+             2;
+      Point origin{x, TextField::kGutter + static_cast<double>(i) * lh};
       // Lines wholly below the field's box are not rendered at all.
       Rect band = t.Apply(
           Rect{0, origin.Y - TtfFont::kGlowRadius, tf.FieldWidth(), lh + 2 * TtfFont::kGlowRadius});

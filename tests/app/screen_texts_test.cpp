@@ -14,6 +14,7 @@
 #include "runtime/sdl/ttf_font.h"
 #include "runtime/text.h"
 #include "tests/app/app_fixture.h"
+#include "tools/check/art_words.h"
 #include "ui/block_admin.h"
 
 namespace app {
@@ -24,35 +25,11 @@ using test::AppRun;
 const std::vector<std::string> kLanguages = {"Spanish", "English",  "Portugues", "Frances",
                                              "Aleman",  "Italiano", "Ruso"};
 
-// Texts that read the same in every language: the game's and the maker's names, each
-// language's own name on the language page, digits and signs.
-const std::set<std::string> kSameInEveryLanguage = {"ZANDRO VEXA",
-                                                    "Tolmec Games",
-                                                    "Español",
-                                                    "English",
-                                                    "Português",
-                                                    "Français",
-                                                    "Deutsch",
-                                                    "Italiano",
-                                                    "Русский",
-                                                    "Zhōngwén",
-                                                    "Nihongo",
-                                                    "II",
-                                                    "♪",
-                                                    "?",
-                                                    "OK",
-                                                    "C",
-                                                    "0 %",
-                                                    "0",
-                                                    "1",
-                                                    "2",
-                                                    "3",
-                                                    "4",
-                                                    "5",
-                                                    "6",
-                                                    "7",
-                                                    "8",
-                                                    "9"};
+// Texts that read the same in every language: the game's and the maker's names and each
+// language's own name on the language page; digits and signs have no letters to translate.
+const std::set<std::string> kSameInEveryLanguage = {
+    "ZANDRO VEXA", "Tolmec Games", "Español", "English",  "Português", "Français",
+    "Deutsch",     "Italiano",     "Русский", "Zhōngwén", "Nihongo"};
 
 // Stage instances the game never shows: the share panel, the inventory's border hint
 // (hidden at the start and by every road of the inventory) and the end frame's more-games
@@ -63,11 +40,6 @@ const std::set<std::string> kNeverShown = {"mcFacebookShare", "mcMsgInvBorde", "
 // after the current language.
 const std::set<std::string> kOneButtonPerLanguage = {"btnQuitDialogSpanish_1420",
                                                      "btnQuitDialogEnglish_1421"};
-
-struct TextAt {
-  std::string Text;
-  rt::FrameRange Frames;
-};
 
 // The screens' symbols from the main timeline down: the screens, the map (a room, but a
 // screen to the player) without the protagonist who stands on it, and no other room.
@@ -90,34 +62,17 @@ class ScreenWalk {
   int Captions() const { return captions_; }
 
  private:
-  static std::vector<TextAt> Texts(const rt::Symbol& s) {
-    std::vector<TextAt> texts;
-    for (const rt::Shape& shape : s.Shapes)
-      if (shape.Kind == rt::ShapeKind::Text && !shape.Text.empty())
-        texts.push_back({shape.Text, shape.Frames});
-    for (const rt::Placement& p : s.Children)
-      if (p.TextField && !p.TextField->Text.empty()) texts.push_back({p.TextField->Text, p.Frames});
-    return texts;
-  }
-
-  // A text on a frame that names it: the working title of a picture still to be drawn.
-  static bool NamesItsFrame(const rt::Symbol& s, const TextAt& t) {
-    for (const rt::Label& l : s.Labels)
-      if (l.Name == t.Text && t.Frames.First == l.Frame && t.Frames.Last == l.Frame) return true;
-    return false;
-  }
-
   void Check(const rt::Symbol& s, const std::string& path) {
-    const std::vector<TextAt> texts = Texts(s);
+    const std::vector<check::Written> texts = check::TextsOf(s);
     if (texts.empty()) return;
     const std::string where = path + " (" + s.ClassName + ")";
     bool caption = false;
     for (const std::string& language : kLanguages) caption |= s.FrameOfLabel(language) > 0;
     if (!caption) {
-      for (const TextAt& t : texts)
-        if (!kSameInEveryLanguage.count(t.Text) && !kOneButtonPerLanguage.count(s.ClassName) &&
-            !NamesItsFrame(s, t))
-          ADD_FAILURE() << where << ": \"" << t.Text << "\" is in no language's caption";
+      for (const check::Written& t : texts)
+        if (check::HasLetters(t.Words) && !kSameInEveryLanguage.count(t.Words) &&
+            !kOneButtonPerLanguage.count(s.ClassName))
+          ADD_FAILURE() << where << ": \"" << t.Words << "\" is in no language's caption";
       return;
     }
     ++captions_;
@@ -126,12 +81,12 @@ class ScreenWalk {
       const int frame = s.FrameOfLabel(language);
       languageFrames.insert(frame);
       bool shown = false;
-      for (const TextAt& t : texts) shown |= frame > 0 && t.Frames.Contains(frame);
+      for (const check::Written& t : texts) shown |= frame > 0 && t.Frames.Contains(frame);
       EXPECT_TRUE(shown) << where << ": no text for " << language;
     }
-    for (const TextAt& t : texts)
+    for (const check::Written& t : texts)
       EXPECT_TRUE(t.Frames.First == t.Frames.Last && languageFrames.count(t.Frames.First))
-          << where << ": \"" << t.Text << "\" stands on more than one language's frame";
+          << where << ": \"" << t.Words << "\" stands on more than one language's frame";
   }
 
   const rt::Player& player_;

@@ -30,6 +30,7 @@
 #include "tests/app/app_fixture.h"
 #include "tests/rooms/korvo_game.h"
 #include "tests/rooms/shipped_rooms.h"
+#include "tools/check/arrivals.h"
 #include "tools/check/player_view.h"
 #include "tools/check/room_check.h"
 #include "ui/inventario.h"
@@ -76,6 +77,18 @@ TEST(WholeGame, EveryRoomIsClearToSeeAndTap) {
   EXPECT_FALSE(inv.PrevPageButton->Visible || inv.NextPageButton->Visible);
   std::string found;
   for (const check::RoomFinding& f : check::CheckPlayerView(run.app->Engine))
+    found += "\n  " + f.Text();
+  EXPECT_TRUE(found.empty()) << found;
+}
+
+// Wherever a change of room puts the protagonist, he stands clear of the room's characters,
+// its figures on the floor and its exit arrows.
+TEST(WholeGame, NobodyArrivesInsideAnybodyOrUnderAnArrow) {
+  app::test::AppRun run;
+  ASSERT_TRUE(run.ToPlay());
+  EXPECT_GT(check::Arrivals(run.app->Engine).size(), 40u);
+  std::string found;
+  for (const check::RoomFinding& f : check::CheckArrivals(run.app->Engine))
     found += "\n  " + f.Text();
   EXPECT_TRUE(found.empty()) << found;
 }

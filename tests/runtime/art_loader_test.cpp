@@ -157,6 +157,12 @@ TEST(ArtLoader, MalformedSymbolsAreReportedAndLeftOut) {
       {"coordinate out of range",
        R"({"class": "Bad", "shapes": [{"rect": [1e9, 0, 4, 4], "fill": "#000000"}]})", "Bad",
        "shapes[0].rect[0]", "from -100000 to 100000"},
+      {"a text aligned nowhere known",
+       R"({"class": "Bad", "shapes": [{"text": "Hola", "align": "middle"}]})", "Bad",
+       "shapes[0].align", "must be \"left\" or \"center\""},
+      {"an alignment on a rectangle",
+       R"({"class": "Bad", "shapes": [{"rect": [0, 0, 4, 4], "fill": "#000000", "align": "center"}]})",
+       "Bad", "shapes[0].align", "unknown key"},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.What);
@@ -186,6 +192,30 @@ TEST(ArtLoader, ALabelIsADevelopmentTextOfItsOwnKind) {
   EXPECT_EQ(label.Box.X, 10);
   EXPECT_GT(label.Box.Width, 0);
   EXPECT_EQ(room->Shapes[1].Kind, ShapeKind::Text);
+}
+
+// A centred text's x is its middle: its bounds lie half on each side, and the drawing
+// measures each line there; a centred field keeps its box and centres its lines in it.
+TEST(ArtLoader, ACentredTextStandsOnItsMiddle) {
+  ArtBundle b = ParseArt(
+      R"({"symbols": [{"class": "Caption", "shapes": [
+           {"text": "Jugar", "x": 100, "y": 4, "size": 20, "align": "center"},
+           {"text": "Jugar", "x": 100, "y": 4, "size": 20, "align": "left"}],
+         "children": [{"name": "txtOk", "text": {"text": "OK", "width": 40, "align": "center"}}]}]})",
+      "case.json");
+  ASSERT_TRUE(b.Errors.empty()) << AllErrors(b);
+  const Symbol* caption = FindIn(b, "Caption");
+  ASSERT_NE(caption, nullptr);
+  ASSERT_EQ(caption->Shapes.size(), 2u);
+  const Shape& centred = caption->Shapes[0];
+  EXPECT_TRUE(centred.Centred);
+  EXPECT_DOUBLE_EQ(centred.Box.X + centred.Box.Width / 2, 100);
+  EXPECT_FALSE(caption->Shapes[1].Centred);
+  EXPECT_DOUBLE_EQ(caption->Shapes[1].Box.X, 100);
+  ASSERT_EQ(caption->Children.size(), 1u);
+  ASSERT_TRUE(caption->Children[0].TextField);
+  EXPECT_TRUE(caption->Children[0].TextField->Centred);
+  EXPECT_DOUBLE_EQ(caption->Children[0].TextField->Width, 40);
 }
 
 TEST(ArtLoader, MalformedFilesAreReportedWholesale) {

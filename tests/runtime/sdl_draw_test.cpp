@@ -356,6 +356,50 @@ TEST(SdlDraw, StaticTextShapeUsesItsFill) {
   EXPECT_EQ(f.Inked(0, 0, 290, 480), 0);
 }
 
+// The columns between the leftmost and the rightmost inked pixel of a band of rows.
+std::pair<int, int> InkedColumns(const DrawFixture& f, int y0, int y1) {
+  int left = 800, right = -1;
+  for (int y = y0; y < y1; ++y)
+    for (int x = 0; x < 800; ++x)
+      if (f.At(x, y) != kWhite) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+  return {left, right};
+}
+
+// A centred caption's ink is in the middle of where it was placed, whatever its language and
+// length, as a text shape (x is its middle) and as a field (the field's width); the fallback
+// widths its bounds are made with do not move it.
+TEST(SdlDraw, CentredTextsStandInTheMiddleInEveryLanguage) {
+  for (const char* text : {"Play", "Продолжить игру", "Languages", "Weiter", "Sí"}) {
+    SCOPED_TRACE(text);
+    DrawFixture shape;
+    Shape s = Filled(MakeText(text, 400 - 60, 200, 18, 120, 24), kRed);
+    s.Centred = true;
+    shape.Add({s});
+    shape.Draw();
+    auto [left, right] = InkedColumns(shape, 195, 230);
+    ASSERT_GE(right, left);
+    EXPECT_NEAR((left + right + 1) / 2.0, 400, 1.5) << left << ".." << right;
+
+    DrawFixture field;
+    auto t = field.player.CreateTextField("caption");
+    t->X = 250;
+    t->Y = 300;
+    t->SetFieldWidth(300);
+    t->SetFieldHeight(30);
+    t->SetFontSize(18);
+    t->SetCentred(true);
+    t->SetText(text);
+    field.root->AddChild(t);
+    field.Draw();
+    auto [fl, fr] = InkedColumns(field, 300, 330);
+    ASSERT_GE(fr, fl);
+    EXPECT_NEAR((fl + fr + 1) / 2.0, 400, 1.5) << fl << ".." << fr;
+  }
+}
+
 TEST(SdlDraw, DevelopmentLabelsDrawOnlyWithLabelsOn) {
   DrawFixture f;
   f.Add({Filled(MakeLabel("CUARTO_INICIO", 300, 200, 18, 160, 24), kRed)});

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/ui/inventory_fixture.h"
@@ -113,6 +115,51 @@ TEST(PlayerView, EachObjectThatBreaksARuleGetsItsFindingAndAWellMadeOneNone) {
     EXPECT_EQ(matches, 1) << Listed(findings);
   }
   EXPECT_EQ(findings.size(), std::size(kBroken)) << Listed(findings);
+}
+
+// The interface's own buttons over a tiny room: the settings button on the screen's button,
+// the room's life bar and the border of its framed panel, the skip button on a box of the
+// bar and on the dialogue window; a settings button inside a panel covers no border.
+TEST(PlayerView, TheInterfacesButtonsLeaveTheBarTheScreensAndTheRoomsPartsClear) {
+  eng::test::InvGame g({});
+  Shaped(g.player, "Boton", {Box(0, 0, 32, 32)}, {});
+  Shaped(g.player, "Ventana", {Box(0, 0, 600, 146)});
+  Shaped(g.player, "BotonVolver", {Box(0, 0, 40, 30)});
+  Shaped(g.player, "Pantalla", {}, {At(Kid("btnVolver", "BotonVolver"), 740, 20)});
+  Shaped(g.player, "Barra", {Box(0, 0, 104, 20)});
+  rt::Node* root = g.w.root;
+  for (auto [name, symbol, x, y] : {std::tuple{"mcSetupGame", "Boton", 760.0, 8.0},
+                                    {"mcSkipIntroText", "Boton", 620.0, 440.0},
+                                    {"mcDialogWindow", "Ventana", 100.0, 330.0},
+                                    {"mcPerdiste", "Pantalla", 0.0, 0.0}}) {
+    if (rt::Node* old = root->ChildByName(name)) root->RemoveChild(old);
+    auto clip = g.player.CreateClip(symbol, name);
+    clip->X = x;
+    clip->Y = y;
+    root->AddChild(clip);
+  }
+  auto bar = g.player.CreateClip("Barra", "mcLifeBarPrueba");
+  bar->X = 680;
+  bar->Y = 20;
+  g.room->AddChild(bar);
+  // A framed panel whose corner the settings button covers, and one around it.
+  g.room->Draw().LineStyle(2, 0x806040);
+  g.room->Draw().DrawRoundRect(20, 20, 760, 300, 16);
+  g.room->Draw().DrawRect(700, 0, 100, 100);
+  ASSERT_TRUE(g.Load());
+
+  std::vector<std::string> found;
+  for (const RoomFinding& f : CheckPlayerView(g.e))
+    if (f.Label == "mcSetupGame" || f.Label == "mcSkipIntroText")
+      found.push_back(f.Label + " " + f.Problem.substr(f.Problem.find("over ")));
+  std::sort(found.begin(), found.end());
+  const std::vector<std::string> expected = {
+      "mcSetupGame over its panel's frame (20,20 760x300): the interface hides it",
+      "mcSetupGame over mcLifeBarPrueba (680,20 104x20): the interface hides it",
+      "mcSetupGame over mcPerdiste.btnVolver (740,20 40x30): the interface hides it",
+      "mcSkipIntroText over mcBox26 (610,440 40x30): the interface hides it",
+      "mcSkipIntroText over mcDialogWindow (100,330 600x146): the interface hides it"};
+  EXPECT_EQ(found, expected) << Listed(CheckPlayerView(g.e));
 }
 
 TEST(PlayerView, MarkersAreKnownByClassAndByName) {

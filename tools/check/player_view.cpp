@@ -140,6 +140,7 @@ class Viewer {
 
   std::vector<RoomFinding> Run() {
     CollectCovers();
+    CheckInterface();
     for (int k = 1; k <= e_.nItems && k < static_cast<int>(e_.Items.size()); ++k) {
       SceneItem* item = e_.Items[k];
       if (!item || !item->mc || !item->Scene) continue;
@@ -181,6 +182,86 @@ class Viewer {
     }
     if (rt::Node* settings = e_.RootChild("mcSetupGame"))
       covers_.push_back({settings->Name, settings->GetBounds(nullptr)});
+  }
+
+  // A part of a screen or a room that an interface button may not stand on.
+  struct Part {
+    const eng::GameScene* Room;  // nullptr: a part of the root's screens
+    Cover Where;
+  };
+
+  // The buttons of a screen: its button clips and the children named as buttons are.
+  static void CollectButtons(const rt::Node& n, const std::string& path, std::vector<Part>& out) {
+    for (int i = 0; i < n.NumChildren(); ++i) {
+      const rt::Node& c = *n.ChildAt(i);
+      if (c.Kind() == rt::NodeKind::Button || c.Name.starts_with("btn")) {
+        out.push_back({nullptr, {path + "." + c.Name, c.GetBounds(nullptr)}});
+        continue;
+      }
+      CollectButtons(c, path + "." + c.Name, out);
+    }
+  }
+
+  // A room's framed panel: a stroked rectangle of its own art that leaves some of the stage
+  // outside; its border is what a button must not cover.
+  static bool FramesAPanel(const rt::Shape& s) {
+    return (s.Kind == rt::ShapeKind::Rect || s.Kind == rt::ShapeKind::RoundRect) && s.Stroke.On;
+  }
+
+  void CheckInterface() {
+    std::vector<Cover> buttons;
+    for (std::string_view name : kInterfaceButtons)
+      if (rt::Node* b = e_.RootChild(name)) buttons.push_back({b->Name, b->GetBounds(nullptr)});
+    std::vector<Part> parts;
+    for (const Cover& c : covers_)
+      if (std::none_of(buttons.begin(), buttons.end(),
+                       [&](const Cover& b) { return b.Name == c.Name; }))
+        parts.push_back({nullptr, c});
+    for (std::string_view name : kInterfaceScreens)
+      if (rt::Node* screen = e_.RootChild(name)) {
+        if (name == "mcDialogWindow")
+          parts.push_back({nullptr, {screen->Name, screen->GetBounds(nullptr)}});
+        else
+          CollectButtons(*screen, screen->Name, parts);
+      }
+    for (int k = 1; k <= e_.nScenes && k < static_cast<int>(e_.Scenes.size()); ++k) {
+      eng::GameScene* room = e_.Scenes[k];
+      if (!room || !room->Movie) continue;
+      for (int i = 0; i < room->Movie->NumChildren(); ++i)
+        if (const rt::Node& c = *room->Movie->ChildAt(i); c.Name.starts_with("mcLifeBar"))
+          parts.push_back({room, {c.Name, ShownBounds(*room, c)}});
+      room->Movie->ForEachOwnShape([&](const rt::Shape& s) {
+        if (!FramesAPanel(s)) return;
+        const rt::Rect frame = Shown(*room, s.Box);
+        if (frame.X <= 0 && frame.Y <= 0 && frame.Right() >= kStage.Right() &&
+            frame.Bottom() >= kStage.Bottom())
+          return;
+        parts.push_back({room, {"its panel's frame", frame}});
+      });
+    }
+    for (size_t i = 0; i < buttons.size(); ++i) {
+      for (size_t j = i + 1; j < buttons.size(); ++j)
+        if (buttons[i].Area.Intersects(buttons[j].Area))
+          Find(nullptr, nullptr, buttons[i].Name,
+               "stands at " + Box(buttons[i].Area) + ", over " + buttons[j].Name + " " +
+                   Box(buttons[j].Area));
+      for (const Part& part : parts)
+        if (CoversBorder(buttons[i].Area, part))
+          Find(part.Room, nullptr, buttons[i].Name,
+               "stands at " + Box(buttons[i].Area) + ", over " + part.Where.Name + " " +
+                   Box(part.Where.Area) + ": the interface hides it");
+    }
+  }
+
+  // A frame is covered only where its border runs: a button wholly inside the panel is the
+  // panel's own business.
+  static bool CoversBorder(const rt::Rect& button, const Part& part) {
+    const rt::Rect& a = part.Where.Area;
+    if (!button.Intersects(a)) return false;
+    if (part.Where.Name != "its panel's frame") return true;
+    constexpr double kBorder = 4;
+    return button.X < a.X + kBorder || button.Y < a.Y + kBorder ||
+           button.Right() > a.Right() - kBorder || button.Bottom() > a.Bottom() - kBorder;
   }
 
   void CheckTappable(SceneItem& item) {

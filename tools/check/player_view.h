@@ -12,7 +12,12 @@
 //     blocks, zones and touch areas are) is never drawn: hidden, fully transparent, or with
 //     nothing that shows;
 //   - every object the player can carry (its clip has the frame "Inventory") has a drop area
-//     `mcDrag` on that frame, with an area, so that its box takes drops and names it.
+//     `mcDrag` on that frame, with an area, so that its box takes drops and names it;
+//   - the interface's own buttons (kInterfaceButtons), which stand over every room and
+//     screen, lie clear of each other, of the inventory's boxes and page buttons, of the
+//     dialogue window, of the buttons of the root's screens (kInterfaceScreens), and in every
+//     room of its life bars ("mcLifeBar...") and of the borders of its framed panels (a
+//     stroked rectangle of the room's own art that does not fill the stage).
 #pragma once
 
 #include <string_view>
@@ -32,6 +37,11 @@ inline constexpr double kMinTouchSize = 40;
 // The marker classes: their clips only mark places or take taps, and never show.
 inline constexpr std::string_view kMarkerClasses[] = {
     "mcGuia_203", "mcTarget_606", "mcGraphTouch_263", "mcGraphTouchRectangle_256"};
+
+// The root's buttons that stand over play, and the root's screens they must leave clear.
+inline constexpr std::string_view kInterfaceButtons[] = {"mcSetupGame", "mcSkipIntroText"};
+inline constexpr std::string_view kInterfaceScreens[] = {
+    "mcDialogWindow", "mcPerdiste", "mcIngresoCodigo", "mcScreen", "mcFacebookShare"};
 
 // Whether a clip of this instance name is a marker by its name.
 bool IsMarkerName(std::string_view name);

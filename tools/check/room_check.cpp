@@ -98,14 +98,7 @@ class Checker {
   explicit Checker(eng::Engine& e) : e_(e) {}
 
   std::vector<RoomFinding> Run() {
-    CollectValues();
-    // A saved scene is one the saving flow may run in, and the rooms a flow may run in
-    // follow the scene changes, some of which go to saved scenes: grown together.
-    do {
-      flowRooms_.clear();
-      CollectFlowRooms();
-    } while (AssignSavedScenes());
-    CollectCurrentCharacters();
+    Prepare();
     for (int k = 1; k <= e_.nItems; ++k)
       if (SceneItem* item = e_.Items[k]; item && item->IsCharacter && item->mc)
         CheckCharacterClip(*item);
@@ -119,7 +112,54 @@ class Checker {
     return std::move(out_);
   }
 
+  std::vector<Arrival> CollectArrivals() {
+    Prepare();
+    std::vector<Arrival> out;
+    for (int k = 1; k <= e_.nFriends; ++k) {
+      eng::Friend* flow = e_.Friends[k];
+      const GameScene* room = flow ? RoomOf(*flow) : nullptr;
+      if (!room) continue;
+      for (Task* t : flow->Tasks) {
+        if (!t || t->Type != kw::SCENE || !t->CarryCharacter || t->SubType == kw::CHANGE_PREVIOUS)
+          continue;
+        const Where w{room, flow, t};
+        for (const GameScene* from : RoomsOf(w))
+          for (const GameScene* to : ChangeTargets(w, *t)) {
+            if (from == to) continue;
+            rt::Node* entry = EntryOf(*t, *to);
+            for (SceneItem* item : current_[from])
+              for (SceneItem* there : ItemsOfClip(e_, item->mc->Name, to))
+                out.push_back({from, to, flow, t, there, entry});
+          }
+      }
+    }
+    return out;
+  }
+
  private:
+  // The variables' values, the rooms each flow may run in and the current characters.
+  void Prepare() {
+    CollectValues();
+    // A saved scene is one the saving flow may run in, and the rooms a flow may run in
+    // follow the scene changes, some of which go to saved scenes: grown together.
+    do {
+      flowRooms_.clear();
+      CollectFlowRooms();
+    } while (AssignSavedScenes());
+    CollectCurrentCharacters();
+  }
+
+  // The entry clip a scene change puts its character on, as the change finds it: an
+  // object's walk target, or a path from the root, then from the new room.
+  rt::Node* EntryOf(Task& t, const GameScene& to) {
+    if (t.ItemName) {
+      SceneItem* item = eng::FindItem(e_, *t.ItemName, &t);
+      return item && item->mc ? item->mc->ChildByName("mcTarget") : nullptr;
+    }
+    if (t.MovieName.empty()) return nullptr;
+    if (rt::Node* n = eng::eval(e_, e_.Root(), rt::Value(t.MovieName)).Value.AsNode()) return n;
+    return eng::eval(e_, to.Movie, rt::Value(t.MovieName)).Value.AsNode();
+  }
   static const GameScene* RoomOf(const eng::Friend& flow) {
     return flow.Item ? flow.Item->Scene : nullptr;
   }
@@ -765,6 +805,10 @@ class Checker {
 
 std::vector<RoomFinding> CheckRooms(eng::Engine& e) {
   return Checker(e).Run();
+}
+
+std::vector<Arrival> Arrivals(eng::Engine& e) {
+  return Checker(e).CollectArrivals();
 }
 
 }  // namespace check

@@ -20,6 +20,14 @@
 
 namespace eng {
 struct Engine;
+struct Friend;
+struct GameScene;
+struct SceneItem;
+struct Task;
+}  // namespace eng
+
+namespace rt {
+class Node;
 }
 
 namespace check {
@@ -37,5 +45,21 @@ struct RoomFinding {
 
 // Every finding over the rooms registered in the engine, in registry order.
 std::vector<RoomFinding> CheckRooms(eng::Engine& e);
+
+// One road into a room: a `SCENE` change that carries a character, from a room its flow may
+// run in, with the character it may carry there (his clip of the same name in the new room)
+// and the entry clip the change puts him on (none when it names none the room holds).
+struct Arrival {
+  const eng::GameScene* From = nullptr;
+  const eng::GameScene* To = nullptr;
+  const eng::Friend* Flow = nullptr;
+  const eng::Task* TheTask = nullptr;
+  eng::SceneItem* Character = nullptr;
+  rt::Node* Entry = nullptr;
+};
+
+// Every arrival of the registered rooms, found as the room check follows the current
+// characters along the scene changes.
+std::vector<Arrival> Arrivals(eng::Engine& e);
 
 }  // namespace check
