@@ -130,6 +130,13 @@ struct Inventario {
   void ClearSelection();
 };
 
+// One copy of a held object's clip class in a box part: stopped on "Inventory", its drop
+// area hidden, its hit area transparent, stretched to the height and then the width of
+// `area` (the shown part's own bounds) and laid over it. None when the class names no
+// symbol.
+rt::Node* MakeBoxCopy(Engine& e, const SceneItem& item, const char* suffix, rt::Node& part,
+                      const rt::Rect& area);
+
 // Held, not used up, and owned by the character of that clip name.
 bool CharacterHasItem(const Engine& e, std::string_view characterName, const SceneItem& item);
 // Shows or hides the inventory bar, its background and every box; hiding cancels a drag.
