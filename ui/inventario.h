@@ -171,6 +171,14 @@ void FindAnyTarget(Engine& e);
 
 // ------------------------------------------------------------ captions
 
+// A caption names a held object without hiding any box: it stands this far above the
+// highest box, clear of the page buttons.
+inline constexpr double kCaptionGap = 4;
+// Whether the node is a box, a part of one or a copy in one.
+bool InInventoryBox(const rt::Node& n);
+// Places a caption anchored in a box above the bar, at the anchor's x, left of a page button
+// it would cover; false (nothing moved) for an anchor outside the boxes.
+bool PlaceOverInventory(Engine& e, rt::Node& balloon, const rt::Node& anchor);
 // A box object's caption (source `INV`) over the anchor.
 void ShowBoxCaption(Engine& e, const SceneItem& item, rt::Node* anchor);
 // Caption of the box under the pointer, or under the drag copy while dragging.
