@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/tools/findings.h"
 #include "tests/ui/inventory_fixture.h"
 
 namespace check {
@@ -17,12 +18,7 @@ using eng::test::At;
 using eng::test::Box;
 using eng::test::Kid;
 using eng::test::Shaped;
-
-std::string Listed(const std::vector<RoomFinding>& findings) {
-  std::string out;
-  for (const RoomFinding& f : findings) out += "\n  " + f.Text();
-  return out;
-}
+using test::Listed;
 
 struct Broken {
   const char* Rule;

@@ -18,8 +18,8 @@
 namespace check {
 namespace {
 
-// What a box shows under the picture, where the box's own look is not known.
-constexpr uint32_t kBackground = 0xf4ead0;
+// What a box shows under the picture: the opaque ground of the bar's boxes.
+constexpr uint32_t kBackground = 0xcbbd9b;
 // Two colours closer than this in every channel read as one at box size.
 constexpr int kSameColour = 40;
 
