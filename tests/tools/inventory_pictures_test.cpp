@@ -17,6 +17,7 @@ namespace {
 using eng::test::Kid;
 using eng::test::Obj;
 using eng::test::Shaped;
+using test::About;
 using test::Listed;
 
 TEST(InventoryPictures, ASmallPictureAndATwinAreRefusedAndObjectsDrawnApartPass) {
@@ -44,13 +45,9 @@ TEST(InventoryPictures, ASmallPictureAndATwinAreRefusedAndObjectsDrawnApartPass)
   for (const Expected& x : {Expected{"MONEDA", "the same picture as LLAVE"},
                             Expected{"CAJA", "less than half the box"}}) {
     SCOPED_TRACE(x.ID);
-    int matches = 0;
-    for (const RoomFinding& f : findings)
-      if (f.Label == x.ID && f.Problem.find(x.Problem) != std::string::npos) {
-        ++matches;
-        EXPECT_EQ(f.Room, eng::test::kInvRoom);
-      }
-    EXPECT_EQ(matches, 1) << Listed(findings);
+    const std::vector<RoomFinding> about = About(findings, x.ID, x.Problem);
+    ASSERT_EQ(about.size(), 1u) << Listed(findings);
+    EXPECT_EQ(about[0].Room, eng::test::kInvRoom);
   }
   EXPECT_EQ(findings.size(), 2u) << Listed(findings);
 

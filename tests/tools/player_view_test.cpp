@@ -18,6 +18,7 @@ using eng::test::At;
 using eng::test::Box;
 using eng::test::Kid;
 using eng::test::Shaped;
+using test::About;
 using test::Listed;
 
 struct Broken {
@@ -100,13 +101,9 @@ TEST(PlayerView, EachObjectThatBreaksARuleGetsItsFindingAndAWellMadeOneNone) {
   const std::vector<RoomFinding> findings = CheckPlayerView(g.e);
   for (const Broken& b : kBroken) {
     SCOPED_TRACE(b.Rule);
-    int matches = 0;
-    for (const RoomFinding& f : findings)
-      if (f.Label == b.ID && f.Problem.find(b.Problem) != std::string::npos) {
-        ++matches;
-        EXPECT_EQ(f.Room, eng::test::kInvRoom);
-      }
-    EXPECT_EQ(matches, 1) << Listed(findings);
+    const std::vector<RoomFinding> about = About(findings, b.ID, b.Problem);
+    ASSERT_EQ(about.size(), 1u) << Listed(findings);
+    EXPECT_EQ(about[0].Room, eng::test::kInvRoom);
   }
   EXPECT_EQ(findings.size(), std::size(kBroken)) << Listed(findings);
 }
