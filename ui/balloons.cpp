@@ -442,12 +442,9 @@ void ShowPopUp(Engine& e, std::string_view rawText, rt::Node* movie, std::string
     SideOfLine(e, *balloon, *block, a, w, h, own);
   if (source == popup::PANEL && !anchored && adjust && panelTask)
     SideOfPanel(e, *balloon, *panelTask, a, w, h, own);
-  // 21. Over an inventory box, by its row.
-  rt::Value row = anchor->GetProp("Position");
-  if (row.IsText() && (row.AsText() == "UP" || row.AsText() == "DOWN")) {
-    balloon->Y = anchor->GetBounds(root).Top() - (row.AsText() == "UP" ? 35 : 25);
-    Clamp(e, *balloon, w, h);
-  }
+  // 21. Over an inventory box: above the bar, so that it hides no box, picture or count (a
+  // caption a fixed height above a lower box's top lay across the upper row).
+  if (PlaceOverInventory(e, *balloon, *anchor)) Clamp(e, *balloon, w, h);
   // 22. Clear of the speaker.
   if (adjust && anchored && graphRect) KeepClear(*balloon, *graphRect, a, w, h);
   // 23. The offsets.

@@ -48,11 +48,10 @@ void UsedUp(Engine& e, SceneItem& item) {
   e.TraceEvent("inv-", item.ID);
 }
 
-// One copy of the item's clip class in a box part: stopped on "Inventory", its drop area
-// hidden, its hit area transparent, stretched to the height and then the width of `area`
-// (the shown part's own bounds) and laid over it. None when the class names no symbol.
-rt::Node* MakeCopy(Engine& e, const SceneItem& item, const char* suffix, rt::Node& part,
-                   const rt::Rect& area) {
+}  // namespace
+
+rt::Node* MakeBoxCopy(Engine& e, const SceneItem& item, const char* suffix, rt::Node& part,
+                      const rt::Rect& area) {
   const std::string name = (item.mc ? item.mc->Name : item.ID) + suffix;
   std::shared_ptr<rt::Clip> copy = e.Player.CreateClip(item.ExportMovieName, name);
   if (!copy) return nullptr;
@@ -81,6 +80,8 @@ rt::Node* MakeCopy(Engine& e, const SceneItem& item, const char* suffix, rt::Nod
   copy->Y += area.Y - at.Y;
   return copy.get();
 }
+
+namespace {
 
 void FitLike(rt::Node* drag, const rt::Node* show) {
   if (!drag || !show) return;
@@ -226,7 +227,7 @@ void Inventario::FillBox(Engine& e, int boxIndex, int listIndex) {
     box.Counter->Visible = true;
   }
   const rt::Rect area = show ? show->GetBounds(show) : rt::Rect{};
-  rt::Node* shown = show ? MakeCopy(e, item, "_x", *show, area) : nullptr;
+  rt::Node* shown = show ? MakeBoxCopy(e, item, "_x", *show, area) : nullptr;
   item.ShowItemMovie = shown;
   item.BoxIndex = boxIndex;
   box.Item = &item;
@@ -243,7 +244,7 @@ void Inventario::FillBox(Engine& e, int boxIndex, int listIndex) {
   if (shown) shown->SetProp("Parent", rt::Value::FromNode(box.Clip));
   ShowItemMovies[static_cast<size_t>(boxIndex)] = shown;
   if (drag) {
-    DragItemMovies[static_cast<size_t>(boxIndex)] = MakeCopy(e, item, "_y", *drag, area);
+    DragItemMovies[static_cast<size_t>(boxIndex)] = MakeBoxCopy(e, item, "_y", *drag, area);
     FitLike(drag, show);
   }
   SetVisible(box.Fondo, true);

@@ -130,6 +130,13 @@ struct Inventario {
   void ClearSelection();
 };
 
+// One copy of a held object's clip class in a box part: stopped on "Inventory", its drop
+// area hidden, its hit area transparent, stretched to the height and then the width of
+// `area` (the shown part's own bounds) and laid over it. None when the class names no
+// symbol.
+rt::Node* MakeBoxCopy(Engine& e, const SceneItem& item, const char* suffix, rt::Node& part,
+                      const rt::Rect& area);
+
 // Held, not used up, and owned by the character of that clip name.
 bool CharacterHasItem(const Engine& e, std::string_view characterName, const SceneItem& item);
 // Shows or hides the inventory bar, its background and every box; hiding cancels a drag.
@@ -164,6 +171,14 @@ void FindAnyTarget(Engine& e);
 
 // ------------------------------------------------------------ captions
 
+// A caption names a held object without hiding any box: it stands this far above the
+// highest box, clear of the page buttons.
+inline constexpr double kCaptionGap = 4;
+// Whether the node is a box, a part of one or a copy in one.
+bool InInventoryBox(const rt::Node& n);
+// Places a caption anchored in a box above the bar, at the anchor's x, left of a page button
+// it would cover; false (nothing moved) for an anchor outside the boxes.
+bool PlaceOverInventory(Engine& e, rt::Node& balloon, const rt::Node& anchor);
 // A box object's caption (source `INV`) over the anchor.
 void ShowBoxCaption(Engine& e, const SceneItem& item, rt::Node* anchor);
 // Caption of the box under the pointer, or under the drag copy while dragging.

@@ -1,6 +1,8 @@
 // The captions that name what the pointer is on: the object of the box under the pointer
 // (or under the drag copy), the target under the pointer or the drag with the caption of
 // the flow that would run there, and their end when the pointer leaves or is lifted.
+#include <algorithm>
+#include <optional>
 #include <string>
 
 #include "engine/engine.h"
@@ -40,7 +42,51 @@ const Inventario::Box* BoxAt(const Engine& e, int boxIndex) {
                                                 : nullptr;
 }
 
+// The top of the highest box, and whether any box is registered.
+std::optional<double> BoxesTop(const Engine& e) {
+  std::optional<double> top;
+  for (const Inventario::Box& box : e.Inventory->Boxes) {
+    if (!box.Fondo) continue;
+    const double y = box.Fondo->GetBounds(nullptr).Top();
+    top = top ? std::min(*top, y) : y;
+  }
+  return top;
+}
+
+bool Overlaps(const rt::Rect& a, const rt::Rect& b) {
+  return a.Left() < b.Right() && b.Left() < a.Right() && a.Top() < b.Bottom() &&
+         b.Top() < a.Bottom();
+}
+
 }  // namespace
+
+bool InInventoryBox(const rt::Node& n) {
+  for (const rt::Node* p = &n; p; p = p->Parent()) {
+    const rt::Value row = p->GetProp("Position");
+    if (p->HasProp("BoxIndex") ||
+        (row.IsText() && (row.AsText() == "UP" || row.AsText() == "DOWN")))
+      return true;
+  }
+  return false;
+}
+
+bool PlaceOverInventory(Engine& e, rt::Node& balloon, const rt::Node& anchor) {
+  if (!e.Inventory || !InInventoryBox(anchor)) return false;
+  const rt::Node* space = balloon.Parent();
+  const rt::Rect drawn =
+      space ? balloon.GetBounds(space) : rt::Rect{balloon.X, balloon.Y, balloon.Width(), 0};
+  const double top = BoxesTop(e).value_or(anchor.GetBounds(nullptr).Top());
+  balloon.Y += top - kCaptionGap - drawn.Bottom();
+  // A page button above the bar's end stays in sight: the caption goes left of it.
+  const Inventario& inv = *e.Inventory;
+  for (const rt::Node* button : {inv.NextPageButton, inv.PrevPageButton}) {
+    if (!Shows(button) || !Shows(button->Parent())) continue;
+    const rt::Rect b = button->GetBounds(space);
+    const rt::Rect now = space ? balloon.GetBounds(space) : drawn;
+    if (Overlaps(now, b)) balloon.X -= now.Right() - b.Left() + kCaptionGap;
+  }
+  return true;
+}
 
 void ShowBoxCaption(Engine& e, const SceneItem& item, rt::Node* anchor) {
   Caption(e, CurrentMessage(e, item), anchor, kInv);

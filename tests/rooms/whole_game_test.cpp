@@ -1,5 +1,6 @@
 // The whole game's checks: every room the world declares loads with no error and the room
-// check finds nothing in any of them; no character item ID is declared by two rooms (the
+// check finds nothing in any of them; every carried object's picture fills its box and is
+// its own; no character item ID is declared by two rooms (the
 // character change looks items up by ID across the game); and, over the traces of every
 // play-through (run after them, from the folder in PLAY_TRACES), every lose label that a
 // room's screen task names is reached by some play, and no play leaves a character's base
@@ -31,6 +32,7 @@
 #include "tests/rooms/korvo_game.h"
 #include "tests/rooms/shipped_rooms.h"
 #include "tools/check/arrivals.h"
+#include "tools/check/inventory_pictures.h"
 #include "tools/check/player_view.h"
 #include "tools/check/room_check.h"
 #include "ui/inventario.h"
@@ -89,6 +91,17 @@ TEST(WholeGame, NobodyArrivesInsideAnybodyOrUnderAnArrow) {
   EXPECT_GT(check::Arrivals(run.app->Engine).size(), 40u);
   std::string found;
   for (const check::RoomFinding& f : check::CheckArrivals(run.app->Engine))
+    found += "\n  " + f.Text();
+  EXPECT_TRUE(found.empty()) << found;
+}
+
+// Every object the player carries shows in its box as a picture that fills most of the box
+// and differs from every other object's.
+TEST(WholeGame, EveryInventoryPictureFillsItsBoxAndIsItsOwn) {
+  app::test::AppRun run;
+  ASSERT_TRUE(run.ToPlay());
+  std::string found;
+  for (const check::RoomFinding& f : check::CheckInventoryPictures(run.app->Engine))
     found += "\n  " + f.Text();
   EXPECT_TRUE(found.empty()) << found;
 }

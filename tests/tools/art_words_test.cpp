@@ -86,19 +86,12 @@ TEST(ArtWords, LettersOfEveryScriptAreWordsAndSignsAreNot) {
     EXPECT_FALSE(HasLetters(text)) << text;
 }
 
-// The crafting screen's buttons, the guide book's buttons and the inventory's border hint are
-// redrawn with their captions in seven languages apart from these rules' own work.
-const std::set<std::string> kBeingRedrawn = {
-    "mcBuildCrafting_3904",      "mcMeltCrafting_3905",       "mcLimpiarCrafting_3906",
-    "mcCerrarCrafting_3907",     "mcManualAvanza_Graph_3962", "mcManualRetrocede_Graph_3963",
-    "mcCierraManual_Graph_3964", "mcInventarioMsgBorde"};
-
 TEST(ArtWords, EveryWordOfTheShippedArtChangesWithTheLanguage) {
   rt::ArtBundle art = rt::LoadArtFolder(ART_DIR);
   ASSERT_FALSE(art.Symbols.empty());
   std::string found;
   for (const WordInArt& w : CheckArtWords(art.Symbols))
-    if (!kBeingRedrawn.count(w.Class)) found += "\n  " + w.Text();
+    found += "\n  " + w.Text();
   EXPECT_TRUE(found.empty()) << found;
 }
 

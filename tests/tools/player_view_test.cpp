@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "tests/tools/findings.h"
 #include "tests/ui/inventory_fixture.h"
 
 namespace check {
@@ -19,12 +20,8 @@ using eng::test::At;
 using eng::test::Box;
 using eng::test::Kid;
 using eng::test::Shaped;
-
-std::string Listed(const std::vector<RoomFinding>& findings) {
-  std::string out;
-  for (const RoomFinding& f : findings) out += "\n  " + f.Text();
-  return out;
-}
+using test::About;
+using test::Listed;
 
 struct Broken {
   const char* Rule;
@@ -106,13 +103,9 @@ TEST(PlayerView, EachObjectThatBreaksARuleGetsItsFindingAndAWellMadeOneNone) {
   const std::vector<RoomFinding> findings = CheckPlayerView(g.e);
   for (const Broken& b : kBroken) {
     SCOPED_TRACE(b.Rule);
-    int matches = 0;
-    for (const RoomFinding& f : findings)
-      if (f.Label == b.ID && f.Problem.find(b.Problem) != std::string::npos) {
-        ++matches;
-        EXPECT_EQ(f.Room, eng::test::kInvRoom);
-      }
-    EXPECT_EQ(matches, 1) << Listed(findings);
+    const std::vector<RoomFinding> about = About(findings, b.ID, b.Problem);
+    ASSERT_EQ(about.size(), 1u) << Listed(findings);
+    EXPECT_EQ(about[0].Room, eng::test::kInvRoom);
   }
   EXPECT_EQ(findings.size(), std::size(kBroken)) << Listed(findings);
 }

@@ -1,6 +1,6 @@
 // ShowPopUp by its groups of steps, each as a table: which source gives way to which, the
 // anchor and whether it is anchored, the style source, widening and the reference bars,
-// placement by alignment, the sides of lines and panel texts, box rows, keep-clear and
+// placement by alignment, the sides of lines and panel texts, keep-clear and
 // offsets; then the clamp, the record a show leaves, and the hides.
 #include "ui/balloons.h"
 
@@ -533,19 +533,7 @@ TEST(ShowPopUpSides, APanelTextMovesBesideItsAnchorByItsSideOrItsSpeaker) {
   }
 }
 
-// ------------------------------------------------------------------ box rows, keep-clear
-
-TEST(ShowPopUpRows, ACaptionOverABoxStands35AboveAnUpperBoxAnd25AboveALowerOne) {
-  for (auto [row, above] : {std::pair{"UP", 35.0}, std::pair{"DOWN", 25.0}}) {
-    SCOPED_TRACE(row);
-    BalloonGame b;
-    ASSERT_TRUE(b.Load());
-    rt::Node* back = b.Rect("mcFondo", {100, 400, 50, 50});
-    back->SetProp("Position", std::string(row));
-    ShowPopUp(b.g.e, "Llave", back, "INV", "A");
-    EXPECT_DOUBLE_EQ(b.Box().Y, 400 - above);
-  }
-}
+// ------------------------------------------------------------------ keep-clear
 
 TEST(ShowPopUpKeepClear, AnAnchoredBalloonOverItsSpeakerMovesAboveOrBesideIt) {
   struct Case {

@@ -203,6 +203,34 @@ TEST(Captions, TheLiftLeavesTheSelectionsCaptionInTouchModeAndHidesItInMouseMode
   }
 }
 
+// A held object's caption hides no box, picture or count: over a box of either row it
+// stands above the bar, near the box it names (a caption a fixed height above a lower box
+// lay across the upper row).
+TEST(Captions, ABoxCaptionStandsAboveTheBarOverNoBox) {
+  std::vector<Obj> objects;
+  for (int k = 1; k <= 14; ++k) objects.push_back({"O" + std::to_string(k), 40.0 * k, 100});
+  InvGame g(objects);
+  ASSERT_TRUE(g.Load());
+  for (int k = 14; k >= 1; --k) g.Inv().AddItem(g.e, *g.Item("O" + std::to_string(k)));
+  for (int k : {1, 7, 13, 14}) {
+    SCOPED_TRACE("box " + std::to_string(k));
+    const Inventario::Box& box = g.Inv().Boxes[static_cast<size_t>(k - 1)];
+    ASSERT_NE(box.Item, nullptr);
+    ShowBoxCaption(g.e, *box.Item, g.BoxPart(k, "mcFondo"));
+    ASSERT_EQ(g.Balloon(), "Texto " + box.Item->ID);
+    const rt::Rect drawn = g.w.root->ChildByName("mcPopUp")->GetBounds(nullptr);
+    for (int other = 1; other <= 26; ++other) {
+      const rt::Rect b = g.BoxPart(other, "mcFondo")->GetBounds(nullptr);
+      EXPECT_FALSE(drawn.Intersects(b)) << "over box " << other;
+    }
+    EXPECT_LE(drawn.Bottom(), test::BoxOrigin(1).Y - kCaptionGap + 1e-6);
+    // Near its box: the box's column lies under the caption unless the stage's edge moved it.
+    const rt::Rect mine = g.BoxPart(k, "mcFondo")->GetBounds(nullptr);
+    EXPECT_LT(std::abs(drawn.Left() + drawn.Width / 2 - (mine.Left() + mine.Width / 2)),
+              drawn.Width / 2 + mine.Width);
+  }
+}
+
 TEST(Captions, DuringFlowsTheLiftClearsOnlyATargetCaption) {
   InvGame g(Room(), [](Engine& e, GameScene& s) {
     DeclareFlow(e, Declared(s, "T"), "LARGO", {{"S", "DATA", "", "START"}});
