@@ -53,8 +53,13 @@ std::string FindDataFolder() {
 App::App(rt::Player& player, AppOptions options)
     : Player(player), Main(player), Engine(player, Main) {
   Main.TheEngine = &Engine;
-  rt::ArtBundle art = rt::LoadArtFolder(options.ArtFolder);
-  rt::InstallArt(player, art);
+  rt::ArtBundle art;  // its errors and sounds; the symbols go to the player
+  if (options.Art) {
+    options.Art->Install(player, options.ArtFolder, art);
+  } else {
+    art = rt::LoadArtFolder(options.ArtFolder);
+    rt::InstallArt(player, art, rt::ArtInstall::Take);
+  }
   for (const rt::ArtError& error : art.Errors) artErrors_.push_back(error.Text());
   player.Sound().Register(art.Sounds);
   if (!player.FindSymbol(kMainTimelineClass))

@@ -13,6 +13,7 @@
 #include "engine/engine.h"
 #include "rooms/loader/room_hooks.h"
 #include "rooms/loader/room_world.h"
+#include "runtime/art_loader.h"
 #include "runtime/player.h"
 
 namespace app {
@@ -29,6 +30,8 @@ struct AppOptions {
   AppOptions();
   explicit AppOptions(const std::string& dataFolder);
   std::string ArtFolder, ConfigFile, TablesFolder, RoomsFolder;
+  // The art kept from an earlier start in this process, read from ArtFolder where none is.
+  rt::ArtCache* Art = nullptr;
 };
 
 // Whether the folder holds the game's data (the art of its main timeline).

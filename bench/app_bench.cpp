@@ -6,14 +6,16 @@
 
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/app.h"
 #include "runtime/headless/headless.h"
 #include "runtime/sdl/canvas.h"
 #include "runtime/sdl/renderer.h"
 #include "runtime/sdl/ttf_font.h"
-#include "save/stored_text.h"
+#include "save/save_game.h"
 
 namespace {
 
@@ -87,19 +89,46 @@ BENCHMARK(BM_AppCreationToIntroDrawn)
 
 // The continue button of the instructions page to the first frame of play: the game
 // frame's start, the staged load of the 33 rooms and the grids' fill. Without a save (a new
-// game) and with one of this version (continued).
+// game) and with one of this version (continued): a save the game made on its first frame
+// of play, put in each run's storage.
+constexpr const char* kSavedFiles[] = {"zandro_vexa_game/Player1/slot1.txt",
+                                       "zandro_vexa_game/game_version.txt"};
+
+// Plays a new game to its first frame of play and saves it; the stored files, or nothing.
+std::optional<std::vector<std::string>> SavedGameFiles() {
+  Started run;
+  run.Create();
+  run.RunUntil([&run] { return run.OnIntro(); });
+  run.Click(run.Title()->ChildByName("btnMainJugar"));
+  run.Click(run.Title()->ChildByName("btnMainContinuar"));
+  eng::Engine& e = run.game->Engine;
+  run.RunUntil([&e] { return e.GameState == eng::Engine::GAME_PLAYING; });
+  if (e.GameState != eng::Engine::GAME_PLAYING ||
+      eng::SaveGame(e, eng::Engine::PlayerName) != eng::kSaved)
+    return std::nullopt;
+  std::vector<std::string> files;
+  for (const char* name : kSavedFiles) {
+    std::optional<std::string> bytes = run.host.GetStorage().Read(name);
+    if (!bytes) return std::nullopt;
+    files.push_back(std::move(*bytes));
+  }
+  return files;
+}
+
 void BM_InstructionsContinueToPlay(benchmark::State& state) {
   const bool saved = state.range(0) == 1;
+  std::optional<std::vector<std::string>> files;
+  if (saved && !(files = SavedGameFiles())) {
+    state.SkipWithError("the game could not be saved");
+    return;
+  }
   int frames = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto run = std::make_unique<Started>();
-    if (saved) {
-      rt::Storage& storage = run->host.GetStorage();
-      storage.Write("zandro_vexa_game/Player1/slot1.txt",
-                    eng::EncodeStoredText("_$#|_Engine.txt_$|#_x_$#|_"));
-      storage.Write("zandro_vexa_game/game_version.txt", eng::EncodeStoredText("7"));
-    }
+    if (files)
+      for (size_t k = 0; k < files->size(); ++k)
+        run->host.GetStorage().Write(kSavedFiles[k], (*files)[k]);
     run->Create();
     run->RunUntil([&run] { return run->OnIntro(); });
     run->Click(run->Title()->ChildByName("btnMainJugar"));
@@ -108,7 +137,10 @@ void BM_InstructionsContinueToPlay(benchmark::State& state) {
     state.ResumeTiming();
     run->Click(resume);
     frames = run->RunUntil([&e] { return e.GameState == eng::Engine::GAME_PLAYING; });
-    if (e.GameState != eng::Engine::GAME_PLAYING) state.SkipWithError("play did not begin");
+    if (e.GameState != eng::Engine::GAME_PLAYING) {
+      state.SkipWithError("play did not begin");
+      break;
+    }
     state.PauseTiming();
     state.counters["peak_MiB"] = PeakMemoryMiB();
     run.reset();

@@ -1,11 +1,15 @@
 // SaveGame and LoadGame on a synthetic full game: 33 rooms of 20 props with their child
 // clips (about 6,000 display objects), 660 items, 20 characters of which two walk, 140
 // dialogue blocks, a main flow and eight free flows of 40 tasks, 66 event tasks and a 2 KB
-// data slot. The slot's size as text and stored are counters.
+// data slot. The slot's size as text and stored are counters. And both on the game itself
+// played late, as a player reaches it: the whole game's play-through up to the dragon's
+// antechamber, every wing done, then paused.
 #include <benchmark/benchmark.h>
 
+#include <sstream>
 #include <string>
 
+#include "app/app.h"
 #include "engine/data_slots.h"
 #include "engine/game_control.h"
 #include "engine/registry.h"
@@ -13,6 +17,7 @@
 #include "flow/room_api.h"
 #include "flow/scheduler.h"
 #include "flow/task.h"
+#include "runtime/headless/headless.h"
 #include "runtime/player.h"
 #include "save/load_game.h"
 #include "save/save_game.h"
@@ -24,6 +29,8 @@
 #include "scene/scene_item.h"
 #include "tests/engine/engine_fixture.h"
 #include "tools/export/standin_game.h"
+#include "tools/script/app_readers.h"
+#include "tools/script/script_player.h"
 #include "ui/block_admin.h"
 
 namespace {
@@ -127,16 +134,25 @@ class FullGame {
   eng::test::World w;
 };
 
+// Saves the game on every iteration, then counts the slot's text and stored bytes; false
+// (the benchmark skipped) when a save fails.
+bool TimeSaves(benchmark::State& state, Engine& e) {
+  for (auto _ : state)
+    if (eng::SaveGame(e, Engine::PlayerName) != eng::kSaved) {
+      state.SkipWithError("the save failed");
+      return false;
+    }
+  const std::string text = eng::ReadSlotFile(e);
+  state.counters["slot_text_bytes"] = static_cast<double>(text.size());
+  state.counters["slot_stored_bytes"] = static_cast<double>(eng::EncodeStoredText(text).size());
+  return true;
+}
+
 void BM_SaveGame(benchmark::State& state) {
   FullGame g;
   if (!g.Ready()) return state.SkipWithError("the game did not play");
   Engine& e = g.w.engine;
-  for (auto _ : state)
-    if (eng::SaveGame(e, Engine::PlayerName) != eng::kSaved)
-      return state.SkipWithError("the save failed");
-  const std::string text = eng::ReadSlotFile(e);
-  state.counters["slot_text_bytes"] = static_cast<double>(text.size());
-  state.counters["slot_stored_bytes"] = static_cast<double>(eng::EncodeStoredText(text).size());
+  if (!TimeSaves(state, e)) return;
   int objects = 0;
   for (int k = 1; k <= e.nScenes; ++k) {
     std::vector<rt::Node*> todo = {e.Scenes[k]->Movie};
@@ -162,5 +178,59 @@ void BM_LoadGame(benchmark::State& state) {
     if (eng::LoadGame(e, Engine::PlayerName) != 0) return state.SkipWithError("the load failed");
 }
 BENCHMARK(BM_LoadGame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The game played to its last wing, as the whole game's play-through plays it, and paused.
+class LateGame {
+ public:
+  LateGame() : script(host), game(host, script) {
+    host.GetSystem().SetVersion(app::kApplicationVersion);
+  }
+  bool Ready(std::string& error) {
+    std::stringstream errors;
+    const int failed = script.RunText(
+        "advert nofill\ndevice lang es\ninclude whole_game/1_start.inc\n"
+        "include whole_game/2_clown_troll.inc\ninclude whole_game/3_tank_zoo.inc\n"
+        "include whole_game/4_blockworld.inc\n",
+        ROOMS_DIR "/../tests/play/whole_game.play", errors);
+    if (failed || !game.Game()) return error = errors.str(), false;
+    Engine& e = game.Game()->Engine;
+    eng::PauseGame(e);
+    e.TheLogger.Sink = nullptr;
+    return e.GameState == Engine::GAME_PAUSED || (error = "the game did not pause", false);
+  }
+  Engine& E() { return game.Game()->Engine; }
+
+  rt::HeadlessHost host;
+  rt::ScriptPlayer script;
+  rt::HeadlessGame game;
+};
+
+void BM_SaveLateGame(benchmark::State& state) {
+  LateGame g;
+  std::string error;
+  if (!g.Ready(error)) return state.SkipWithError(error.c_str());
+  Engine& e = g.E();
+  if (!TimeSaves(state, e)) return;
+  state.counters["tasks"] = e.nTasks;
+}
+BENCHMARK(BM_SaveLateGame)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_LoadLateGame(benchmark::State& state) {
+  LateGame g;
+  std::string error;
+  if (!g.Ready(error)) return state.SkipWithError(error.c_str());
+  Engine& e = g.E();
+  if (eng::SaveGame(e, Engine::PlayerName) != eng::kSaved)
+    return state.SkipWithError("the save failed");
+  for (auto _ : state)
+    if (eng::LoadGame(e, Engine::PlayerName) != 0) return state.SkipWithError("the load failed");
+}
+BENCHMARK(BM_LoadLateGame)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -55,12 +55,14 @@ Task::Task(std::string id, std::string type, std::string subType, rt::Value para
   if (!parent.empty()) {
     IsStartTask = parent == kw::START || parent == kw::START_INV;
     if (!IsStartTask) AddParentName(std::string(parent));
-    Mode = kw::NORMAL;
+    Mode = task_texts::kNormal;
   } else {
-    Mode = kw::MANUAL;
+    Mode = task_texts::kManual;
   }
-  std::string p = Param();
-  if (p == kw::POSITIVE || p == kw::NEGATIVE) ScaleSign = p;
+  // The param's text, held once by every field that starts with it.
+  const rt::SharedText text(Param());
+  const std::string& p = text.str();
+  if (p == kw::POSITIVE || p == kw::NEGATIVE) ScaleSign = text;
 
   auto firstText = [this, &p] {
     nMessages = 1;
@@ -73,39 +75,39 @@ Task::Task(std::string id, std::string type, std::string subType, rt::Value para
     FriendToLunch.reset();
   }
   if (Type == kw::PANEL) {
-    double frames = rt::Value(SubType).AsNumber();
+    double frames = rt::Value(SubType.str()).AsNumber();
     PanelDelay = std::isfinite(frames) ? frames : 0;
   }
-  if (Type == kw::REMOVE_EVENTS) ItemName = p;
-  if (Type == kw::ORIENTATION) Position = p;
-  if (!val.IsEmpty()) SceneName = p;
+  if (Type == kw::REMOVE_EVENTS) ItemName = text;
+  if (Type == kw::ORIENTATION) Position = text;
+  if (!val.IsEmpty()) SceneName = text;
   if (Type == kw::ITEM && SubType == kw::CHANGE_INFO) firstText();
   if (Type == kw::PANEL) {
-    PanelText = p;
+    PanelText = text;
     firstText();
     UnblockMouseAtStart = true;
     EndFlowOnClick = false;
   }
   if (Type == kw::XFILESTEXT) {
-    XFilesText = p;
+    XFilesText = text;
     XFilesHoldFrames = 40;
     TextoXFilesCurDelay = 0;
     firstText();
     DeltaAlpha = 10;
   }
-  ActionList = p;
-  InventoryOperation = p;
+  ActionList = text;
+  InventoryOperation = text;
   VisibleValue = val;
-  FlowName = p;
+  FlowName = text;
   if (Type == kw::ITEM) {
     ItemSubType = SubType;
-    GraphLabel = p;
+    GraphLabel = text;
   }
-  if (Type == kw::TALK) BlockName = p;
-  if (Type == kw::EXPRESION) Expresion = p;
-  if (Type == kw::MOUSE_STATE) MouseStateValue = p;
-  if (Type == kw::CHARACTER && SubType == kw::ACTIVATE) CharacterMovieName = p;
-  if (Type == kw::FINISH_GAME) EndText = p;
+  if (Type == kw::TALK) BlockName = text;
+  if (Type == kw::EXPRESION) Expresion = text;
+  if (Type == kw::MOUSE_STATE) MouseStateValue = text;
+  if (Type == kw::CHARACTER && SubType == kw::ACTIVATE) CharacterMovieName = text;
+  if (Type == kw::FINISH_GAME) EndText = text;
   InitRefreshTerrain();
 }
 
@@ -125,13 +127,13 @@ std::string Task::Param() const {
 void Task::AddParentName(std::string name) {
   ++nParents;
   ParentNames.push_back(std::move(name));
-  Mode = kw::NORMAL;
+  Mode = task_texts::kNormal;
 }
 
 void Task::AddFinishParentName(std::string name) {
   ++nFinishParents;
   FinishParentNames.push_back(std::move(name));
-  Mode = kw::NORMAL;
+  Mode = task_texts::kNormal;
 }
 
 void Task::SetSkipFlows(std::string text) {

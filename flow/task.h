@@ -11,6 +11,7 @@
 
 #include "runtime/geometry.h"
 #include "runtime/node.h"
+#include "runtime/shared_text.h"
 #include "runtime/sound.h"
 #include "runtime/value.h"
 
@@ -55,6 +56,19 @@ struct MenuOption : rt::Object {
   void AddMessage(const Engine& e, std::string text);
 };
 
+namespace task_texts {
+// The defaults every task starts with, held once for all of them.
+inline const rt::SharedText::Fixed kAuto{"AUTO"};
+inline const rt::SharedText::Fixed kManual{"MANUAL"};
+inline const rt::SharedText::Fixed kDirect{"DIRECT"};
+inline const rt::SharedText::Fixed kNoWait{"NO_WAIT"};
+inline const rt::SharedText::Fixed kNone{"none"};
+inline const rt::SharedText::Fixed kNormal{"NORMAL"};
+inline const rt::SharedText::Fixed kS{"S"};
+inline const rt::SharedText::Fixed kScene2{"Scene 2"};
+inline const rt::SharedText::Fixed kStop{"STOP"};
+}  // namespace task_texts
+
 struct Task : rt::Object {
   // The room API's `AddTask` is the one caller, with the alias types already rewritten.
   Task(std::string id, std::string type, std::string subType, rt::Value param, Friend* flow,
@@ -62,10 +76,10 @@ struct Task : rt::Object {
 
   // ---------------------------------------------------------------- identity, links, lists
   int Index = 0;  // 1-based in the engine's `Tasks`; saves refer to it
-  std::string ID;
-  std::string Type;             // after the alias rewrites
-  std::string SubType;          // for `PANEL`, the display frames
-  std::string Mode = "NORMAL";  // `NORMAL` or `MANUAL` (started only by name)
+  rt::SharedText ID;
+  rt::SharedText Type;                        // after the alias rewrites
+  rt::SharedText SubType;                     // for `PANEL`, the display frames
+  rt::SharedText Mode = task_texts::kNormal;  // `NORMAL` or `MANUAL` (started only by name)
   Friend* Flow = nullptr;
   int nParents = 0;
   bool IsStartTask = false;
@@ -86,7 +100,7 @@ struct Task : rt::Object {
   // ---------------------------------------------------------------- state, timing, finishing
   int EndDelay = 0;
   int WaitFramesAtEnd = 0;
-  std::string ResetTaskAtEnd;
+  rt::SharedText ResetTaskAtEnd;
   bool pCanStop = false;  // read and set through `CanStop`, `SetCanStop`
   int CanStopState = 1;   // 2 once `CanStop` was assigned
   bool ProcessVisibility = true;
@@ -106,42 +120,42 @@ struct Task : rt::Object {
   std::optional<bool> KeepMouseAtEnd;    // set to anything: `ApplyMouseAtEnd` does nothing
   std::optional<bool> KeepMouseAtStart;  // set to anything: the start flags are ignored
   bool UnlockInputOnStart = false;
-  OptText MouseStateValue;  // `MOUSE_STATE`: "ENABLED" or "DISABLED"
+  rt::OptionalText MouseStateValue;  // `MOUSE_STATE`: "ENABLED" or "DISABLED"
   bool WalkBlocked = false;
   bool MenuSceneBlocked = false;
   bool InventoryBlocked = false;
-  std::string EnabledMenuItems;
-  std::string DraggableItems;
-  std::string EnabledInventoryItems;
+  rt::SharedText EnabledMenuItems;
+  rt::SharedText DraggableItems;
+  rt::SharedText EnabledInventoryItems;
   bool SceneDragBlocked = false;
-  std::string EnabledSceneDragItems;
-  std::string DisabledSceneDragItems;
+  rt::SharedText EnabledSceneDragItems;
+  rt::SharedText DisabledSceneDragItems;
   bool InventoryDragBlocked = false;
-  std::string EnabledInventoryDragItems;
-  std::string DisabledInventoryDragItems;
-  std::string DisabledMenuItems;
-  std::string DisabledInventoryItems;
+  rt::SharedText EnabledInventoryDragItems;
+  rt::SharedText DisabledInventoryDragItems;
+  rt::SharedText DisabledMenuItems;
+  rt::SharedText DisabledInventoryItems;
 
   // ---------------------------------------------------------------- objects acted on
-  std::string MovieName;
-  std::string Label;
+  rt::SharedText MovieName;
+  rt::SharedText Label;
   rt::Node* mcTarget = nullptr;
   rt::Node* CurrentMovie = nullptr;
   rt::Node* AniMovieTarget = nullptr;
-  OptText ItemName;
+  rt::OptionalText ItemName;
   SceneItem* Item = nullptr;
   SceneItem* AsyncItem = nullptr;  // kept by saves; nothing uses it
-  std::string Position;
+  rt::SharedText Position;
   GameScene* Scene = nullptr;
   SceneItem* ItemCharacter = nullptr;
-  std::string CharacterName;
-  std::string CharacterMovieName;
+  rt::SharedText CharacterName;
+  rt::SharedText CharacterMovieName;
   rt::Node* mcMenuInv = nullptr;  // kept by saves
   rt::Node* mcMenuScene = nullptr;
   rt::Point AuxPoint;
 
   // ---------------------------------------------------------------- walk
-  std::string WalkSpeed = "NORMAL";
+  rt::SharedText WalkSpeed = task_texts::kNormal;
   bool BringToScene = true;
   bool FaceToFace = true;
   bool StandTarget = true;
@@ -155,75 +169,76 @@ struct Task : rt::Object {
   std::function<bool(double x, double y)> ValidateFunction;
   bool StopIfUnreachable = true;
   std::optional<bool> DirectWalk;
-  OptText ForcedWalkMode;
+  rt::OptionalText ForcedWalkMode;
   std::optional<bool> ReleaseNearBases;
   std::optional<bool> FreeTargetPointIfBlocked;
-  OptText TargetMovieCharacter;
+  rt::OptionalText TargetMovieCharacter;
   rt::Node* TargetCharMovie = nullptr;
 
   // ---------------------------------------------------------------- talk, balloon, screen, menus
   std::optional<int> CodeLength;
-  OptText PanelAligment;
-  std::string PanelSide = "AUTO";
+  rt::OptionalText PanelAligment;
+  rt::SharedText PanelSide = task_texts::kAuto;
   bool UsePanelMovie = true;
-  OptText PhrasePoolName;
+  rt::OptionalText PhrasePoolName;
   bool ShowPopUps = true;
   bool UseVoice = true;
   bool LockDialog = false;
   std::optional<bool> AdjustPanelPosition;
   bool AdjustPanelWidth = true;
-  std::string PanelArrow = "none";
+  rt::SharedText PanelArrow = task_texts::kNone;
   std::optional<double> PanelDelay;  // `PANEL`: the subtype as frames; 0 computes them
   bool PanelRounded = true;
-  OptText SpeakerType;
+  rt::OptionalText SpeakerType;
   bool ClickToClose = true;
   bool NoClickClose = false;
-  std::string MouthTask, HandTask, EyeTask;
+  rt::SharedText MouthTask, HandTask, EyeTask;
   bool TurnToTarget = true;
-  OptText BlockName;  // `TALK`: the param
+  rt::OptionalText BlockName;  // `TALK`: the param
   bool SaveSceneView = true;
   bool ShowBackground = true;
   bool HideInventory = true;
   int ScreenCloseFrames = 0;
-  OptText PanelMovie;
+  rt::OptionalText PanelMovie;
   std::optional<bool> PanelShadow;
   std::optional<double> FontSize;
   std::optional<double> ExtraWidth;
   bool PanelAnchored = false;
-  OptText PanelText;  // `PANEL`: the param, then the current language's translation
+  rt::OptionalText PanelText;  // `PANEL`: the param, then the current language's translation
   int CurScreenDelay = 0;
 
   // ---------------------------------------------------------------- scene change
   bool SetResumeSound = false;
   bool SetAmbientalSound = true;
-  std::string SceneGroupID;
-  OptText ScaleSign;  // "POSITIVE" or "NEGATIVE" when the param is one of them
+  rt::SharedText SceneGroupID;
+  rt::OptionalText ScaleSign;  // "POSITIVE" or "NEGATIVE" when the param is one of them
   bool Fade = false;
-  std::string FadeSpeed = "NORMAL";
+  rt::SharedText FadeSpeed = task_texts::kNormal;
   bool CarryCharacterAlpha = true;
   bool RunSceneStart = true;
   bool SceneStartFlag = true;
   bool ShowCharacterOnArrival = true;
   bool CarryCharacter = true;
-  OptText SceneName;  // the param (unset without one), or a dynamic variable's value ("*" + name)
-  OptText SceneNameVar;
+  rt::OptionalText
+      SceneName;  // the param (unset without one), or a dynamic variable's value ("*" + name)
+  rt::OptionalText SceneNameVar;
 
   // ---------------------------------------------------------------- character and inventory
-  OptText InsertAfter;
-  std::string InventoryOperation;  // the param
+  rt::OptionalText InsertAfter;
+  rt::SharedText InventoryOperation;  // the param
   bool CharacterMoveFlag = true;
   std::optional<bool> MoveToFront;
-  OptText Owner;
+  rt::OptionalText Owner;
   bool AllInstances = true;
-  OptText InvMultipleCount;  // variable references allowed
+  rt::OptionalText InvMultipleCount;  // variable references allowed
   bool ResetCount = false;
 
   // ---------------------------------------------------------------- variables, actions, functions
-  OptText FunctionPath;
-  std::string DepthMovie1, DepthMovie2;
-  std::string ActionList;  // the param
-  std::string VarName;
-  std::string VarValue;
+  rt::OptionalText FunctionPath;
+  rt::SharedText DepthMovie1, DepthMovie2;
+  rt::SharedText ActionList;  // the param
+  rt::SharedText VarName;
+  rt::SharedText VarValue;
 
   // ---------------------------------------------------------------- sound
   std::optional<bool> StopAllSounds;
@@ -231,18 +246,18 @@ struct Task : rt::Object {
   int StalledFrames = 0;
   double LastSoundPosition = -1;
   int Loops = 1;
-  std::string SoundName;
+  rt::SharedText SoundName;
   int SilentFrames = 0;
   bool PlayingSound = false;
-  std::string PlayingSoundID;
+  rt::SharedText PlayingSoundID;
   double PlayingSoundPosition = 0;
 
   // ---------------------------------------------------------------- moves and tweens
-  std::string MoveType = "DIRECT";
+  rt::SharedText MoveType = task_texts::kDirect;
   double OffsetX = 0, OffsetY = 0;
-  OptText TargetMovieName;
+  rt::OptionalText TargetMovieName;
   std::optional<double> TweenFrames;
-  std::string AlphaType = "DIRECT";
+  rt::SharedText AlphaType = task_texts::kDirect;
   double AlphaFrom = 0;
   double AlphaTo = 100;
   double ResizeWidth = 10, ResizeHeight = 10;
@@ -258,54 +273,54 @@ struct Task : rt::Object {
   std::optional<double> TargetWidth, TargetHeight, DeltaWidth, DeltaHeight;
 
   // ---------------------------------------------------------------- clip tasks and flows
-  OptText ItemSubType;  // `ITEM`: the subtype given at creation
-  OptText GraphLabel;   // `ITEM`: the param
-  std::string GraphMode = "STOP";
-  std::string WaitMode = "NO_WAIT";
-  rt::Value VisibleValue;  // the param
-  std::string FlowName;    // the param
-  OptText FlowMessage;
+  rt::OptionalText ItemSubType;  // `ITEM`: the subtype given at creation
+  rt::OptionalText GraphLabel;   // `ITEM`: the param
+  rt::SharedText GraphMode = task_texts::kStop;
+  rt::SharedText WaitMode = task_texts::kNoWait;
+  rt::Value VisibleValue;   // the param
+  rt::SharedText FlowName;  // the param
+  rt::OptionalText FlowMessage;
   bool SyncShadow = false;
   bool UpdateInventory = true;
 
   // ---------------------------------------------------------------- zoom, watch, rules, waits
   int MaxWaitForActionFrames = 0;
   int CurWaitForActionFrames = 0;
-  std::string SortRuleName;
+  rt::SharedText SortRuleName;
   std::optional<double> ZoomFrames;
   std::optional<double> CurZoomFrame;
   double DeltaXScale = 0, DeltaYScale = 0, TargetXScale = 0, TargetYScale = 0;
-  std::string TargetCharacterMovieName;
-  OptText XFilesText;                   // "XFILESTEXT": the param, then its translation
+  rt::SharedText TargetCharacterMovieName;
+  rt::OptionalText XFilesText;          // "XFILESTEXT": the param, then its translation
   std::optional<int> XFilesHoldFrames;  // 40 for "XFILESTEXT"
   std::optional<int> TextoXFilesCurDelay;
   std::optional<int> curCharXFiles;
   int CharXFileDelay = 0, CharXFileCurDelay = 0;
 
   // ---------------------------------------------------------------- event tasks and timers
-  std::string DisableAction;
-  std::string EnableAction;
-  std::string FiredAction, FiredActions;
-  std::string RequiredAction;
-  std::string ForbiddenAction;
+  rt::SharedText DisableAction;
+  rt::SharedText EnableAction;
+  rt::SharedText FiredAction, FiredActions;
+  rt::SharedText RequiredAction;
+  rt::SharedText ForbiddenAction;
   bool OnlyWithoutFlow = false;
-  std::string XValueMovie;
+  rt::SharedText XValueMovie;
   double XValue = 0;
-  std::string ZoneMovie;
-  std::string HitMovie, HitZoneMovie;
+  rt::SharedText ZoneMovie;
+  rt::SharedText HitMovie, HitZoneMovie;
   bool HitByPoint = false;
-  std::string OrientationMovie, OrientationSign;
-  std::string FrameMovie;
+  rt::SharedText OrientationMovie, OrientationSign;
+  rt::SharedText FrameMovie;
   int FrameFrom = 0, FrameTo = 0;
-  std::string Family;
+  rt::SharedText Family;
   double TimerSeconds = 0;
   rt::Node* mcTimer = nullptr;
-  std::string PauseAction;
+  rt::SharedText PauseAction;
   std::function<void()> OnTimer;
   bool AutoStart = false;
-  std::string SkipFlows, SkipItems;
+  rt::SharedText SkipFlows, SkipItems;
   std::optional<std::vector<std::string>> SkipFlowList, SkipItemList;
-  std::string AllowedFlows;
+  rt::SharedText AllowedFlows;
   std::optional<std::vector<std::string>> AllowedFlowList;
   GameScene* ParentScene = nullptr;
   bool OnlyInParentScene = true;
@@ -313,25 +328,25 @@ struct Task : rt::Object {
   bool HasEnableAction = false, HasDisableAction = false;
   bool Waiting = false;
   int CheckCode = 0;
-  std::string TimerState = "S";
+  rt::SharedText TimerState = task_texts::kS;
   int TimerCounter = 0;
   int TimerFrameCounter = 0;
   rt::Point HitTestPoint;
 
   // ---------------------------------------------------------------- delays and flow changes
-  std::string ItemName2, FlowName2;
-  std::string StartTaskName;
+  rt::SharedText ItemName2, FlowName2;
+  rt::SharedText StartTaskName;
   std::optional<double> DelayFrames;  // "DELAY": the param times 15
-  OptText FriendToLunch;
+  rt::OptionalText FriendToLunch;
   bool AsFreeFlow = false;
 
   // ---------------------------------------------------------------- orientation, expression
-  OptText PositionType;
-  OptText Expresion;  // `EXPRESION`: the param
+  rt::OptionalText PositionType;
+  rt::OptionalText Expresion;  // `EXPRESION`: the param
 
   // ---------------------------------------------------------------- finish of the game
-  OptText EndText;  // the param
-  std::string EndSceneName = "Scene 2";
+  rt::OptionalText EndText;  // the param
+  rt::SharedText EndSceneName = task_texts::kScene2;
 
   // ---------------------------------------------------------------- accessors
   bool RefreshTerrain() const { return pRefreshTerrain; }

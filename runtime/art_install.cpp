@@ -105,6 +105,57 @@ ArtBundle LoadArtFolder(const std::string& folder) {
   return out;
 }
 
+namespace {
+
+// What the folder's art files are now: each one's name, size and time of change.
+std::string FolderStamp(const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->path().extension() != ".json") continue;
+    std::error_code fileEc;
+    const uintmax_t size = fs::file_size(it->path(), fileEc);
+    const auto changed = fs::last_write_time(it->path(), fileEc).time_since_epoch().count();
+    files.push_back(it->path().filename().string() + " " + std::to_string(size) + " " +
+                    std::to_string(changed) + (fileEc ? " ?" : ""));
+  }
+  if (ec) return {};  // an unreadable folder is read again each time, and reported then
+  std::sort(files.begin(), files.end());
+  std::string stamp;
+  for (const std::string& f : files) stamp += f + "\n";
+  return stamp;
+}
+
+}  // namespace
+
+void ArtCache::Install(Player& player, const std::string& folder, ArtBundle& art) {
+  std::string stamp = FolderStamp(folder);
+  // A player that holds symbols already would refuse some of them, and say so: that is a
+  // fresh install's work, and what it keeps is no longer the folder's art alone.
+  if (player.HasSymbols()) {
+    art = LoadArtFolder(folder);
+    InstallArt(player, art, ArtInstall::Take);
+    return;
+  }
+  if (read_ && folder == folder_ && !stamp.empty() && stamp == stamp_) {
+    player.AddSymbols(symbols_);
+    for (const ArtError& e : errors_) player.Log("ERROR art: " + e.Text());
+  } else {
+    ArtBundle read = LoadArtFolder(folder);
+    InstallArt(player, read, ArtInstall::Take);
+    symbols_ = player.InstalledSymbols();
+    errors_ = std::move(read.Errors);
+    sounds_ = std::move(read.Sounds);
+    folder_ = folder;
+    stamp_ = std::move(stamp);
+    read_ = true;
+  }
+  art.Symbols.clear();
+  art.Errors = errors_;
+  art.Sounds = sounds_;
+}
+
 // ---------------------------------------------------------------- install
 
 namespace {
@@ -292,25 +343,27 @@ std::string ChildPathFault(const Library& lib, const Symbol& s, int frame,
 
 }  // namespace
 
-int InstallArt(Player& player, ArtBundle& bundle) {
+int InstallArt(Player& player, ArtBundle& bundle, ArtInstall how) {
   size_t first = bundle.Errors.size();
   auto fail = [&](const Symbol& s, std::string field, std::string message) {
     bundle.Errors.push_back({s.SourceFile, s.ClassName, std::move(field), std::move(message)});
   };
 
-  // Copies, so that the bundle stays a faithful record of what the files hold.
   std::vector<Symbol> work;
   std::unordered_set<std::string> names;
-  for (const Symbol& s : bundle.Symbols) {
+  for (Symbol& s : bundle.Symbols) {
     if (s.ClassName.empty())
       fail(s, "class", "missing");
     else if (player.FindSymbol(s.ClassName))
       fail(s, "class", "the player already has this class; the first is kept");
     else if (!names.insert(s.ClassName).second)
       fail(s, "class", "defined twice; the first is kept");
+    else if (how == ArtInstall::Take)
+      work.push_back(std::move(s));
     else
       work.push_back(s);
   }
+  if (how == ArtInstall::Take) bundle.Symbols.clear();
 
   Library lib(player, work);
   BreakCycles(lib, work, bundle);

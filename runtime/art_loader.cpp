@@ -36,12 +36,41 @@ std::string Brief(const Json& v) {
   return s.size() > 40 ? s.substr(0, 37) + "..." : s;
 }
 
-std::string Sub(const std::string& field, std::string_view key) {
-  return field.empty() ? std::string(key) : field + "." + std::string(key);
+// Where a value sits in its symbol ("shapes[3].polygon[2]"): spelled out only when a
+// report names it, since a file is read value by value and nearly all of them are good.
+// A Where refers to the one it lies in, which must outlive it.
+class Where {
+ public:
+  Where(const char* key) : key_(key) {}
+  Where(std::string_view key) : key_(key) {}
+  Where(const std::string& key) : key_(key) {}
+  static Where Key(const Where& in, std::string_view key) { return Where(&in, key, 0, false); }
+  static Where At(const Where& in, size_t index) { return Where(&in, {}, index, true); }
+
+  // "in.key" ("key" when in is ""), "in[index]".
+  std::string Text() const {
+    if (!in_) return std::string(key_);
+    std::string out = in_->Text();
+    if (isIndex_) return out + "[" + std::to_string(index_) + "]";
+    return out.empty() ? std::string(key_) : out + "." + std::string(key_);
+  }
+
+ private:
+  Where(const Where* in, std::string_view key, size_t index, bool isIndex)
+      : in_(in), key_(key), index_(index), isIndex_(isIndex) {}
+
+  const Where* in_ = nullptr;
+  std::string_view key_;
+  size_t index_ = 0;
+  bool isIndex_ = false;
+};
+
+Where Sub(const Where& field, std::string_view key) {
+  return Where::Key(field, key);
 }
 
-std::string At(const std::string& field, size_t i) {
-  return field + "[" + std::to_string(i) + "]";
+Where At(const Where& field, size_t i) {
+  return Where::At(field, i);
 }
 
 std::string Quoted(std::string_view s) {
@@ -82,33 +111,32 @@ class Checker {
  public:
   Checker(FileReport& report, std::string symbol) : report_(report), symbol_(std::move(symbol)) {}
 
-  void Fail(std::string field, std::string message) {
+  void Fail(const Where& field, std::string message) {
     ++errors_;
-    report_.Add(symbol_, std::move(field), std::move(message));
+    report_.Add(symbol_, field.Text(), std::move(message));
   }
   size_t Errors() const { return errors_; }
   void Rename(std::string symbol) { symbol_ = std::move(symbol); }
 
-  bool Object(const Json& v, const std::string& field) {
+  bool Object(const Json& v, const Where& field) {
     if (v.is_object()) return true;
     Fail(field, "must be an object {...}, not " + Brief(v));
     return false;
   }
-  bool Array(const Json& v, const std::string& field) {
+  bool Array(const Json& v, const Where& field) {
     if (v.is_array()) return true;
     Fail(field, "must be a list [...], not " + Brief(v));
     return false;
   }
 
   // Unknown keys are errors so that a misspelt key is never silently ignored.
-  void Keys(const Json& obj, const std::string& field,
-            std::initializer_list<std::string_view> allowed) {
+  void Keys(const Json& obj, const Where& field, std::initializer_list<std::string_view> allowed) {
     for (const auto& item : obj.items())
       if (std::find(allowed.begin(), allowed.end(), item.key()) == allowed.end())
         Fail(Sub(field, item.key()), "unknown key");
   }
 
-  std::optional<int> Int(const Json& v, const std::string& field, int lo, int hi) {
+  std::optional<int> Int(const Json& v, const Where& field, int lo, int hi) {
     bool whole = v.is_number_integer();
     long long n = 0;
     if (v.is_number_unsigned())
@@ -123,7 +151,7 @@ class Checker {
     return std::nullopt;
   }
 
-  std::optional<double> Num(const Json& v, const std::string& field, double lo, double hi) {
+  std::optional<double> Num(const Json& v, const Where& field, double lo, double hi) {
     if (v.is_number()) {
       double d = v.get<double>();
       if (std::isfinite(d) && d >= lo && d <= hi) return d;
@@ -132,19 +160,19 @@ class Checker {
     return std::nullopt;
   }
 
-  std::optional<bool> Bool(const Json& v, const std::string& field) {
+  std::optional<bool> Bool(const Json& v, const Where& field) {
     if (v.is_boolean()) return v.get<bool>();
     Fail(field, "must be true or false, not " + Brief(v));
     return std::nullopt;
   }
 
-  std::optional<std::string> String(const Json& v, const std::string& field) {
+  std::optional<std::string> String(const Json& v, const Where& field) {
     if (v.is_string()) return v.get<std::string>();
     Fail(field, "must be a string, not " + Brief(v));
     return std::nullopt;
   }
 
-  std::optional<std::string> Name(const Json& v, const std::string& field, NameKind kind) {
+  std::optional<std::string> Name(const Json& v, const Where& field, NameKind kind) {
     std::optional<std::string> s = String(v, field);
     if (!s) return s;
     const char* problem = nullptr;
@@ -165,7 +193,7 @@ class Checker {
     return std::nullopt;
   }
 
-  std::optional<uint32_t> Colour(const Json& v, const std::string& field) {
+  std::optional<uint32_t> Colour(const Json& v, const Where& field) {
     if (v.is_string()) {
       const std::string& s = v.get_ref<const std::string&>();
       if (s.size() == 7 && s[0] == '#' && std::all_of(s.begin() + 1, s.end(), [](char c) {
@@ -178,7 +206,7 @@ class Checker {
   }
 
   // [first, last] or [first] (to the end), within the symbol's frames.
-  std::optional<FrameRange> Range(const Json& v, const std::string& field, int total) {
+  std::optional<FrameRange> Range(const Json& v, const Where& field, int total) {
     if (v.is_array() && (v.size() == 1 || v.size() == 2)) {
       std::optional<int> first = Int(v[0], At(field, 0), 1, total);
       std::optional<int> last = v.size() == 2 && first ? Int(v[1], At(field, 1), *first, total)
@@ -191,8 +219,7 @@ class Checker {
   }
 
   // A list of exactly n numbers within [lo, hi].
-  bool Numbers(const Json& v, const std::string& field, size_t n, double lo, double hi,
-               double* out) {
+  bool Numbers(const Json& v, const Where& field, size_t n, double lo, double hi, double* out) {
     if (!v.is_array() || v.size() != n) {
       Fail(field, "must be a list of " + std::to_string(n) + " numbers, not " + Brief(v));
       return false;
@@ -310,8 +337,9 @@ class SymbolReader {
 
   void ReadScenes(const Json& v) {
     if (!c_.Array(v, "scenes")) return;
+    const Where scenes("scenes");
     for (size_t i = 0; i < v.size(); ++i) {
-      std::string field = At("scenes", i);
+      const Where field = At(scenes, i);
       const Json& e = v[i];
       if (!c_.Object(e, field)) continue;
       c_.Keys(e, field, {"name", "frame"});
@@ -341,7 +369,7 @@ class SymbolReader {
     return scene;
   }
 
-  void AddLabel(const Json& nameValue, const Json& frameValue, const std::string& field) {
+  void AddLabel(const Json& nameValue, const Json& frameValue, const Where& field) {
     std::optional<std::string> name = c_.Name(nameValue, field, NameKind::Label);
     std::optional<int> frame = c_.Int(frameValue, field, 1, s_.TotalFrames);
     if (!name || !frame) return;
@@ -378,10 +406,11 @@ class SymbolReader {
 
   void ReadActions(const Json& v) {
     if (!c_.Object(v, "actions")) return;
+    const Where actions("actions");
     std::vector<std::vector<FrameAction>> byFrame;
     std::vector<bool> seen;
     for (const auto& item : v.items()) {
-      std::string field = Sub("actions", item.key());
+      const Where field = Sub(actions, item.key());
       const std::string& key = item.key();
       int frame = 0;
       if (!key.empty() && key.size() <= 5 &&
@@ -414,7 +443,7 @@ class SymbolReader {
     s_.Actions = std::move(byFrame);
   }
 
-  std::optional<FrameAction> ReadAction(const Json& v, const std::string& field) {
+  std::optional<FrameAction> ReadAction(const Json& v, const Where& field) {
     if (v.is_string()) {
       const ActionName* a = FindAction(v.get_ref<const std::string&>());
       if (!a) {
@@ -450,7 +479,7 @@ class SymbolReader {
       return std::nullopt;
     }
     FrameAction out(action->Kind);
-    std::string valueField = Sub(field, action->Name);
+    const Where valueField = Sub(field, action->Name);
     if (action->Kind == ActionKind::ChildGotoStop)
       c_.Keys(v, field, {action->Name, "unguarded", "frame"});
     else
@@ -488,7 +517,7 @@ class SymbolReader {
         s_.Children.push_back(std::move(*p));
   }
 
-  std::optional<Placement> ReadChild(const Json& v, const std::string& field) {
+  std::optional<Placement> ReadChild(const Json& v, const Where& field) {
     if (!c_.Object(v, field)) return std::nullopt;
     size_t before = c_.Errors();
     c_.Keys(v, field,
@@ -524,7 +553,7 @@ class SymbolReader {
     return p;
   }
 
-  std::optional<TextFieldDef> ReadTextField(const Json& v, const std::string& field) {
+  std::optional<TextFieldDef> ReadTextField(const Json& v, const Where& field) {
     if (!c_.Object(v, field)) return std::nullopt;
     c_.Keys(v, field,
             {"text", "width", "height", "size", "color", "glow", "bold", "wordWrap", "multiline",
@@ -557,7 +586,7 @@ class SymbolReader {
   }
 
   // "align": "left" (the default) or "center"; true for centred.
-  bool Align(const Json& v, const std::string& field) {
+  bool Align(const Json& v, const Where& field) {
     const Json* x = Find(v, "align");
     if (!x || *x == "left") return false;
     if (*x == "center") return true;
@@ -574,8 +603,8 @@ class SymbolReader {
 
   // Points of a polygon or line: [[x, y], ...]; a polygon's are whole numbers, so that
   // walk areas scan the same on every machine.
-  std::optional<std::vector<Point>> ReadPoints(const Json& v, const std::string& field,
-                                               size_t least, bool integers) {
+  std::optional<std::vector<Point>> ReadPoints(const Json& v, const Where& field, size_t least,
+                                               bool integers) {
     if (!v.is_array() || v.size() < least) {
       c_.Fail(field, "must be a list of at least " + std::to_string(least) +
                          " points [x, y], not " + Brief(v));
@@ -591,7 +620,7 @@ class SymbolReader {
     pts.reserve(v.size());
     for (size_t i = 0; i < v.size(); ++i) {
       const Json& p = v[i];
-      std::string pf = At(field, i);
+      const Where pf = At(field, i);
       if (integers && !(p.is_array() && p.size() == 2 && p[0].is_number_integer() &&
                         p[1].is_number_integer())) {
         c_.Fail(pf, "must be a point of whole numbers [x, y], not " + Brief(p));
@@ -604,7 +633,7 @@ class SymbolReader {
     return pts;
   }
 
-  std::optional<Shape> ReadShape(const Json& v, const std::string& field) {
+  std::optional<Shape> ReadShape(const Json& v, const Where& field) {
     if (!c_.Object(v, field)) return std::nullopt;
     std::string_view kind;
     for (std::string_view g : kGeometry)
@@ -623,7 +652,7 @@ class SymbolReader {
     }
     size_t before = c_.Errors();
     const Json& g = *Find(v, kind);
-    std::string gf = Sub(field, kind);
+    const Where gf = Sub(field, kind);
     std::optional<Shape> s;
     if (kind == "line") {
       c_.Keys(v, field, {"line", "stroke", "width", "frames"});
@@ -722,7 +751,7 @@ std::optional<double> NoteNameHz(const std::string& name) {
   return 440 * std::pow(2.0, (midi - 69) / 12.0);
 }
 
-std::optional<double> ReadPitch(Checker& c, const Json& v, const std::string& field) {
+std::optional<double> ReadPitch(Checker& c, const Json& v, const Where& field) {
   std::optional<double> hz;
   if (v.is_number() && std::isfinite(v.get<double>()))
     hz = v.get<double>();
@@ -735,14 +764,14 @@ std::optional<double> ReadPitch(Checker& c, const Json& v, const std::string& fi
   return std::nullopt;
 }
 
-const Json* Need(Checker& c, const Json& obj, const std::string& field, const char* key) {
+const Json* Need(Checker& c, const Json& obj, const Where& field, const char* key) {
   auto f = obj.find(key);
   if (f != obj.end()) return &*f;
   c.Fail(Sub(field, key), "missing");
   return nullptr;
 }
 
-void ReadNote(Checker& c, const Json& e, const std::string& field, std::vector<ScoreNote>& out) {
+void ReadNote(Checker& c, const Json& e, const Where& field, std::vector<ScoreNote>& out) {
   if (!c.Object(e, field)) return;
   c.Keys(e, field, {"pitch", "to", "ms", "rest", "attack", "release"});
   ScoreNote note;
@@ -811,7 +840,7 @@ void ReadSounds(const Json& v, FileReport& report, Checker& top, Budget& budget,
   if (!top.Array(v, "sounds")) return;
   std::unordered_map<std::string, size_t> seen;
   for (size_t i = 0; i < v.size(); ++i) {
-    Checker c(report, At("sounds", i));
+    Checker c(report, At("sounds", i).Text());
     const Json& e = v[i];
     if (!c.Object(e, "")) continue;
     SoundDef d;

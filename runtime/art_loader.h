@@ -4,6 +4,7 @@
 // and field and left out, and the good ones of the same file still load.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,26 @@ ArtBundle ParseArt(std::string_view text, std::string_view fileName);
 // the first definition wins.
 ArtBundle LoadArtFolder(const std::string& folder);
 
+// The art of a folder read and installed once and kept, for a process that starts the app
+// again (a relaunch): while every art file is as it was (the same names, sizes and times of
+// change) a later player takes the same installed symbols and logs the same errors, and the
+// folder is read afresh otherwise, so that a relaunch starts exactly as a fresh process
+// would, for a fraction of the time and with no second copy of the art.
+class ArtCache {
+ public:
+  // Installs the folder's art into a player as LoadArtFolder and InstallArt would; `art`
+  // gets the errors (and sounds) that they would leave in a bundle. Only a player that holds
+  // no symbols yet takes the kept art; one that does is installed afresh.
+  void Install(Player& player, const std::string& folder, ArtBundle& art);
+
+ private:
+  std::string folder_, stamp_;
+  std::vector<std::shared_ptr<const Symbol>> symbols_;
+  std::vector<ArtError> errors_;
+  std::vector<SoundDef> sounds_;
+  bool read_ = false;
+};
+
 // Checks what only the whole library can tell (child symbols that do not exist, symbols
 // that contain themselves, instances too large or too deeply nested to build, classes the
 // player already has) and what only the whole symbol can (a walk-loop end whose "Walk_" +
@@ -47,7 +68,10 @@ ArtBundle LoadArtFolder(const std::string& folder);
 // cycle's closing child is left out of its symbol so that instantiation cannot recurse; a
 // missing child symbol and a walk-loop end without its label are reported and kept.
 // Returns the number of errors found here (appended to bundle.Errors) and
-// logs every error of the bundle as "ERROR art: ...".
-int InstallArt(Player& player, ArtBundle& bundle);
+// logs every error of the bundle as "ERROR art: ...". Copy leaves the bundle's symbols a
+// faithful record of what the files hold; Take moves them into the player, for a caller
+// with no further use for them.
+enum class ArtInstall { Copy, Take };
+int InstallArt(Player& player, ArtBundle& bundle, ArtInstall how = ArtInstall::Copy);
 
 }  // namespace rt

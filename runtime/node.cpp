@@ -37,9 +37,61 @@ Node* Node::ChildAt(int index) const {
   return children_[index].get();
 }
 
+namespace {
+
+// A node with this many children gets an index of their names once it is looked up by name
+// often enough between two changes of its children (the root, a room's clip).
+constexpr size_t kIndexedChildren = 16;
+constexpr int kLookupsBeforeIndex = 4;
+
+}  // namespace
+
+// The first child of each name: the children's positions ordered by the hash of their
+// names, and by position among equal hashes. Names are checked on every lookup, so a hash
+// shared by two names finds the right child.
+struct Node::NameIndex {
+  uint32_t Version = 0;
+  int Lookups = 0;  // by name at Version while there is no index
+  bool Built = false;
+  std::vector<std::pair<size_t, int32_t>> ByHash;
+};
+
 Node* Node::ChildByName(std::string_view name) const {
+  if (children_.size() >= kIndexedChildren) return IndexedChild(name);
   for (const auto& c : children_)
     if (c->Name == name) return c.get();
+  return nullptr;
+}
+
+Node* Node::IndexedChild(std::string_view name) const {
+  if (!names_) names_ = std::make_unique<NameIndex>();
+  NameIndex& index = *names_;
+  if (index.Version != childrenVersion_) {
+    index.Version = childrenVersion_;
+    index.Lookups = 0;
+    index.Built = false;
+  }
+  if (!index.Built) {
+    if (++index.Lookups < kLookupsBeforeIndex) {
+      for (const auto& c : children_)
+        if (c->Name == name) return c.get();
+      return nullptr;
+    }
+    index.ByHash.clear();
+    index.ByHash.reserve(children_.size());
+    for (size_t k = 0; k < children_.size(); ++k)
+      index.ByHash.emplace_back(std::hash<std::string_view>{}(children_[k]->Name),
+                                static_cast<int32_t>(k));
+    std::sort(index.ByHash.begin(), index.ByHash.end());
+    index.Built = true;
+  }
+  const size_t hash = std::hash<std::string_view>{}(name);
+  for (auto it = std::lower_bound(index.ByHash.begin(), index.ByHash.end(),
+                                  std::pair<size_t, int32_t>{hash, -1});
+       it != index.ByHash.end() && it->first == hash; ++it) {
+    const Node* c = children_[static_cast<size_t>(it->second)].get();
+    if (c->Name == name) return const_cast<Node*>(c);
+  }
   return nullptr;
 }
 
@@ -60,6 +112,7 @@ bool Node::OnStage() const {
 }
 
 void Node::InsertChild(NodePtr child, int index) {
+  ++childrenVersion_;
   child->parent_ = this;
   Node* raw = child.get();
   children_.insert(children_.begin() + index, std::move(child));
@@ -68,6 +121,7 @@ void Node::InsertChild(NodePtr child, int index) {
 }
 
 void Node::DetachChild(int index) {
+  ++childrenVersion_;
   NodePtr child = children_[index];
   children_.erase(children_.begin() + index);
   child->parent_ = nullptr;
@@ -121,6 +175,7 @@ void Node::SwapChildrenAt(int i, int j) {
     player_->Log("WARNING swap of children out of range");
     return;
   }
+  ++childrenVersion_;
   std::swap(children_[i], children_[j]);
 }
 
@@ -130,9 +185,14 @@ void Node::SetChildIndex(Node* child, int index) {
     player_->Log("WARNING child index out of range: " + std::to_string(index));
     return;
   }
-  NodePtr keep = children_[from];
-  children_.erase(children_.begin() + from);
-  children_.insert(children_.begin() + index, std::move(keep));
+  // The depth sort puts most clips where they already are, on every frame.
+  if (from == index) return;
+  ++childrenVersion_;
+  const auto at = children_.begin();
+  if (from < index)
+    std::rotate(at + from, at + from + 1, at + index + 1);
+  else
+    std::rotate(at + index, at + from, at + from + 1);
 }
 
 Node* Node::FindPath(std::string_view path) const {
@@ -178,6 +238,23 @@ void Node::OnAddedToStage() {}
 
 // ---------------------------------------------------------------- geometry
 
+namespace {
+
+// ForEachOwnShape without its callback object for a clip: bounds and hit tests go over
+// whole subtrees on every frame, where a call through a function object per node costs
+// more than the shapes' own tests.
+template <class F>
+void EachOwnShape(const Node& n, F&& f) {
+  const Clip* clip = n.AsClip();
+  if (!clip) return n.ForEachOwnShape(f);
+  if (const Symbol* symbol = clip->GetSymbol())
+    for (const Shape& s : symbol->Shapes)
+      if (s.Frames.Contains(clip->CurrentFrame())) f(s);
+  for (const Shape& s : n.Draw().Shapes()) f(s);
+}
+
+}  // namespace
+
 Transform Node::ToStage() const {
   Transform t = LocalTransform();
   for (const Node* p = parent_; p; p = p->parent_) t = p->LocalTransform().Then(t);
@@ -187,7 +264,7 @@ Transform Node::ToStage() const {
 namespace {
 
 void Accumulate(const Node& n, const Transform& toSpace, BoundsBuilder& b) {
-  n.ForEachOwnShape([&](const Shape& s) {
+  EachOwnShape(n, [&](const Shape& s) {
     if (s.Kind == ShapeKind::Label) return;
     Rect r = s.Box;
     if (s.Stroke.On) {
@@ -245,7 +322,7 @@ void Node::SetHeight(double h) {
 
 bool Node::OwnShapesHit(Point local) const {
   bool hit = false;
-  ForEachOwnShape([&](const Shape& s) { hit = hit || s.Hit(local); });
+  EachOwnShape(*this, [&](const Shape& s) { hit = hit || s.Hit(local); });
   if (!hit && kind_ == NodeKind::Text) {
     auto* t = static_cast<const TextField*>(this);
     hit = Rect{0, 0, t->FieldWidth(), t->FieldHeight()}.Contains(local.X, local.Y);
@@ -286,23 +363,36 @@ void Node::SetMask(Node* mask) {
 
 // ---------------------------------------------------------------- properties
 
+const Value* Node::FindProp(std::string_view name) const {
+  if (props_)
+    for (const auto& [key, value] : *props_)
+      if (key == name) return &value;
+  return nullptr;
+}
+
 Value Node::GetProp(std::string_view name) const {
-  if (!props_) return {};
-  auto it = props_->find(std::string(name));
-  return it == props_->end() ? Value{} : it->second;
+  const Value* v = FindProp(name);
+  return v ? *v : Value{};
 }
 
 void Node::SetProp(std::string_view name, Value v) {
-  if (!props_) props_ = std::make_unique<std::unordered_map<std::string, Value>>();
-  (*props_)[std::string(name)] = std::move(v);
+  if (const Value* found = FindProp(name)) {
+    *const_cast<Value*>(found) = std::move(v);
+    return;
+  }
+  if (!props_) props_ = std::make_unique<PropList>();
+  props_->emplace_back(std::string(name), std::move(v));
 }
 
 bool Node::HasProp(std::string_view name) const {
-  return props_ && props_->count(std::string(name));
+  return FindProp(name) != nullptr;
 }
 
 void Node::RemoveProp(std::string_view name) {
-  if (props_) props_->erase(std::string(name));
+  if (!props_) return;
+  auto it = std::find_if(props_->begin(), props_->end(),
+                         [name](const auto& entry) { return entry.first == name; });
+  if (it != props_->end()) props_->erase(it);
 }
 
 std::vector<std::string> Node::PropNames() const {

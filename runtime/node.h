@@ -64,6 +64,9 @@ class Node : public std::enable_shared_from_this<Node> {
   NodePtr Self() { return shared_from_this(); }
   // Resolves "a.b.c" through child names from this node.
   Node* FindPath(std::string_view dottedPath) const;
+  // Changes whenever this node gains, loses or reorders a child: a lookup through its
+  // children holds until then (CachedPath).
+  uint32_t ChildrenVersion() const { return childrenVersion_; }
   std::string PathFromRoot() const;
 
   // Geometry.
@@ -143,9 +146,17 @@ class Node : public std::enable_shared_from_this<Node> {
   // The clips of the subtree, this node included, that play on from frame to frame: the
   // frame pass leaves a subtree without one alone, as it would advance nothing there.
   int playing_ = 0;
+  uint32_t childrenVersion_ = 0;
   Graphics graphics_;
   std::weak_ptr<Node> mask_;
-  std::unique_ptr<std::unordered_map<std::string, Value>> props_;
+  // A node holds a few properties, read on every frame: a short list searched in place
+  // costs less than hashing the name.
+  using PropList = std::vector<std::pair<std::string, Value>>;
+  std::unique_ptr<PropList> props_;
+  const Value* FindProp(std::string_view name) const;
+  struct NameIndex;
+  mutable std::unique_ptr<NameIndex> names_;
+  Node* IndexedChild(std::string_view name) const;
   std::unique_ptr<std::unordered_map<std::string, Operation>> ops_;
   struct ListenerEntry {
     EventType Type;

@@ -76,7 +76,18 @@ Player::~Player() {
 
 void Player::AddSymbol(Symbol s) {
   std::string name = s.ClassName;
-  symbols_[name] = std::make_unique<Symbol>(std::move(s));
+  symbols_[name] = std::make_shared<const Symbol>(std::move(s));
+}
+
+std::vector<std::shared_ptr<const Symbol>> Player::InstalledSymbols() const {
+  std::vector<std::shared_ptr<const Symbol>> symbols;
+  symbols.reserve(symbols_.size());
+  for (const auto& [name, symbol] : symbols_) symbols.push_back(symbol);
+  return symbols;
+}
+
+void Player::AddSymbols(const std::vector<std::shared_ptr<const Symbol>>& symbols) {
+  for (const auto& symbol : symbols) symbols_[symbol->ClassName] = symbol;
 }
 
 const Symbol* Player::FindSymbol(std::string_view className) const {

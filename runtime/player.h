@@ -51,6 +51,11 @@ class Player {
   // Symbols, code behaviours of clip classes, and room-script classes, by name.
   void AddSymbol(Symbol s);
   const Symbol* FindSymbol(std::string_view className) const;
+  // The symbols as installed, to be shared by a later player of the same run: a symbol does
+  // not change once a player holds it.
+  std::vector<std::shared_ptr<const Symbol>> InstalledSymbols() const;
+  bool HasSymbols() const { return !symbols_.empty(); }
+  void AddSymbols(const std::vector<std::shared_ptr<const Symbol>>& symbols);
   ClassBehaviour& Behaviour(std::string_view className);
   const ClassBehaviour* FindBehaviour(std::string_view className) const;
   using ScriptClass = std::function<void()>;
@@ -161,7 +166,7 @@ class Player {
   std::unique_ptr<AdExtension> ads_;
   std::unique_ptr<LoadingInfo> loading_;
 
-  std::unordered_map<std::string, std::unique_ptr<Symbol>> symbols_;
+  std::unordered_map<std::string, std::shared_ptr<const Symbol>> symbols_;
   std::unordered_map<std::string, ClassBehaviour> behaviours_;
   std::unordered_map<std::string, ScriptClass> scriptClasses_;
 

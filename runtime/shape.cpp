@@ -1,5 +1,6 @@
 #include "runtime/shape.h"
 
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -90,12 +91,19 @@ Shape MakeRoundRect(double x, double y, double w, double h, double radius) {
 }
 
 Shape MakeEllipse(double cx, double cy, double rx, double ry) {
+  constexpr int kSteps = 48;
+  // The unit circle's points, the same for every ellipse: the art holds thousands.
+  static const std::array<Point, kSteps> kCircle = [] {
+    std::array<Point, kSteps> circle;
+    for (int i = 0; i < kSteps; ++i) {
+      double a = 2 * std::numbers::pi * i / kSteps;
+      circle[i] = {std::cos(a), std::sin(a)};
+    }
+    return circle;
+  }();
   std::vector<Point> pts;
-  const int steps = 48;
-  for (int i = 0; i < steps; ++i) {
-    double a = 2 * std::numbers::pi * i / steps;
-    pts.push_back({cx + rx * std::cos(a), cy + ry * std::sin(a)});
-  }
+  pts.reserve(kSteps);
+  for (const Point& unit : kCircle) pts.push_back({cx + rx * unit.X, cy + ry * unit.Y});
   Shape s = MakePolygon(std::move(pts));
   s.Kind = ShapeKind::Ellipse;
   s.Box = {cx - rx, cy - ry, 2 * rx, 2 * ry};

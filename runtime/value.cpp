@@ -1,5 +1,6 @@
 #include "runtime/value.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -12,40 +13,66 @@
 namespace rt {
 
 std::string NumberToText(double n) {
-  if (std::isnan(n)) return "NaN";
-  if (std::isinf(n)) return n > 0 ? "Infinity" : "-Infinity";
-  if (n == 0) return "0";
-  // Whole numbers that a double holds exactly print as their digits (the common case).
-  if (n == std::trunc(n) && std::fabs(n) < 9007199254740992.0)
-    return std::to_string(static_cast<long long>(n));
-  // The shortest digits that read back to the same number, as d.ddd e±x.
+  std::string text;
+  AppendNumberText(text, n);
+  return text;
+}
+
+void AppendNumberText(std::string& out, double n) {
+  if (std::isnan(n) || std::isinf(n) || n == 0) {
+    out += std::isnan(n) ? "NaN" : n == 0 ? "0" : n > 0 ? "Infinity" : "-Infinity";
+    return;
+  }
   char buf[40];
-  int prec = 1;
-  for (; prec <= 17; ++prec) {
-    std::snprintf(buf, sizeof buf, "%.*e", prec - 1, n);
-    if (std::strtod(buf, nullptr) == n) break;
+  // Whole numbers that a double holds exactly print as their digits (the common case).
+  if (n == std::trunc(n) && std::fabs(n) < 9007199254740992.0) {
+    const char* end = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(n)).ptr;
+    out.append(buf, static_cast<size_t>(end - buf));
+    return;
   }
-  std::string text(buf);
-  bool negative = text[0] == '-';
-  size_t e = text.find('e');
-  std::string digits;
-  for (size_t k = negative ? 1 : 0; k < e; ++k)
-    if (text[k] != '.') digits += text[k];
-  int point = std::atoi(text.c_str() + e + 1) + 1;  // digits before the decimal point
-  int count = static_cast<int>(digits.size());
-  std::string out = negative ? "-" : "";
+  // The fewest significant digits, correctly rounded, that read back to the same number,
+  // as d.ddd e±x. No text shorter than the shortest one that reads back does, so the search
+  // starts at that one's length: mostly its first step is the answer.
+  const char* end = std::to_chars(buf, buf + sizeof buf, n, std::chars_format::scientific).ptr;
+  int prec = 0;
+  for (const char* c = buf; c < end && *c != 'e'; ++c) prec += *c >= '0' && *c <= '9';
+  for (prec = std::max(prec, 1); prec <= 17; ++prec) {
+    end = std::to_chars(buf, buf + sizeof buf, n, std::chars_format::scientific, prec - 1).ptr;
+    double back = 0;
+    std::from_chars(buf, end, back);
+    if (back == n) break;
+  }
+  const bool negative = buf[0] == '-';
+  const char* e = std::find(static_cast<const char*>(buf), end, 'e');
+  char digits[24];
+  int count = 0;
+  for (const char* c = buf + (negative ? 1 : 0); c < e; ++c)
+    if (*c != '.') digits[count++] = *c;
+  int exponent = 0;
+  std::from_chars(e + 1 + (e[1] == '+'), end, exponent);
+  const int point = exponent + 1;  // digits before the decimal point
+  if (negative) out += '-';
   if (count <= point && point <= 21) {
-    out += digits + std::string(point - count, '0');
+    out.append(digits, static_cast<size_t>(count));
+    out.append(static_cast<size_t>(point - count), '0');
   } else if (0 < point && point <= 21) {
-    out += digits.substr(0, point) + "." + digits.substr(point);
+    out.append(digits, static_cast<size_t>(point));
+    out += '.';
+    out.append(digits + point, static_cast<size_t>(count - point));
   } else if (-6 < point && point <= 0) {
-    out += "0." + std::string(-point, '0') + digits;
+    out += "0.";
+    out.append(static_cast<size_t>(-point), '0');
+    out.append(digits, static_cast<size_t>(count));
   } else {
-    out += digits.substr(0, 1);
-    if (count > 1) out += "." + digits.substr(1);
-    out += (point - 1 < 0 ? "e-" : "e+") + std::to_string(std::abs(point - 1));
+    out += digits[0];
+    if (count > 1) {
+      out += '.';
+      out.append(digits + 1, static_cast<size_t>(count - 1));
+    }
+    out += point - 1 < 0 ? "e-" : "e+";
+    const char* at = std::to_chars(buf, buf + sizeof buf, std::abs(point - 1)).ptr;
+    out.append(buf, static_cast<size_t>(at - buf));
   }
-  return out;
 }
 
 double TextToNumber(std::string_view s) {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <variant>
 
+#include "runtime/shared_text.h"
+
 namespace rt {
 
 class Node;
@@ -28,6 +30,7 @@ class Value {
   Value(double n) : v_(n) {}
   Value(const char* s) : v_(std::string(s)) {}
   Value(std::string s) : v_(std::move(s)) {}
+  Value(const SharedText& s) : v_(s.str()) {}
   Value(Object* o) : v_(o) {}
   Value(const std::shared_ptr<Node>& n) : v_(std::weak_ptr<Node>(n)) {}
   static Value FromNode(Node* n);
@@ -60,6 +63,8 @@ class Value {
 // the same double ("5", "-3", "0.25", "1500"), "NaN", "Infinity", "-Infinity", and the
 // exponent form from 1e21 up and below 1e-6 ("1e+21", "1e-7").
 std::string NumberToText(double n);
+// The same text, appended.
+void AppendNumberText(std::string& out, double n);
 // The reading of number text shared by conditions, counting tasks and stored files: white
 // space around it is ignored, "" gives 0, a decimal (sign, digits, fraction, exponent),
 // "NaN", "Infinity" or "-Infinity" its value, and anything else NaN (no "inf", no hex).

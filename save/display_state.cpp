@@ -41,13 +41,14 @@ char KindLetter(rt::NodeKind kind) {
   return 'P';
 }
 
+// The bounds whose width and height a clip's `Width` and `Height` give, found once for both.
+rt::Rect SizeBounds(const rt::Node& n) {
+  return n.Parent() ? n.GetBounds(n.Parent()) : n.LocalTransform().Apply(n.GetBounds(&n));
+}
+
 // The walk descends into clips and containers; a button's states are its own.
 bool IsContainer(const rt::Node& n) {
   return n.Kind() == rt::NodeKind::Clip || n.Kind() == rt::NodeKind::Container;
-}
-
-std::string Num(double n) {
-  return rt::NumberToText(n);
 }
 
 std::vector<std::string_view> Split(std::string_view text, std::string_view sep) {
@@ -91,11 +92,11 @@ class StateWriter {
              kSaveWriteFailed;
     const char kind = KindLetter(child.Kind());
     const bool signature = depth == 0 && name == "mcGraph";
-    out_ += std::to_string(depth);
+    rt::AppendNumberText(out_, depth);
     out_ += '%';
     out_ += signature ? ClipSignature(child) : name;
     out_ += '%';
-    out_ += std::to_string(index);
+    rt::AppendNumberText(out_, index);
     out_ += '%';
     out_ += kind;
     if (kind == 'M') {
@@ -114,14 +115,15 @@ class StateWriter {
 
   void Values(const rt::Clip& clip, int depth) {
     out_ += '%';
-    out_ += std::to_string(clip.CurrentFrame());
+    rt::AppendNumberText(out_, clip.CurrentFrame());
     out_ += clip.Visible ? "$1$" : "$0$";
-    out_ += Num(clip.Alpha);
+    rt::AppendNumberText(out_, clip.Alpha);
     if (depth != 0) return;
     // Our clips do not rotate.
-    for (double v : {clip.Height(), 0.0, clip.ScaleX, clip.ScaleY, clip.Width(), clip.X, clip.Y}) {
+    const rt::Rect size = SizeBounds(clip);
+    for (double v : {size.Height, 0.0, clip.ScaleX, clip.ScaleY, size.Width, clip.X, clip.Y}) {
       out_ += '$';
-      out_ += Num(v);
+      rt::AppendNumberText(out_, v);
     }
   }
 
@@ -312,61 +314,84 @@ class StateReader {
 
 // ---------------------------------------------------------------- run-time properties
 
-// The properties part of a clip's line ("" for none); false (logged) when one cannot be
-// written.
-bool PropertiesOf(Engine& e, const rt::Node& clip, const std::string& where, std::string& out) {
-  out.clear();
+// The properties part of a clip's line ("" for none) appended; false (logged, what was
+// appended taken back) when one cannot be written. `entry` and `key` name the clip in a log line.
+bool AppendProperties(Engine& e, const rt::Node& clip, std::string_view entry, std::string_view key,
+                      std::string& out) {
+  const size_t start = out.size();
+  auto where = [&](std::string_view name) {
+    return std::string(entry) + " " + std::string(key) + " " + std::string(name);
+  };
   for (const std::string& name : clip.PropNames()) {
     const SavedValue v = FromRtValue(e, clip.GetProp(name));
     if (rt::Node* const* n = v.Get<rt::Node*>();
         n && *n && ((*n)->Kind() == rt::NodeKind::Text || (*n)->Kind() == rt::NodeKind::Button) &&
         (*n)->Name != name) {
-      Log(e, "WARNING: " + where + " " + name +
+      Log(e, "WARNING: " + where(name) +
                  " is not saved: a text field or button reads back as another kind");
       continue;
     }
-    const std::string text = ValueToString(e, v, name);
-    if (text == kDesignVerdict || text == kFunctionVerdict || text == kErrorVerdict) continue;
-    std::string_view sep = FindSeparator(name, kPropertySeparators);
-    if (sep.empty()) sep = FindSeparator(std::string_view(text).substr(2), kPropertySeparators);
-    if (!sep.empty())
-      return CannotSave(e, where + " " + name, "its text holds " + SeparatorName(sep));
+    const size_t at = out.size();
     out += name;
     out += '%';
-    out += text;
+    const size_t value = out.size();
+    AppendValueText(e, out, v, name);
+    const std::string_view text = std::string_view(out).substr(value);
+    if (text == kDesignVerdict || text == kFunctionVerdict || text == kErrorVerdict) {
+      out.resize(at);
+      continue;
+    }
+    std::string_view sep = FindSeparator(name, kPropertySeparators);
+    if (sep.empty()) sep = FindSeparator(text.substr(2), kPropertySeparators);
+    if (!sep.empty()) {
+      out.resize(start);
+      return CannotSave(e, where(name), "its text holds " + SeparatorName(sep));
+    }
     out += '|';
   }
   return true;
 }
 
+// The run-time properties of the room's clips, a line per clip that has any: its dot path
+// from the room, "@" and its properties.
 class DynVarWriter {
  public:
   DynVarWriter(Engine& e, std::string_view entry, std::string& out)
       : e_(e), entry_(entry), out_(out) {}
 
-  bool Walk(const rt::Node& container, const std::string& path) {
+  // `path` is the container's dot path, extended and restored for each child.
+  bool Walk(const rt::Node& container, std::string& path) {
+    const size_t length = path.size();
     for (int k = container.NumChildren() - 1; k >= 0; --k) {
       const rt::Node* child = container.ChildAt(k);
       if (!child) continue;
-      const std::string childPath = path.empty() ? child->Name : path + "." + child->Name;
-      if (child->Kind() == rt::NodeKind::Clip && child->Name.starts_with("mc") &&
-          !Line(*child, childPath))
-        return false;
-      if (IsContainer(*child) && !Walk(*child, childPath)) return false;
+      if (length > 0) path += '.';
+      path += child->Name;
+      const bool ok = (child->Kind() != rt::NodeKind::Clip || !child->Name.starts_with("mc") ||
+                       Line(*child, path)) &&
+                      (!IsContainer(*child) || Walk(*child, path));
+      path.resize(length);
+      if (!ok) return false;
     }
     return true;
   }
 
-  bool Line(const rt::Node& clip, const std::string& key) {
-    std::string props;
+  bool Line(const rt::Node& clip, std::string_view key) {
     if (std::string_view sep = FindSeparator(key, kPropertySeparators); !sep.empty())
-      return CannotSave(e_, std::string(entry_) + " " + key,
+      return CannotSave(e_, std::string(entry_) + " " + std::string(key),
                         "its path holds " + SeparatorName(sep));
-    if (!PropertiesOf(e_, clip, std::string(entry_) + " " + key, props)) return false;
-    if (props.empty()) return true;
+    const size_t start = out_.size();
     out_ += key;
     out_ += '@';
-    out_ += props;
+    const size_t props = out_.size();
+    if (!AppendProperties(e_, clip, entry_, key, out_)) {
+      out_.resize(start);
+      return false;
+    }
+    if (out_.size() == props) {
+      out_.resize(start);
+      return true;
+    }
     out_ += Engine::LineSeparator;
     return true;
   }
@@ -428,10 +453,11 @@ int SceneStateText(Engine& e, GameScene& scene, std::string& out) {
   if (int r = writer.Walk(*room, 0); r != kSaved) return r;
   out += "-1%";
   out += room->Visible ? "1" : "0";
+  const rt::Rect size = SizeBounds(*room);
   for (double v :
-       {room->Alpha, room->Height(), room->ScaleX, room->ScaleY, room->Width(), room->X, room->Y}) {
+       {room->Alpha, size.Height, room->ScaleX, room->ScaleY, size.Width, room->X, room->Y}) {
     out += '$';
-    out += Num(v);
+    rt::AppendNumberText(out, v);
   }
   return kSaved;
 }
@@ -441,7 +467,8 @@ int SceneDynVarText(Engine& e, GameScene& scene, std::string& out) {
   const std::string entry = SceneDynVarEntry(scene.Index);
   if (!room) return CannotSave(e, entry, "the scene has no room clip"), kSaveWriteFailed;
   DynVarWriter writer(e, entry, out);
-  return writer.Walk(*room, "") && writer.Line(*room, kRoomKey) ? kSaved : kSaveWriteFailed;
+  std::string path;
+  return writer.Walk(*room, path) && writer.Line(*room, kRoomKey) ? kSaved : kSaveWriteFailed;
 }
 
 int SaveSceneStates(Engine& e) {

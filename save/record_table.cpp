@@ -79,25 +79,27 @@ std::string SeparatorName(std::string_view separator) {
 
 bool AppendFieldLine(Engine& e, std::string& out, const SavedValue& value, const char* field,
                      const RecordPlace& place) {
-  std::string line;
+  const size_t start = out.size();
   if (std::string why = Unreadable(value, field, false); !why.empty()) {
     Log(e, "WARNING: " + PlaceName(place) + " " + field + " is saved as ERROR: " + why);
-    line = kErrorVerdict;
+    out += kErrorVerdict;
   } else {
     if (std::string_view sep = ListItemSeparator(value); !sep.empty())
       return CannotSave(e, PlaceName(place) + " " + field,
                         "a text in the list holds " + SeparatorName(sep));
-    line = ValueToString(e, value, field);
+    AppendValueText(e, out, value, field);
   }
   // Numbers, flags and record references print no separator; texts, lists and clip paths
   // may hold one.
   const bool plain = value.IsUnset() || value.Get<double>() || value.Get<bool>() ||
                      value.Get<SavedValue::Record>();
+  const std::string_view line = std::string_view(out).substr(start);
   std::string_view sep = plain ? std::string_view() : FindSeparator(line, kLineEnds);
   if (sep.empty() && !plain) sep = FindSeparator(line, place.Framing);
-  if (!sep.empty())
+  if (!sep.empty()) {
+    out.resize(start);
     return CannotSave(e, PlaceName(place) + " " + field, "its text holds " + SeparatorName(sep));
-  out += line;
+  }
   out += Engine::LineSeparator;
   return true;
 }

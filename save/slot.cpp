@@ -39,8 +39,11 @@ std::optional<std::string> ReadEntry(const Engine& e, std::string_view, std::str
 }
 
 bool FlushSlot(Engine& e) {
-  if (!WriteFile(e, e.PlayerFolder, kSlotFile, e.SlotBuffer + std::string(kEntryMark)))
-    return false;
+  // The closing mark goes on the buffer for the write alone, rather than on a copy of it.
+  e.SlotBuffer += kEntryMark;
+  const bool written = WriteFile(e, e.PlayerFolder, kSlotFile, e.SlotBuffer);
+  e.SlotBuffer.resize(e.SlotBuffer.size() - kEntryMark.size());
+  if (!written) return false;
   e.NewVersionSaved = e.NewVersion;
   e.AutoSaving = false;
   return true;

@@ -242,8 +242,10 @@ bool FromUnits(std::u16string_view units, std::string& utf8) {
 
 // One pass: the text's units, shifted by the key, each written as its own UTF-8 sequence
 // (at most three bytes for each byte of the text). ASCII, most of any save, goes first.
-std::string ScrambledBytes(std::string_view text) {
-  RawBytes out(text.size() * 3 + 8);
+namespace {
+
+// The scrambled bytes of a text in `out`, made big enough for the worst case; their count.
+size_t Scramble(std::string_view text, RawBytes& out) {
   char* p = out.Data();
   KeyCycle key;
   for (size_t i = 0; i < text.size();) {
@@ -260,13 +262,22 @@ std::string ScrambledBytes(std::string_view text) {
     for (int k = 0, n = SplitUnits(seq.Code, units); k < n; ++k)
       p = PutUtf8(p, static_cast<char16_t>(units[k] + key.Next()));
   }
-  return std::string(out.Data(), p);
+  return static_cast<size_t>(p - out.Data());
+}
+
+}  // namespace
+
+std::string ScrambledBytes(std::string_view text) {
+  RawBytes out(text.size() * 3 + 8);
+  return std::string(out.Data(), Scramble(text, out));
 }
 
 std::string EncodeStoredText(std::string_view text, int level) {
-  const std::string bytes = ScrambledBytes(text);
-  if (bytes.size() > kMaxInflatedBytes) return {};
-  std::string stored = Deflate(bytes, level);
+  // Deflated straight from the scrambled buffer, not from a copy of it.
+  RawBytes scrambled(text.size() * 3 + 8);
+  const size_t size = Scramble(text, scrambled);
+  if (size > kMaxInflatedBytes) return {};
+  std::string stored = Deflate(std::string_view(scrambled.Data(), size), level);
   if (stored.size() > kMaxStoredBytes) return {};
   return stored;
 }

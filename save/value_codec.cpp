@@ -101,8 +101,8 @@ const ObjectKind* KindOf(char letter) {
   return nullptr;
 }
 
-std::string NodeToString(const Engine& e, const rt::Node& node,
-                         std::optional<std::string_view> property, std::string_view sep) {
+void AppendNode(const Engine& e, std::string& out, const rt::Node& node,
+                std::optional<std::string_view> property, std::string_view sep) {
   char letter;
   switch (node.Kind()) {
     case rt::NodeKind::Text:
@@ -116,27 +116,40 @@ std::string NodeToString(const Engine& e, const rt::Node& node,
       letter = 'B';
       break;
     default:
-      return kErrorVerdict;
+      out += kErrorVerdict;
+      return;
   }
-  if (property && node.Name == *property) return kDesignVerdict;
+  if (property && node.Name == *property) {
+    out += kDesignVerdict;
+    return;
+  }
   const std::string path = DotPathOf(&node, e.Player.Root());
-  if (path == "U") return "U" + std::string(sep);
-  return letter + std::string(sep) + path;
+  if (path == "U") {
+    out += 'U';
+    out += sep;
+    return;
+  }
+  out += letter;
+  out += sep;
+  out += path;
 }
 
-std::string ListToString(Engine& e, const SavedList& list, std::optional<std::string_view> property,
-                         std::string_view sep) {
-  std::string items;
+void AppendList(Engine& e, std::string& out, const SavedList& list,
+                std::optional<std::string_view> property, std::string_view sep) {
+  const size_t start = out.size();
+  out += 'A';
+  out += sep;
   for (size_t k = 0; k < list.size(); ++k) {
-    std::string item = ValueToString(e, list[k], std::nullopt, Engine::ArrayValueSeparator);
-    if (item == kErrorVerdict) {
+    if (k > 0) out += Engine::ArrayItemSeparator;
+    const size_t item = out.size();
+    AppendValueText(e, out, list[k], std::nullopt, Engine::ArrayValueSeparator);
+    if (std::string_view(out).substr(item) == kErrorVerdict) {
       Log(e, "No se pudo conseguir el elemento del arreglo:" + std::string(property.value_or("")));
-      return kErrorVerdict;
+      out.resize(start);
+      out += kErrorVerdict;
+      return;
     }
-    if (k > 0) items += Engine::ArrayItemSeparator;
-    items += item;
   }
-  return "A" + std::string(sep) + items;
 }
 
 SavedValue ReadReference(const Engine& e, char letter, std::string_view text) {
@@ -152,28 +165,48 @@ SavedValue ReadReference(const Engine& e, char letter, std::string_view text) {
 
 std::string ValueToString(Engine& e, const SavedValue& value,
                           std::optional<std::string_view> property, std::string_view sep) {
-  const std::string s(sep);
-  return std::visit(
-      [&](const auto& v) -> std::string {
+  std::string text;
+  AppendValueText(e, text, value, property, sep);
+  return text;
+}
+
+void AppendValueText(Engine& e, std::string& out, const SavedValue& value,
+                     std::optional<std::string_view> property, std::string_view sep) {
+  auto typed = [&](char letter) {
+    out += letter;
+    out += sep;
+  };
+  std::visit(
+      [&](const auto& v) {
         using T = std::decay_t<decltype(v)>;
         if constexpr (std::is_same_v<T, SavedValue::Unset>) {
-          return "U" + s;
+          typed('U');
         } else if constexpr (std::is_same_v<T, double>) {
-          return "N" + s + rt::NumberToText(v);
+          typed('N');
+          rt::AppendNumberText(out, v);
         } else if constexpr (std::is_same_v<T, std::string>) {
-          return "S" + s + v;
+          typed('S');
+          out += v;
         } else if constexpr (std::is_same_v<T, bool>) {
-          return "B" + s + (v ? "t" : "f");
+          typed('B');
+          out += v ? 't' : 'f';
         } else if constexpr (std::is_same_v<T, SavedValue::Record>) {
-          return v.Letter + s + std::to_string(v.Position);
+          typed(v.Letter);
+          rt::AppendNumberText(out, v.Position);
         } else if constexpr (std::is_same_v<T, rt::Node*>) {
-          return v ? NodeToString(e, *v, property, sep) : "U" + s;
+          if (v)
+            AppendNode(e, out, *v, property, sep);
+          else
+            typed('U');
         } else if constexpr (std::is_same_v<T, std::shared_ptr<SavedList>>) {
-          return v ? ListToString(e, *v, property, sep) : "U" + s;
+          if (v)
+            AppendList(e, out, *v, property, sep);
+          else
+            typed('U');
         } else if constexpr (std::is_same_v<T, SavedValue::Function>) {
-          return kFunctionVerdict;
+          out += kFunctionVerdict;
         } else {
-          return kErrorVerdict;  // a value of no kind, or a bad reference read earlier
+          out += kErrorVerdict;  // a value of no kind, or a bad reference read earlier
         }
       },
       value.V);

@@ -18,6 +18,7 @@
 #include <variant>
 #include <vector>
 
+#include "runtime/shared_text.h"
 #include "runtime/value.h"
 
 namespace rt {
@@ -84,6 +85,10 @@ struct SavedValue {
 std::string ValueToString(Engine& e, const SavedValue& value,
                           std::optional<std::string_view> property = std::nullopt,
                           std::string_view separator = "%");
+// The same text appended to `out`, which the save builds its entries in.
+void AppendValueText(Engine& e, std::string& out, const SavedValue& value,
+                     std::optional<std::string_view> property = std::nullopt,
+                     std::string_view separator = "%");
 // The value of a typed value text. The letter is the text before the first separator
 // (none: unset), the value text all after it. A list value refills `refill` in place when
 // given. A reference position of 0 reads unset; one that is negative, fractional, no number
@@ -143,6 +148,10 @@ SavedValue FieldValue(const Engine& e, const T& field) {
     return SavedValue::Number(static_cast<double>(field));
   } else if constexpr (std::is_same_v<T, std::string>) {
     return SavedValue::Text(field);
+  } else if constexpr (std::is_same_v<T, rt::SharedText>) {
+    return SavedValue::Text(field.str());
+  } else if constexpr (std::is_same_v<T, rt::OptionalText>) {
+    return field ? SavedValue::Text(*field) : SavedValue{};
   } else if constexpr (IsOptional<T>::value) {
     return field ? FieldValue(e, *field) : SavedValue{};
   } else if constexpr (IsVector<T>::value) {
@@ -196,7 +205,8 @@ bool ReadField(const Engine& e, const SavedValue& v, T& field) {
     }
     field = static_cast<T>(*n);
     return true;
-  } else if constexpr (std::is_same_v<T, std::string>) {
+  } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, rt::SharedText> ||
+                       std::is_same_v<T, rt::OptionalText>) {
     const std::string* s = v.Get<std::string>();
     if (!s) return false;
     field = *s;

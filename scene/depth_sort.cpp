@@ -56,7 +56,9 @@ class Placer {
       : container_(container), next_(container ? container->NumChildren() - 1 : -1) {}
   void Place(rt::Node* clip) {
     if (!clip || clip->Parent() != container_ || next_ < 0) return;
-    container_->SetChildIndex(clip, next_--);
+    // Most clips are where the last frame's sort left them.
+    if (container_->ChildAt(next_) != clip) container_->SetChildIndex(clip, next_);
+    --next_;
   }
 
  private:

@@ -31,13 +31,10 @@ std::string DottedToSlashed(std::string_view path) {
   return out;
 }
 
-// A variant clip inside an owner clip; the path's parts are child names only, so a path
-// that names nothing there finds nothing (and is skipped).
-rt::Node* VariantIn(rt::Node* owner, const std::string& slashedPath) {
-  if (!owner) return nullptr;
-  std::string dotted = slashedPath;
-  std::replace(dotted.begin(), dotted.end(), '/', '.');
-  return owner->FindPath(dotted);
+std::string SlashedToDotted(std::string_view path) {
+  std::string out(path);
+  std::replace(out.begin(), out.end(), '/', '.');
+  return out;
 }
 
 bool ClipPlays(const rt::Node* clip) {
@@ -72,9 +69,13 @@ void ShowIf(rt::Node* n, bool show) {
 
 }  // namespace
 
+// The variant's path has child names only, so a path that names nothing in a clip finds
+// nothing there (and is skipped).
 Disfraz::Disfraz(std::string path, std::string condition)
     : MoviePath(std::move(path)), Action(std::move(condition)) {
   ParseConditions();
+  const std::string dotted = SlashedToDotted(MoviePath);
+  InOwner = InTwin = InCopies[0] = InCopies[1] = rt::CachedPath(dotted);
 }
 
 void Disfraz::ParseConditions() {
@@ -167,13 +168,13 @@ void ApplyDisfraces(Engine& e, SceneItem& item) {
   const std::vector<rt::Node*> copies =
       visible ? std::vector<rt::Node*>{} : InventoryCopies(e, item);
   for (int k = 1; k <= item.nDisfraces; ++k) {
-    const Disfraz& d = *item.Disfraces[k];
+    Disfraz& d = *item.Disfraces[k];
     const bool show = CheckCondition(e, d, nullptr);
     if (visible) {
-      ShowIf(VariantIn(item.mc, d.MoviePath), show);
-      ShowIf(VariantIn(twinOwner, d.MoviePath), show);
+      ShowIf(d.InOwner.Find(item.mc), show);
+      ShowIf(d.InTwin.Find(twinOwner), show);
     } else {
-      for (rt::Node* copy : copies) ShowIf(VariantIn(copy, d.MoviePath), show);
+      for (size_t c = 0; c < copies.size(); ++c) ShowIf(d.InCopies[c].Find(copies[c]), show);
     }
   }
 }
@@ -185,12 +186,12 @@ void ApplyDisfraces(Engine& e, MovieCharacter& character) {
   if (!owner) return;
   rt::Node* twinOwner = owner->IsCharacter ? PreviousRoomChild(e, character.MovieName) : nullptr;
   for (int k = 1; k <= character.nDisfraces; ++k) {
-    const Disfraz& d = *character.Disfraces[k];
-    rt::Node* target = VariantIn(clip, d.MoviePath);
+    Disfraz& d = *character.Disfraces[k];
+    rt::Node* target = d.InOwner.Find(clip);
     if (!target) continue;
     const bool show = CheckCondition(e, d, clip);
     ShowIf(target, show);
-    ShowIf(VariantIn(twinOwner, d.MoviePath), show);
+    ShowIf(d.InTwin.Find(twinOwner), show);
   }
 }
 

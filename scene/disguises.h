@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/cached_path.h"
 #include "runtime/node.h"
 #include "runtime/value.h"
 
@@ -30,6 +31,11 @@ struct Disfraz : rt::Object {
 
   // Terms split at ";", each split at "@"; a bare name stands for "HAVE@" and the name.
   void ParseConditions();
+
+  // The variant clip as last found in each clip it is looked for in: the owner's own clip,
+  // its twin in the previous room, and a held item's two inventory copies. Every refresh
+  // looks, so the path is followed by name only when those clips' children have changed.
+  rt::CachedPath InOwner, InTwin, InCopies[2];
 };
 
 // The disguise's condition: "HAVE" and "DONTHAVE" on the actions, `SCALE_SIGN` on the

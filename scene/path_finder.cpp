@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace eng {
@@ -23,7 +24,82 @@ constexpr int32_t BucketOf(int32_t total) {
 }
 constexpr size_t kBucketLimit = BucketOf(kNoBest) + 1;
 
+// The first column from `col` on whose cell is walkable (`walkable`) or blocked (!`walkable`),
+// or `cols` when there is none; eight cells at a time where the line allows.
+int NextCell(const uint8_t* line, int col, int cols, bool walkable) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  for (; col + 8 <= cols; col += 8) {
+    uint64_t word;
+    std::memcpy(&word, line + col, sizeof word);
+    // A word of blocked cells is all zero; a word of walkable cells has no zero byte.
+    const bool skip = walkable ? word == 0 : ((word - kOnes) & ~word & kHighs) == 0;
+    if (!skip) break;
+  }
+  while (col < cols && (line[col] != 0) != walkable) ++col;
+  return col;
+}
+
 }  // namespace
+
+int32_t PathFinder::RegionOf(int32_t run) {
+  while (runs_[run].Up != run) {
+    runs_[run].Up = runs_[runs_[run].Up].Up;
+    run = runs_[run].Up;
+  }
+  return run;
+}
+
+int32_t PathFinder::RunAt(int row, int col) const {
+  const auto first = runs_.begin() + rowRuns_[row], last = runs_.begin() + rowRuns_[row + 1];
+  const auto after =
+      std::upper_bound(first, last, col, [](int c, const Run& run) { return c < run.First; });
+  return static_cast<int32_t>(after - runs_.begin()) - 1;
+}
+
+bool PathFinder::Reaches(const Grid& grid, Cell start, Cell end) {
+  if (!grid.Walkable(end.Row, end.Col) || !grid.Inside(start.Row, start.Col)) return false;
+  if (start == end) return true;
+
+  // Every row's runs, each joined to the runs of the row above that it touches, diagonally
+  // included: a step between two blocked cells is allowed.
+  runs_.clear();
+  rowRuns_.assign(static_cast<size_t>(grid.Rows) + 1, 0);
+  const uint8_t* cells = grid.Cells.data();
+  int32_t above = 0;
+  for (int r = 0; r < grid.Rows; ++r) {
+    const uint8_t* line = cells + static_cast<size_t>(r) * grid.Cols;
+    const int32_t here = static_cast<int32_t>(runs_.size());
+    rowRuns_[r] = here;
+    for (int c = NextCell(line, 0, grid.Cols, true); c < grid.Cols;) {
+      const int last = NextCell(line, c, grid.Cols, false) - 1;
+      const int32_t run = static_cast<int32_t>(runs_.size());
+      runs_.push_back({c, last, run});
+      c = NextCell(line, last + 1, grid.Cols, true);
+    }
+    for (int32_t a = above, b = here; a < here && b < static_cast<int32_t>(runs_.size());) {
+      const Run &up = runs_[a], &down = runs_[b];
+      if (up.First <= down.Last + 1 && down.First <= up.Last + 1) {
+        const int32_t x = RegionOf(a), y = RegionOf(b);
+        if (x != y) runs_[std::max(x, y)].Up = std::min(x, y);
+      }
+      // The run that ends first touches nothing further along the other row.
+      if (runs_[a].Last < runs_[b].Last)
+        ++a;
+      else
+        ++b;
+    }
+    above = here;
+  }
+  rowRuns_[grid.Rows] = static_cast<int32_t>(runs_.size());
+
+  const int32_t target = RegionOf(RunAt(end.Row, end.Col));
+  if (grid.Walkable(start.Row, start.Col)) return RegionOf(RunAt(start.Row, start.Col)) == target;
+  // A start on a blocked cell steps onto any walkable neighbour.
+  for (int r = start.Row - 1; r <= start.Row + 1; ++r)
+    for (int c = start.Col - 1; c <= start.Col + 1; ++c)
+      if (grid.Walkable(r, c) && RegionOf(RunAt(r, c)) == target) return true;
+  return false;
+}
 
 void PathFinder::Begin(const Grid& grid) {
   const int rows = grid.Rows, cols = grid.Cols, stride = cols + 2;
@@ -60,8 +136,9 @@ bool PathFinder::FindPath(const Grid& grid, Cell start, Cell end, std::vector<Ce
   path.clear();
   // A start outside the grid (a character left outside the walk range) has no neighbours the
   // walk could follow from its real position, so it gets no path rather than one that begins
-  // off the grid.
-  if (!grid.Walkable(end.Row, end.Col) || !grid.Inside(start.Row, start.Col)) return false;
+  // off the grid. An end the start cannot reach would have the search expand every cell it
+  // can reach before giving up; the regions answer that at a fraction of the cost.
+  if (!Reaches(grid, start, end)) return false;
 
   Begin(grid);
   const int32_t stride = grid.Cols + 2;

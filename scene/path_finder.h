@@ -39,6 +39,12 @@ class PathFinder {
   // the vector empty when there is no path.
   bool FindPath(const Grid& grid, Cell start, Cell end, std::vector<Cell>& path);
 
+  // Whether the search would find a path, without searching: the end is walkable and lies in
+  // the region of eight-connected walkable cells that the start, or a walkable neighbour of
+  // a start on a blocked cell, belongs to. The regions are worked out from the grid as it is
+  // now, a row's runs of walkable cells at a time, so a changed grid needs nothing redone.
+  bool Reaches(const Grid& grid, Cell start, Cell end);
+
  private:
   // A cell reached in this search. An open cell whose total is within the search's
   // "infinity" sits in the bucket of its total; a bucket keeps its cells in opening order, so
@@ -74,6 +80,17 @@ class PathFinder {
   // total met.
   std::vector<Bucket> buckets_;
   std::vector<uint64_t> filled_;
+
+  // A row's stretch of walkable cells, linked to the stretches it touches into regions.
+  struct Run {
+    int32_t First, Last;  // columns, both walkable
+    int32_t Up;           // union-find parent: a run of the same region, or itself
+  };
+  int32_t RegionOf(int32_t run);
+  // The run holding a walkable cell.
+  int32_t RunAt(int row, int col) const;
+  std::vector<Run> runs_;
+  std::vector<int32_t> rowRuns_;  // the first run of each row, and the count after the last
 };
 
 // One-shot search in the engine's argument order, for callers that search rarely.

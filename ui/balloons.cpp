@@ -197,7 +197,7 @@ void SideOfLine(Engine& e, rt::Node& b, const Block& block, const rt::Rect& a, d
       b.X += toLeft ? -shift : shift;
       Clamp(e, b, w, h);
     } else if (facing == "FRONT" || facing == "BACK") {
-      const std::string arrow = e.DialogTask ? e.DialogTask->PanelArrow : "none";
+      const std::string arrow = e.DialogTask ? e.DialogTask->PanelArrow.str() : "none";
       if ((arrow == "CHAR_LEFT" && own) || (arrow == "OTHER_LEFT" && !own)) {
         b.X = a.Left() - w - 20;
         b.Y = CentreY(a) - h / 2;

@@ -27,7 +27,7 @@ using Setter = void (*)(eng::Engine&, R&, const FieldValue&);
 template <class R>
 using Member = std::variant<bool R::*, std::optional<bool> R::*, int R::*, std::optional<int> R::*,
                             double R::*, std::optional<double> R::*, std::string R::*, OptText R::*,
-                            Setter<R>>;
+                            rt::SharedText R::*, rt::OptionalText R::*, Setter<R>>;
 
 template <class R>
 struct Row {

@@ -30,27 +30,40 @@ void PutChunk(std::string& out, const char type[4], const std::string& data) {
 std::optional<std::string> EncodePng(const Canvas& canvas) {
   if (canvas.Empty()) return std::nullopt;
   const int w = canvas.Width(), h = canvas.Height();
-  // Each scanline: filter type 0 (none), then RGBA bytes.
-  std::string raw;
-  raw.reserve(static_cast<size_t>(h) * (1 + 4 * static_cast<size_t>(w)));
-  for (int y = 0; y < h; ++y) {
-    raw += '\0';
-    const uint32_t* row = canvas.Row(y);
-    for (int x = 0; x < w; ++x) {
-      uint32_t p = row[x];
-      raw += static_cast<char>(p >> 16);
-      raw += static_cast<char>(p >> 8);
-      raw += static_cast<char>(p);
-      raw += static_cast<char>(p >> 24);
+  // Each scanline, filter type 0 (none) and then RGBA bytes, deflated as it is made: no
+  // copy of the whole picture is held beside the canvas.
+  z_stream z{};
+  if (deflateInit(&z, 6) != Z_OK) return std::nullopt;
+  std::string packed;
+  std::string line(1 + 4 * static_cast<size_t>(w), '\0');
+  char chunk[16384];
+  bool ok = true;
+  for (int y = 0; y <= h && ok; ++y) {
+    const bool last = y == h;
+    if (!last) {
+      const uint32_t* row = canvas.Row(y);
+      for (int x = 0; x < w; ++x) {
+        const uint32_t p = row[x];
+        char* at = line.data() + 1 + 4 * static_cast<size_t>(x);
+        at[0] = static_cast<char>(p >> 16);
+        at[1] = static_cast<char>(p >> 8);
+        at[2] = static_cast<char>(p);
+        at[3] = static_cast<char>(p >> 24);
+      }
     }
+    z.next_in = reinterpret_cast<Bytef*>(line.data());
+    z.avail_in = last ? 0 : static_cast<uInt>(line.size());
+    int result;
+    do {
+      z.next_out = reinterpret_cast<Bytef*>(chunk);
+      z.avail_out = sizeof chunk;
+      result = deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+      if (result == Z_STREAM_ERROR) ok = false;
+      packed.append(chunk, sizeof chunk - z.avail_out);
+    } while (ok && (z.avail_out == 0 || (last && result != Z_STREAM_END)));
   }
-  uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-  std::string packed(packedSize, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
-                reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()),
-                6) != Z_OK)
-    return std::nullopt;
-  packed.resize(packedSize);
+  deflateEnd(&z);
+  if (!ok) return std::nullopt;
 
   std::string out("\x89PNG\r\n\x1a\n", 8);
   std::string ihdr;

@@ -21,11 +21,15 @@ constexpr size_t kMaxCacheEntries = 4096;
 constexpr int kMaxPixelSize = 400;
 constexpr const char* kBoldFile = "DejaVuSans-Bold.ttf";
 
+// At its size, in one read: a font file is most of a megabyte.
 std::optional<std::string> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
+  const std::streamoff size = in.tellg();
+  if (size < 0 || !in.seekg(0)) return std::nullopt;
+  std::string bytes(static_cast<size_t>(size), '\0');
+  in.read(bytes.data(), size);
+  if (in.gcount() != size) return std::nullopt;
   return bytes;
 }
 

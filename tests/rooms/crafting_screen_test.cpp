@@ -374,7 +374,7 @@ TEST(CraftingRoom, TheTableAndTheFurnaceRefuseToOpenAsTheirBranchesSay) {
     c.Set(e);
     eng::StartFlow(e, eng::FindFriend(room.Item(c.Tool), "INVENTORYCUARTOCRAFTING"));
     room.run.Frames(3);
-    const std::string panel = e.PanelTask ? e.PanelTask->ID : "";
+    const std::string panel = e.PanelTask ? e.PanelTask->ID.str() : "";
     EXPECT_EQ(panel, c.Panel);
     room.run.RunUntil([&e] { return !e.curFlowFriend && !e.FriendToLunch; }, 400);
     EXPECT_EQ(e.curScene->Name, *c.Panel ? c.Scene : "CUARTO_CRAFTING");

@@ -711,6 +711,65 @@ TEST(ArtLoader, FolderReadsOnlyItsOwnJsonFilesInNameOrder) {
   fs::remove_all(dir);
 }
 
+// A relaunch's art is the art a fresh read and install give: the kept symbols, errors and
+// log lines while the files are as they were, a fresh read once one changes, is added or
+// goes, and each later player holds the same symbols as a player installed afresh.
+TEST(ArtLoader, KeptArtIsWhatAFreshReadGives) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("art_cache_test_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  auto write = [&](const fs::path& p, const std::string& text) { std::ofstream(p) << text; };
+  ArtCache cache;
+  // The same art as a fresh read: the symbols each player finds, the errors, the log.
+  auto sameAsFresh = [&](const std::vector<std::string>& classes) {
+    LoggedPlayer kept, fresh;
+    ArtBundle keptArt;
+    cache.Install(kept.player, dir.string(), keptArt);
+    ArtBundle freshArt = LoadArtFolder(dir.string());
+    InstallArt(fresh.player, freshArt);
+    for (const std::string& c : classes) {
+      const Symbol* a = kept.player.FindSymbol(c);
+      const Symbol* b = fresh.player.FindSymbol(c);
+      ASSERT_EQ(a == nullptr, b == nullptr) << c;
+      if (a) {
+        EXPECT_EQ(a->TotalFrames, b->TotalFrames) << c;
+      }
+    }
+    ASSERT_EQ(keptArt.Errors.size(), freshArt.Errors.size());
+    for (size_t k = 0; k < keptArt.Errors.size(); ++k)
+      EXPECT_EQ(keptArt.Errors[k].Text(), freshArt.Errors[k].Text());
+    EXPECT_EQ(kept.log, fresh.log);
+  };
+  write(dir / "a.json",
+        R"({"symbols": [{"class": "A", "frames": 2, "children": [{"symbol": "B"}]}]})");
+  for (const std::string_view change : {"first", "again", "changed", "added", "removed"}) {
+    SCOPED_TRACE(change);
+    if (change == "changed")
+      write(dir / "a.json", R"({"symbols": [{"class": "A", "frames": 30}]})");
+    else if (change == "added")
+      write(dir / "b.json", R"({"symbols": [{"class": "B"}]})");
+    else if (change == "removed")
+      fs::remove(dir / "a.json");
+    sameAsFresh({"A", "B"});
+  }
+  // A player that has a class of the folder's already refuses it, as a fresh install does.
+  LoggedPlayer holding, fresh;
+  for (LoggedPlayer* p : {&holding, &fresh}) {
+    Symbol own;
+    own.ClassName = "B";
+    p->player.AddSymbol(std::move(own));
+  }
+  ArtBundle heldArt;
+  cache.Install(holding.player, dir.string(), heldArt);
+  ArtBundle freshArt = LoadArtFolder(dir.string());
+  InstallArt(fresh.player, freshArt);
+  EXPECT_EQ(holding.log, fresh.log);
+  ASSERT_EQ(holding.log.size(), 1u);
+  EXPECT_NE(holding.log[0].find("already has this class"), std::string::npos) << holding.log[0];
+  fs::remove_all(dir);
+}
+
 TEST(ArtLoader, ShippedArtLoadsCleanly) {
   ArtBundle b = LoadArtFolder(ART_DIR);
   EXPECT_TRUE(b.Errors.empty()) << AllErrors(b);

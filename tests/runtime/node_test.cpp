@@ -1,6 +1,7 @@
 // Display nodes: tree operations, geometry, hit tests, properties and event routing.
 #include <gtest/gtest.h>
 
+#include "runtime/cached_path.h"
 #include "runtime/player.h"
 
 namespace rt {
@@ -60,6 +61,57 @@ TEST(Node, ChildListOperations) {
   EXPECT_EQ(s.root->RemoveChildAt(9), nullptr);
   EXPECT_EQ(s.root->ChildAt(-1), nullptr);
   (void)c;
+}
+
+// A node of many children finds them by name through an index, and a path is kept from
+// lookup to lookup: both give what a plain search of the children gives, the first child of
+// a name among several, through every kind of change to the children in between.
+TEST(Node, NameLookupsMatchAPlainSearchThroughChanges) {
+  Scene s;
+  Node* parent = s.Box(s.root, "parent", 0, 0, 1, 1);
+  Node* leaf = s.Box(s.Box(s.root, "mid", 0, 0, 1, 1), "leaf", 0, 0, 1, 1);
+  for (int k = 0; k < 40; ++k) s.Box(parent, "n" + std::to_string(k % 13), 0, 0, 1, 1);
+  auto plain = [parent](const std::string& name) -> Node* {
+    for (int i = 0; i < parent->NumChildren(); ++i)
+      if (parent->ChildAt(i)->Name == name) return parent->ChildAt(i);
+    return nullptr;
+  };
+  CachedPath toLeaf("mid..leaf");
+  uint32_t draw = 7;
+  auto next = [&draw](int below) {
+    draw = draw * 1103515245u + 12345u;
+    return static_cast<int>((draw >> 8) % static_cast<uint32_t>(below));
+  };
+  for (int step = 0; step < 400; ++step) {
+    for (int k = 0; k < 6; ++k) {  // enough lookups between changes for the index to form
+      const std::string name = "n" + std::to_string(next(15));
+      ASSERT_EQ(parent->ChildByName(name), plain(name)) << "step " << step << " " << name;
+    }
+    ASSERT_EQ(toLeaf.Find(s.root), s.root->FindPath("mid..leaf")) << "step " << step;
+    const int n = parent->NumChildren();
+    switch (next(5)) {
+      case 0:
+        parent->SetChildIndex(parent->ChildAt(next(n)), next(n));
+        break;
+      case 1:
+        parent->SwapChildrenAt(next(n), next(n));
+        break;
+      case 2:
+        s.Box(parent, "n" + std::to_string(next(15)), 0, 0, 1, 1);
+        break;
+      case 3:
+        if (n > 17) parent->RemoveChildAt(next(n));
+        break;
+      default: {  // the path's end taken away, or a clip of its name put in front
+        Node* mid = s.root->ChildByName("mid");
+        if (mid->NumChildren() > 1 || next(2) == 0)
+          mid->RemoveChildAt(0);
+        else
+          mid->AddChildAt(s.player.CreateContainer("leaf"), 0);
+      }
+    }
+  }
+  (void)leaf;
 }
 
 TEST(Node, BoundsAndConversions) {

@@ -219,6 +219,41 @@ TEST(ValueCodec, PropertyValuesBothWays) {
   EXPECT_TRUE(ToRtValue(c.e, c.Read("A%N&1")).IsEmpty());
 }
 
+// A record's shared texts travel exactly as the standard texts they stand for: the same
+// value text both ways, an optional one kept apart as unset, "" and a text, and a text given
+// to several fields still one value per field once one of them is read back.
+TEST(ValueCodec, SharedTextsAsTheTextsTheyStandFor) {
+  Codec c;
+  const std::optional<std::string> cases[] = {std::nullopt, "", "NORMAL", "a%b c"};
+  for (const std::optional<std::string>& value : cases) {
+    rt::OptionalText optional;
+    optional = value;
+    EXPECT_EQ(c.Write(FieldValue(c.e, optional)), c.Write(FieldValue(c.e, value)));
+    rt::OptionalText read(std::string_view("x"));
+    ASSERT_TRUE(ReadField(c.e, c.Read(c.Write(FieldValue(c.e, value))), read));
+    EXPECT_EQ(static_cast<std::optional<std::string>>(read), value);
+
+    const std::string plain = value.value_or("");
+    rt::SharedText shared(plain);
+    EXPECT_EQ(c.Write(FieldValue(c.e, shared)), c.Write(FieldValue(c.e, plain)));
+    rt::SharedText back(std::string_view("x"));
+    ASSERT_TRUE(ReadField(c.e, c.Read(c.Write(FieldValue(c.e, plain))), back));
+    EXPECT_EQ(back, plain);
+  }
+  const rt::SharedText::Fixed normal("NORMAL");
+  rt::SharedText first = normal, second = first;
+  rt::OptionalText third;
+  third = second;
+  ASSERT_TRUE(ReadField(c.e, c.Read("S%MANUAL"), second));
+  EXPECT_EQ(first, "NORMAL");
+  EXPECT_EQ(second, "MANUAL");
+  EXPECT_EQ(third, "NORMAL");
+  ASSERT_TRUE(ReadField(c.e, c.Read("U%"), third));
+  EXPECT_FALSE(third.has_value());
+  EXPECT_FALSE(ReadField(c.e, c.Read("N%1"), first));  // a number is not a text
+  EXPECT_EQ(first, "NORMAL");
+}
+
 TEST(ValueCodec, TypedRecordFields) {
   Codec c;
   std::vector<MovieCharacter*> walking = {nullptr, c.e.MovieCharacters[3], c.e.MovieCharacters[5]};

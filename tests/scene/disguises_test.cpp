@@ -281,6 +281,56 @@ TEST(Disguises, StandingACharacterRefreshesItsDisguisesAndReportsDisguisesOnItsI
   EXPECT_FALSE(r.w.engine.GameOver);
 }
 
+// A variant is looked for once and kept; whenever a clip along its path gains, loses or
+// reorders children it is looked for again, so the clip switched is always the one the
+// path names now: a newer clip of the same name in front, a replaced graph, a variant taken
+// away and put back, a character's current clip exchanged.
+TEST(Disguises, AVariantFoundOnceFollowsItsClipsChildrenWhenTheyChange) {
+  Room r;
+  Engine& e = r.w.engine;
+  AddDisfraz(e, *r.cactus, "mcGraph.mcBomba", "PUSO_BOMBA");
+  AddAction(e, "PUSO_BOMBA");
+  rt::Node* first = r.Bomb();
+  ASSERT_TRUE(first && first->Visible);
+
+  rt::Node* graph = r.cactus->mc->ChildByName("mcGraph");
+  rt::Node* front = graph->AddChildAt(r.player.CreateClip("Part", "mcBomba"), 0);
+  front->Visible = true;
+  RemoveAction(e, "PUSO_BOMBA");
+  EXPECT_EQ(r.Bomb(), front);
+  EXPECT_FALSE(front->Visible);
+  EXPECT_TRUE(first->Visible) << "the clip behind the newer one of its name is not the variant";
+
+  graph->SwapChildren(front, first);
+  AddAction(e, "PUSO_BOMBA");
+  EXPECT_TRUE(first->Visible) << "reordered: the first of the name is the variant again";
+  EXPECT_FALSE(front->Visible);
+
+  auto fresh = r.player.CreateClip("CactusGraph", "mcGraph");
+  rt::NodePtr old = r.cactus->mc->RemoveChild(graph);
+  r.cactus->mc->AddChild(fresh);
+  rt::Node* replaced = fresh->ChildByName("mcBomba");
+  ASSERT_FALSE(replaced->Visible);
+  RefreshDisfraces(e, "START_GAME", true);
+  EXPECT_TRUE(replaced->Visible);
+
+  rt::NodePtr away = fresh->RemoveChild(replaced);
+  RemoveAction(e, "PUSO_BOMBA");
+  EXPECT_TRUE(replaced->Visible) << "taken away, it is no longer the variant";
+  fresh->AddChild(away);
+  RefreshDisfraces(e, "START_GAME", true);
+  EXPECT_FALSE(replaced->Visible);
+
+  AddDisfraz(e, *r.mc, "mcCabeza.mcMascara", "PUSO_MASCARA");
+  AddAction(e, "PUSO_MASCARA");
+  ASSERT_TRUE(r.Mask(r.hero->mc)->Visible);
+  r.mc->CurMovie = r.twinItem->mc;
+  RemoveAction(e, "PUSO_MASCARA");
+  RefreshDisfraces(e, "MENU_STAND", true, r.mc);
+  EXPECT_FALSE(r.Mask(r.twinItem->mc)->Visible) << "the new current clip's variant follows";
+  EXPECT_TRUE(r.Mask(r.hero->mc)->Visible);
+}
+
 TEST(Disguises, AVariantPathThatNamesNothingIsSkipped) {
   Room r;
   AddDisfraz(r.w.engine, *r.cactus, "mcGraph.mcNoHay", "A");

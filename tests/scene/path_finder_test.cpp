@@ -88,6 +88,9 @@ const std::vector<Case> kDrawnCases = {
     {"diagonal gap is the only way through a wall", {"S.#.", ".o#.", ".#oE"}, true},
     {"a corridor cuts its corners", {"Soooo.#", "#####o#", "Eoooo.#"}, true},
     {"a start on a blocked cell walks off it", {"soE"}, true},
+    {"a blocked start between two regions steps into the one with the end",
+     {"E#..", "o#s#", "#o##"},
+     true},
     {"start = end", {"...", ".X."}, true},
     {"start = end on a one-cell grid", {"X"}, true},
     // No path.
@@ -195,6 +198,54 @@ TEST(PathFinderTest, MatchesTheReferenceOnSeededRandomGrids) {
   // The mix must keep exercising both outcomes.
   EXPECT_GT(found, 3000);
   EXPECT_LT(found, 8000);
+}
+
+// The regions' answer is the full search's, on grids split into many regions (scattered
+// blocks, walls with and without their gap, diagonal-only contacts), for starts on walkable
+// and on blocked cells, and still after the grid changes under the same finder: cells
+// toggled, walls closed and opened again between the questions.
+TEST(PathFinderTest, RegionsAnswerAsTheFullSearchDoes) {
+  PathFinder finder;
+  Draws draws{20270101};
+  int reachable = 0, unreachable = 0;
+  for (int i = 0; i < 1500; ++i) {
+    Grid g = RandomGround(draws);
+    // Checkered patches, where cells meet only at their corners.
+    for (int k = draws.Below(3); k > 0; --k) {
+      const int top = draws.Below(g.Rows), left = draws.Below(g.Cols);
+      for (int r = top; r < std::min(g.Rows, top + 6); ++r)
+        for (int c = left; c < std::min(g.Cols, left + 12); ++c) g.Set(r, c, (r + c) % 2 == 0);
+    }
+    for (int query = 0; query < 8; ++query) {
+      switch (draws.Below(4)) {
+        case 0:  // a cell toggled
+          if (g.Rows > 0 && g.Cols > 0) {
+            const Cell c = RandomCell(draws, g);
+            g.Set(c.Row, c.Col, !g.Walkable(c.Row, c.Col));
+          }
+          break;
+        case 1: {  // a wall across, open or closed
+          const int r = draws.Below(g.Rows), gap = draws.Below(2) ? draws.Below(g.Cols) : -1;
+          for (int c = 0; c < g.Cols; ++c) g.Set(r, c, c == gap);
+          break;
+        }
+        default:
+          break;
+      }
+      const Cell start = RandomCell(draws, g);
+      const Cell end = RandomCell(draws, g);
+      if (draws.Below(3) != 0) g.Set(end.Row, end.Col, true);
+      const bool expected =
+          reference::FindPath(g, start.Row, start.Col, end.Row, end.Col).has_value();
+      ASSERT_EQ(finder.Reaches(g, start, end), expected)
+          << "grid " << i << " query " << query << ": start " << start.Row << "," << start.Col
+          << " end " << end.Row << "," << end.Col;
+      (expected ? reachable : unreachable)++;
+    }
+  }
+  // Both answers must keep coming up.
+  EXPECT_GT(reachable, 2000);
+  EXPECT_GT(unreachable, 2000);
 }
 
 // One-row corridors `cols` long, each wall open at alternate ends, from (0, 0) into an open

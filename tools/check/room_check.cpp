@@ -729,7 +729,7 @@ class Checker {
         Find(w, nullptr, "", "walks to a character without naming it");
         return;
       }
-      const std::string guide = t.MovieName.empty() ? "mcTarget" : t.MovieName;
+      const std::string guide = t.MovieName.empty() ? "mcTarget" : t.MovieName.str();
       for (const std::string& name : Texts(w, *t.TargetMovieCharacter, t)) {
         rt::Node* target = ChildOfSomeRoom(w, name);
         if (!target) {

@@ -190,6 +190,7 @@ void AddGameReadings(ScriptPlayer& script, eng::Engine& engine) {
 
 HeadlessGame::HeadlessGame(HeadlessHost& host, ScriptPlayer& script, app::AppOptions options)
     : host_(host), script_(script), options_(std::move(options)) {
+  if (!options_.Art) options_.Art = &art_;
   AddAppSetupCommands(script, host);
   AddSeedCommand(script, seed_);
   AddStartCommand(script, startScene_);

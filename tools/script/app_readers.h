@@ -73,6 +73,9 @@ class HeadlessGame {
  private:
   HeadlessHost& host_;
   ScriptPlayer& script_;
+  // Every start of the app in this run reads its art from here: a relaunch reads the files
+  // again only when one has changed.
+  ArtCache art_;
   app::AppOptions options_;
   std::unique_ptr<app::App> game_;
   std::unique_ptr<ClipTrace> clipTrace_;  // goes before the game it stands in

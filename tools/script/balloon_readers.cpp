@@ -96,7 +96,7 @@ void AddBalloonReaders(ScriptPlayer& script, eng::Engine& e) {
                    }));
   script.AddReader("panel", balloon([&e](bool freeFlow) -> std::string {
                      const eng::Task* t = freeFlow ? e.PanelTaskFreeFlow : e.PanelTask;
-                     return t ? t->ID : "";
+                     return t ? t->ID.str() : "";
                    }));
   script.AddReader("paneltime", balloon([&e](bool freeFlow) -> std::string {
                      const eng::DisplayTime& time = freeFlow ? e.curDelayFreeFlow : e.curDelay;

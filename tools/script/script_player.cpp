@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -38,9 +39,18 @@ bool ReadScript(const std::string& path, size_t maxBytes, std::string& text, std
     return false;
   }
   // One byte past the cap tells a file at the cap from a larger one (or an endless device).
-  text.assign(maxBytes + 1, '\0');
+  // A script and its includes are held while they play, so the buffer starts at the file's
+  // size (and a byte, to see the end) and grows only for what is not a plain file or grew.
+  const size_t limit = maxBytes + 1;
+  size_t size = 64 * 1024;
+  if (S_ISREG(st.st_mode) && st.st_size >= 0) size = static_cast<size_t>(st.st_size) + 1;
+  text.assign(std::min(size, limit), '\0');
   size_t got = 0;
-  while (got < text.size()) {
+  for (;;) {
+    if (got == text.size()) {
+      if (text.size() == limit) break;
+      text.resize(std::min(limit, text.size() * 2), '\0');
+    }
     const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
@@ -57,6 +67,7 @@ bool ReadScript(const std::string& path, size_t maxBytes, std::string& text, std
     return false;
   }
   text.resize(got);
+  if (text.capacity() > got + got / 2) text.shrink_to_fit();
   return true;
 }
 
