@@ -98,6 +98,11 @@ struct Voice {
   }
 };
 
+// A note's attack or release in samples: its own, or the score's where it has none (below 0).
+double EdgeSamples(double noteMs, double scoreMs) {
+  return NonNegative(noteMs >= 0 ? noteMs : scoreMs) * kSoundRate / 1000.0;
+}
+
 void RenderNote(Voice& voice, const ScoreNote& note, const Score& score, int16_t* out, size_t n) {
   const double from = NonNegative(note.Hz);
   const double to = note.ToHz > 0 && std::isfinite(note.ToHz) ? note.ToHz : from;
@@ -108,11 +113,8 @@ void RenderNote(Voice& voice, const ScoreNote& note, const Score& score, int16_t
          static_cast<double>(k + 1) * std::max(from, to) < kHighestHarmonic * kSoundRate)
     ++k;
   if (!voice.Draw(k)) return;
-  double attack = (note.AttackMs >= 0 ? NonNegative(note.AttackMs) : NonNegative(score.AttackMs)) *
-                  kSoundRate / 1000.0;
-  double release =
-      (note.ReleaseMs >= 0 ? NonNegative(note.ReleaseMs) : NonNegative(score.ReleaseMs)) *
-      kSoundRate / 1000.0;
+  double attack = EdgeSamples(note.AttackMs, score.AttackMs);
+  double release = EdgeSamples(note.ReleaseMs, score.ReleaseMs);
   if (attack + release > static_cast<double>(n)) {
     const double fit = static_cast<double>(n) / (attack + release);
     attack *= fit;

@@ -22,6 +22,18 @@ constexpr int kLineSlackPixels = 1;
 // How far below the scaled size a line is drawn at most to keep to its width.
 constexpr int kMaxLineShrink = 4;
 
+// LinePixelSize for a line whose laid-out width at `size` is measured already.
+int FittedPixelSize(TtfFont& font, std::string_view text, double width, double size, bool bold,
+                    double scale) {
+  const int scaled = TtfFont::PixelSize(size * scale);
+  if (text.empty() || !font.Ok() || !(scale > 0)) return scaled;
+  const double limit = width * scale + kLineSlackPixels;
+  int px = scaled;
+  while (px > 1 && scaled - px < kMaxLineShrink && font.RenderLine(text, px, bold)->Width > limit)
+    --px;
+  return px;
+}
+
 std::vector<std::string_view> SplitLines(std::string_view text) {
   std::vector<std::string_view> lines;
   size_t start = 0;
@@ -143,16 +155,17 @@ class StageRenderer {
   }
 
   // One line of text with its top-left at the local point `origin`. A field's line keeps
-  // to its laid-out width (`fitted`), so the field's edge never cuts its last letters.
+  // to its laid-out width (`fitWidth`, measured by the caller), so the field's edge never
+  // cuts its last letters.
   void DrawLine(std::string_view text, double size, bool bold, Point origin, const Transform& t,
                 uint32_t rgb, const std::optional<uint32_t>& glow, double alpha, PixelRect clip,
-                const CoverageMask* mask, bool fitted = false) {
+                const CoverageMask* mask, std::optional<double> fitWidth = std::nullopt) {
     if (text.empty()) return;
     double drawnSize = size * std::abs(t.D);
     if (!(drawnSize >= 0.5)) return;
-    if (fitted && std::abs(t.D) != 1)
-      drawnSize = std::min(
-          drawnSize, static_cast<double>(LinePixelSize(font_, text, size, bold, std::abs(t.D))));
+    if (fitWidth && std::abs(t.D) != 1)
+      drawnSize = std::min(drawnSize, static_cast<double>(FittedPixelSize(
+                                          font_, text, *fitWidth, size, bold, std::abs(t.D))));
     Point p = t.Apply(origin);
     double sx = t.A / std::abs(t.D), sy = t.D < 0 ? -1 : 1;
     auto blit = [&](const GlyphBitmap& g, uint32_t colour) {
@@ -185,19 +198,21 @@ class StageRenderer {
     if (clip.Empty()) return;
     const std::vector<std::string>& lines = tf.Lines();
     double lh = tf.LineHeight();
+    // A line's width is measured once, and only where it is needed: to centre the line, and
+    // to keep it to its width on a canvas at another scale than the stage's.
+    const bool measure = tf.Centred() || std::abs(t.D) != 1;
     for (size_t i = 0; i < lines.size(); ++i) {
-      double x = TextField::kGutter;
-      if (tf.Centred())
-        x += (tf.FieldWidth() - 2 * TextField::kGutter -
-              font_.TextWidth(lines[i], tf.FontSize(), tf.Bold())) /
-             2;
-      Point origin{x, TextField::kGutter + static_cast<double>(i) * lh};
+      const double y = TextField::kGutter + static_cast<double>(i) * lh;
       // Lines wholly below the field's box are not rendered at all.
       Rect band = t.Apply(
-          Rect{0, origin.Y - TtfFont::kGlowRadius, tf.FieldWidth(), lh + 2 * TtfFont::kGlowRadius});
+          Rect{0, y - TtfFont::kGlowRadius, tf.FieldWidth(), lh + 2 * TtfFont::kGlowRadius});
       if (PixelRect::Covering(band).Intersect(clip).Empty()) continue;
-      DrawLine(lines[i], tf.FontSize(), tf.Bold(), origin, t, tf.Color, tf.Glow, alpha, clip, mask,
-               true);
+      std::optional<double> width;
+      if (measure) width = font_.TextWidth(lines[i], tf.FontSize(), tf.Bold());
+      double x = TextField::kGutter;
+      if (tf.Centred()) x += (tf.FieldWidth() - 2 * TextField::kGutter - *width) / 2;
+      DrawLine(lines[i], tf.FontSize(), tf.Bold(), {x, y}, t, tf.Color, tf.Glow, alpha, clip, mask,
+               width);
     }
   }
 
@@ -277,13 +292,7 @@ void DrawCentred(TtfFont& font, Canvas& canvas, std::string_view text, double si
 }  // namespace
 
 int LinePixelSize(TtfFont& font, std::string_view text, double size, bool bold, double scale) {
-  const int scaled = TtfFont::PixelSize(size * scale);
-  if (text.empty() || !font.Ok() || !(scale > 0)) return scaled;
-  const double limit = font.TextWidth(text, size, bold) * scale + kLineSlackPixels;
-  int px = scaled;
-  while (px > 1 && scaled - px < kMaxLineShrink && font.RenderLine(text, px, bold)->Width > limit)
-    --px;
-  return px;
+  return FittedPixelSize(font, text, font.TextWidth(text, size, bold), size, bold, scale);
 }
 
 Transform StageToCanvas(int canvasWidth, int canvasHeight) {

@@ -3,14 +3,13 @@
 //   draw_icon ART_DIR OUT.png
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "runtime/art_loader.h"
 #include "runtime/node.h"
 #include "runtime/player.h"
 #include "runtime/sdl/canvas.h"
-#include "runtime/sdl/offscreen_painter.h"
 #include "runtime/sdl/png.h"
+#include "runtime/sdl/renderer.h"
 #include "runtime/sdl/ttf_font.h"
 
 int main(int argc, char** argv) {
@@ -34,14 +33,10 @@ int main(int argc, char** argv) {
     child->Visible = child->Name == "btnMainJugar" || child->Name == "mcTextoBotonJugar";
   }
   rt::TtfFont font(FONT_FILE);
-  rt::CanvasPainter painter(font);
   const double scale = kSize / kSide;
   const rt::Transform toIcon{scale, scale, -kLeft * scale, -kTop * scale};
-  const std::vector<uint32_t> rgb = painter.Draw(*title, toIcon, kSize, kSize);
   rt::Canvas canvas(kSize, kSize);
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x)
-      canvas.SetPixel(x, y, 0xFF000000u | rgb[static_cast<size_t>(y) * kSize + x]);
+  rt::DrawNodeOffscreen(font, *title, toIcon, canvas);
   if (!rt::WritePng(argv[2], canvas)) {
     std::fprintf(stderr, "draw_icon: cannot write %s\n", argv[2]);
     return 1;
