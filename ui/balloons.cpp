@@ -96,12 +96,6 @@ double CentreY(const rt::Rect& r) {
   return r.Top() + r.Height / 2;
 }
 
-// Boxes that share some area; boxes that only touch do not overlap.
-bool Overlap(const rt::Rect& a, const rt::Rect& b) {
-  return a.Left() < b.Right() && b.Left() < a.Right() && a.Top() < b.Bottom() &&
-         b.Top() < a.Bottom();
-}
-
 // The clamp with the balloon's size already measured. The text field stands at the clip's
 // origin and the body, border included, reaches left of and above it, so the clip's drawn
 // rectangle is kept inside rather than its origin: a balloon at an edge keeps its border.
@@ -285,6 +279,11 @@ void Style(Engine& e, rt::Node& balloon, std::string_view kind, bool rounded, bo
 }
 
 }  // namespace
+
+bool Overlap(const rt::Rect& a, const rt::Rect& b) {
+  return a.Left() < b.Right() && b.Left() < a.Right() && a.Top() < b.Bottom() &&
+         b.Top() < a.Bottom();
+}
 
 void ShowPopUp(Engine& e, std::string_view rawText, rt::Node* movie, std::string_view source,
                std::string_view kind, Task* panelTask, std::optional<bool> rounded, bool freeFlow,

@@ -51,6 +51,8 @@ std::optional<rt::Rect> GetExactRect(Engine& e, rt::Node& clip);
 // Moves a balloon clip so that all it draws, border included, lies at least 10 px inside the
 // stage (right, left, top, bottom).
 void ClampToStage(Engine& e, rt::Node& balloon);
+// Whether two boxes share some area; boxes that only touch do not overlap.
+bool Overlap(const rt::Rect& a, const rt::Rect& b);
 
 // Re-runs the hover detection at the pointer: the inventory box or the topmost room object
 // under it raises its caption; with nothing under it the rolled object is forgotten and

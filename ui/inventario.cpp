@@ -280,10 +280,10 @@ void Inventario::TakeOutCopies(int boxIndex) {
   TakeOut(DragItemMovies[k]);
 }
 
-// The Part's page rules read the page's place from its first box; with an object of the
-// first passes there (the map is always first), going back from it could skip the newest
-// objects for good. They read it from `PageStart`, and count only the objects a page would
-// show, so that no turn of the page leads to an empty one.
+// The page's place is not read from its first box: with an object of the first passes
+// there (the map is always first), going back from it could skip the newest objects for
+// good. It is read from `PageStart`, and only the objects a page would show are counted, so
+// that no turn of the page leads to an empty one.
 bool Inventario::HasPrevPage(const Engine& e) const {
   if (Boxes.empty() || !Boxes.front().Item) return false;
   for (int k = std::min(PageStart, static_cast<int>(Items.size())) - 1; k >= 0; --k)
@@ -292,15 +292,25 @@ bool Inventario::HasPrevPage(const Engine& e) const {
   return false;
 }
 
+namespace {
+
+// Where the next page begins: the first object after the last box's that a page would show
+// and no box shows yet; -1 with none, or with the last box empty.
+int NextPageStart(const Inventario& inv, const Engine& e) {
+  if (inv.Boxes.empty()) return -1;
+  const Inventario::Box& last = inv.Boxes.back();
+  if (!last.Item || last.ListIndex < 0) return -1;
+  for (int k = last.ListIndex + 1; k < static_cast<int>(inv.Items.size()); ++k)
+    if (const SceneItem* item = inv.Items[static_cast<size_t>(k)];
+        item && inv.Admitted(e, *item) && inv.FindBox(*item) < 0)
+      return k;
+  return -1;
+}
+
+}  // namespace
+
 bool Inventario::HasNextPage(const Engine& e) const {
-  if (Boxes.empty()) return false;
-  const Box& last = Boxes.back();
-  if (!last.Item || last.ListIndex < 0) return false;
-  for (int k = last.ListIndex + 1; k < static_cast<int>(Items.size()); ++k)
-    if (const SceneItem* item = Items[static_cast<size_t>(k)];
-        item && Admitted(e, *item) && FindBox(*item) < 0)
-      return true;
-  return false;
+  return NextPageStart(*this, e) >= 0;
 }
 
 void Inventario::UpdatePageButtons(const Engine& e) {
@@ -326,15 +336,8 @@ int Inventario::PrevPageIndex(const Engine& e) const {
 
 int Inventario::NextPageIndex(const Engine& e) const {
   if (Boxes.empty()) return -1;
-  const int first = Boxes.front().ListIndex;
-  const Box& last = Boxes.back();
-  if (!last.Item || last.ListIndex < 0 || last.ListIndex + 1 >= static_cast<int>(Items.size()))
-    return first;
-  for (int k = last.ListIndex + 1; k < static_cast<int>(Items.size()); ++k)
-    if (const SceneItem* item = Items[static_cast<size_t>(k)];
-        item && Admitted(e, *item) && FindBox(*item) < 0)
-      return k;
-  return first;
+  const int next = NextPageStart(*this, e);
+  return next >= 0 ? next : Boxes.front().ListIndex;
 }
 
 void InitPageButtons(Engine& e) {

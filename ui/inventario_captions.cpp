@@ -53,11 +53,6 @@ std::optional<double> BoxesTop(const Engine& e) {
   return top;
 }
 
-bool Overlaps(const rt::Rect& a, const rt::Rect& b) {
-  return a.Left() < b.Right() && b.Left() < a.Right() && a.Top() < b.Bottom() &&
-         b.Top() < a.Bottom();
-}
-
 }  // namespace
 
 bool InInventoryBox(const rt::Node& n) {
@@ -83,7 +78,7 @@ bool PlaceOverInventory(Engine& e, rt::Node& balloon, const rt::Node& anchor) {
     if (!Shows(button) || !Shows(button->Parent())) continue;
     const rt::Rect b = button->GetBounds(space);
     const rt::Rect now = space ? balloon.GetBounds(space) : drawn;
-    if (Overlaps(now, b)) balloon.X -= now.Right() - b.Left() + kCaptionGap;
+    if (Overlap(now, b)) balloon.X -= now.Right() - b.Left() + kCaptionGap;
   }
   return true;
 }

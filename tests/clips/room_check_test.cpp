@@ -14,17 +14,14 @@
 #include "tests/clips/fixture/clip_game.h"
 #include "tests/flow/flow_fixture.h"
 #include "tests/scene/scene_fixture.h"
+#include "tests/tools/findings.h"
 #include "tools/export/standin_game.h"
 #include "ui/block_admin.h"
 
 namespace check {
 namespace {
 
-std::string Listed(const std::vector<RoomFinding>& findings) {
-  std::string out;
-  for (const RoomFinding& f : findings) out += "\n  " + f.Text();
-  return out;
-}
+using test::Listed;
 
 TEST(RoomCheck, TheStandInRoomsHaveNoFinding) {
   tools::StandInGame game(ART_DIR "/fixtures/rooms", ART_DIR);

@@ -31,6 +31,7 @@
 #include "tests/app/app_fixture.h"
 #include "tests/rooms/korvo_game.h"
 #include "tests/rooms/shipped_rooms.h"
+#include "tests/tools/findings.h"
 #include "tools/check/arrivals.h"
 #include "tools/check/inventory_pictures.h"
 #include "tools/check/player_view.h"
@@ -62,9 +63,8 @@ TEST(WholeGame, EveryRoomLoadsWithNoError) {
 TEST(WholeGame, TheRoomCheckFindsNothingInAnyRoom) {
   app::test::AppRun run;
   ASSERT_TRUE(run.ToPlay());
-  std::string found;
-  for (const check::RoomFinding& f : check::CheckRooms(run.app->Engine)) found += "\n  " + f.Text();
-  EXPECT_TRUE(found.empty()) << found;
+  const std::vector<check::RoomFinding> found = check::CheckRooms(run.app->Engine);
+  EXPECT_TRUE(found.empty()) << check::test::Listed(found);
 }
 
 // What the player sees and taps, in every room: exits and objects clear of the bar, touch
@@ -77,10 +77,8 @@ TEST(WholeGame, EveryRoomIsClearToSeeAndTap) {
   ASSERT_NE(inv.PrevPageButton, nullptr);
   ASSERT_NE(inv.NextPageButton, nullptr);
   EXPECT_FALSE(inv.PrevPageButton->Visible || inv.NextPageButton->Visible);
-  std::string found;
-  for (const check::RoomFinding& f : check::CheckPlayerView(run.app->Engine))
-    found += "\n  " + f.Text();
-  EXPECT_TRUE(found.empty()) << found;
+  const std::vector<check::RoomFinding> found = check::CheckPlayerView(run.app->Engine);
+  EXPECT_TRUE(found.empty()) << check::test::Listed(found);
 }
 
 // Wherever a change of room puts the protagonist, he stands clear of the room's characters,
@@ -89,10 +87,8 @@ TEST(WholeGame, NobodyArrivesInsideAnybodyOrUnderAnArrow) {
   app::test::AppRun run;
   ASSERT_TRUE(run.ToPlay());
   EXPECT_GT(check::Arrivals(run.app->Engine).size(), 40u);
-  std::string found;
-  for (const check::RoomFinding& f : check::CheckArrivals(run.app->Engine))
-    found += "\n  " + f.Text();
-  EXPECT_TRUE(found.empty()) << found;
+  const std::vector<check::RoomFinding> found = check::CheckArrivals(run.app->Engine);
+  EXPECT_TRUE(found.empty()) << check::test::Listed(found);
 }
 
 // Every object the player carries shows in its box as a picture that fills most of the box
@@ -100,10 +96,8 @@ TEST(WholeGame, NobodyArrivesInsideAnybodyOrUnderAnArrow) {
 TEST(WholeGame, EveryInventoryPictureFillsItsBoxAndIsItsOwn) {
   app::test::AppRun run;
   ASSERT_TRUE(run.ToPlay());
-  std::string found;
-  for (const check::RoomFinding& f : check::CheckInventoryPictures(run.app->Engine))
-    found += "\n  " + f.Text();
-  EXPECT_TRUE(found.empty()) << found;
+  const std::vector<check::RoomFinding> found = check::CheckInventoryPictures(run.app->Engine);
+  EXPECT_TRUE(found.empty()) << check::test::Listed(found);
 }
 
 TEST(WholeGame, NoCharacterItemIdIsDeclaredByTwoRooms) {

@@ -19,14 +19,6 @@ namespace {
 using eng::GameScene;
 using eng::SceneItem;
 
-std::string Whole(double v) {
-  return std::to_string(static_cast<long long>(std::lround(v)));
-}
-
-std::string Box(const rt::Rect& r) {
-  return "(" + Whole(r.X) + "," + Whole(r.Y) + " " + Whole(r.Width) + "x" + Whole(r.Height) + ")";
-}
-
 bool Overlap(const rt::Rect& a, const rt::Rect& b) {
   const double w = std::min(a.Right(), b.Right()) - std::max(a.X, b.X);
   const double h = std::min(a.Bottom(), b.Bottom()) - std::max(a.Y, b.Y);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/engine.h"
@@ -170,14 +170,13 @@ std::vector<RoomFinding> CheckInventoryPictures(eng::Engine& e) {
     BoxPicture Picture;
   };
   std::vector<Shown> shown;
-  std::map<std::string, bool> seen;
+  std::set<std::string> seen;
   for (int k = 1; k <= e.nItems && k < static_cast<int>(e.Items.size()); ++k) {
     const eng::SceneItem* item = e.Items[k];
     if (!item || !item->mc || !item->Scene) continue;
     const rt::Clip* clip = item->mc->AsClip();
     // An object declared by several rooms is one object, with one picture.
-    if (!clip || !clip->HasLabel("Inventory") || seen[item->ID]) continue;
-    seen[item->ID] = true;
+    if (!clip || !clip->HasLabel("Inventory") || !seen.insert(item->ID).second) continue;
     BoxPicture pic = PictureInBox(e, *item);
     if (pic.Width <= 0 || pic.Height <= 0) continue;
     const rt::Rect r = pic.DrawnBounds();

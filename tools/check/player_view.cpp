@@ -95,14 +95,6 @@ rt::Rect ShownBounds(const eng::GameScene& room, const rt::Node& n) {
   return Shown(room, n.GetBounds(room.Movie));
 }
 
-std::string Whole(double v) {
-  return std::to_string(static_cast<long long>(std::lround(v)));
-}
-
-std::string Box(const rt::Rect& r) {
-  return "(" + Whole(r.X) + "," + Whole(r.Y) + " " + Whole(r.Width) + "x" + Whole(r.Height) + ")";
-}
-
 // The first hole of the hit shape in its stage bounds: a sampled row or column whose hits
 // are not one run, named by its place in the node's own space. "" when there is none.
 std::string HoleIn(const rt::Node& hit, const rt::Rect& bounds) {

@@ -1,6 +1,7 @@
 #include "tools/check/room_check.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <string_view>
@@ -22,6 +23,14 @@
 #include "ui/block_admin.h"
 
 namespace check {
+
+std::string Whole(double v) {
+  return std::to_string(static_cast<long long>(std::lround(v)));
+}
+
+std::string Box(const rt::Rect& r) {
+  return "(" + Whole(r.X) + "," + Whole(r.Y) + " " + Whole(r.Width) + "x" + Whole(r.Height) + ")";
+}
 
 std::string RoomFinding::Text() const {
   std::string out = Room.empty() ? std::string("(no room)") : Room;

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/geometry.h"
+
 namespace eng {
 struct Engine;
 struct Friend;
@@ -42,6 +44,11 @@ struct RoomFinding {
   // "ROOM flow FLOW task TASK class CLASS label "LABEL": PROBLEM", without empty parts.
   std::string Text() const;
 };
+
+// How the findings name a measure and a place on the stage: in whole pixels, a rectangle
+// as "(x,y wxh)".
+std::string Whole(double v);
+std::string Box(const rt::Rect& r);
 
 // Every finding over the rooms registered in the engine, in registry order.
 std::vector<RoomFinding> CheckRooms(eng::Engine& e);
