@@ -65,9 +65,7 @@ bool NothingMoves(const Engine& e) {
 
 std::string Visible(const Node* n) {
   if (!n) return "none";
-  bool v = n->OnStage();
-  for (const Node* p = n; p && v; p = p->Parent()) v = p->Visible;
-  return v ? "shown" : "hidden";
+  return ShownOnStage(n) ? "shown" : "hidden";
 }
 
 struct Field {
