@@ -374,11 +374,8 @@ void OnAppExiting(Engine& e, rt::Event& ev) {
                       (e.GameState == Engine::GAME_PLAYING || e.GameState == Engine::GAME_PAUSED);
   if (!inPlay || !e.AutoSave || !e.AutoSaveAvailable || !e.LocalStorageEnabled || e.SaveFailed)
     return;
-  if (e.ClosingApp) {
-    ev.PreventDefault();
-    return;
-  }
   ev.PreventDefault();
+  if (e.ClosingApp) return;  // the save asked for by the first close is under way
   Log(e, "The window is closed: the game is saved before the app closes");
   e.ClosingApp = true;
   e.ExitAfterSave = true;

@@ -1,4 +1,3 @@
-#include <optional>
 #include <string>
 
 #include "engine/document.h"
@@ -8,7 +7,6 @@
 #include "runtime/clip.h"
 #include "save/load_game.h"
 #include "save/slot.h"
-#include "save/storage.h"
 
 namespace eng {
 
@@ -16,8 +14,7 @@ void AbortLoadAndExit(Engine& e) {
   Log(e, "Entra a : AbortLoadAndExit!!!!!!");
   // The save this build could not read may be a newer build's: it is kept aside, the
   // latest one, before the slot is emptied for the title.
-  if (KeepSlotAside(e, "the saved game could not be loaded"))
-    WriteFile(e, e.PlayerFolder, kSlotFile, "");
+  MoveSlotAside(e, "the saved game could not be loaded");
   StopEngine(e);
   e.TheMain.SetRootVar("LoadAborted", true);
   rt::Clip* root = e.Root();

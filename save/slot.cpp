@@ -115,8 +115,7 @@ void DetectSavedGames(Engine& e) {
   // The first save of the new game would write over the bytes: they go aside first.
   e.SavedGameUnreadable = true;
   const std::string why = damage.empty() ? "its text is no saved game" : damage;
-  if (KeepSlotAside(e, "the saved game cannot be read (" + why + ")"))
-    WriteFile(e, e.PlayerFolder, kSlotFile, "");
+  MoveSlotAside(e, "the saved game cannot be read (" + why + ")");
   e.SlotBuffer.clear();
 }
 
@@ -135,6 +134,10 @@ bool KeepSlotAside(Engine& e, std::string_view why) {
   e.SlotKeptAside = true;
   Log(e, "WARNING: " + std::string(why) + "; it is kept in " + aside);
   return true;
+}
+
+void MoveSlotAside(Engine& e, std::string_view why) {
+  if (KeepSlotAside(e, why)) WriteFile(e, e.PlayerFolder, kSlotFile, "");
 }
 
 void GlobalSaveFinishGame(Engine& e) {

@@ -56,6 +56,9 @@ void DetectSavedGames(Engine& e);
 // `SlotKeptAside` (logged with `why`). Whether the slot may now be emptied without losing
 // anything: its bytes are kept, or it held none; false when they could not be kept.
 bool KeepSlotAside(Engine& e, std::string_view why);
+// Keeps the slot aside and then empties it; a slot whose bytes could not be kept is left as
+// it is.
+void MoveSlotAside(Engine& e, std::string_view why);
 // Empty the slot (a stream of the empty text), keeping the file, its folder and the
 // version file: once the game is won, and from the title (which also forgets the save).
 void GlobalSaveFinishGame(Engine& e);

@@ -114,6 +114,12 @@ std::function<std::string(const std::string&)> EntryEdit(
     const char* name, std::function<std::string(std::string)> edit) {
   return [=](const std::string& s) { return WithEntry(s, name, edit(EntryOf(s, name))); };
 }
+// Two edits, the first made first.
+std::function<std::string(const std::string&)> Both(
+    std::function<std::string(const std::string&)> first,
+    std::function<std::string(const std::string&)> second) {
+  return [=](const std::string& s) { return second(first(s)); };
+}
 
 INSTANTIATE_TEST_SUITE_P(
     LoadAbort, LoadAbort,
@@ -153,9 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "CRITICAL ERROR: saved game does not fit: BlockAdmin.txt prevBlock"},
         AbortCase{
             "AWalkPointBeyondThePath",
-            [](const std::string& s) {
-              return CharacterLine("curWalking", "N%5")(CharacterLine("swWalking", "B%t")(s));
-            },
+            Both(CharacterLine("swWalking", "B%t"), CharacterLine("curWalking", "N%5")),
             "CRITICAL ERROR: saved game does not fit: MovieCharacters.txt record 1 curWalking"},
         AbortCase{"AHalfNumberForAnIndex", InventoryLine("BoxDragged", "N%1.5"),
                   "CRITICAL ERROR: saved game does not fit: Inventario.txt BoxDragged"},
@@ -231,9 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "CRITICAL ERROR: saved game does not fit: Engine.txt curScene: the saved game "
                   "has no current scene"},
         AbortCase{"NoCurrentCharacter",
-                  [](const std::string& s) {
-                    return SceneLine("Personaje", "U%")(SceneLine("CurCharacterItem", "U%")(s));
-                  },
+                  Both(SceneLine("CurCharacterItem", "U%"), SceneLine("Personaje", "U%")),
                   "CRITICAL ERROR: saved game does not fit: Scenes.txt record 1 CurCharacterItem: "
                   "the current scene has no current character"},
         AbortCase{"ACharacterOffTheFloor",

@@ -94,16 +94,24 @@ TEST(SavedGameCheck, FindsAFramedSlotAndKeepsAnUnreadableOneAside) {
   }
 }
 
+// Storage that refuses the writes of one file alone: the slot itself stays writable, so
+// only the copy aside failing can keep it as it is.
+struct RefusingOneFile : rt::MemoryStorage {
+  std::string refused;
+  bool Write(std::string_view name, std::string_view bytes) override {
+    return name != refused && MemoryStorage::Write(name, bytes);
+  }
+};
+
 // A slot that cannot be kept aside stays as it is: nothing is lost, and the title still
 // says that it could not be read.
 TEST(SavedGameCheck, AnUnreadableSlotThatCannotBeKeptAsideIsLeftAsItIs) {
-  rt::MemoryStorage storage;
+  RefusingOneFile storage;
+  storage.refused = "zandro_vexa_game/Player1/slot1.aborted.txt";
   SaveWorld s(&storage);
   const std::string path = "zandro_vexa_game/Player1/slot1.txt";
   ASSERT_TRUE(storage.Write(path, "damaged"));
-  storage.SetFailWrites(true);
   s.Open();
-  storage.SetFailWrites(false);
   EXPECT_EQ(s.e.nSavedGames, 0);
   EXPECT_TRUE(s.e.SavedGameUnreadable);
   EXPECT_FALSE(s.e.SlotKeptAside);

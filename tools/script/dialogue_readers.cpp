@@ -14,14 +14,6 @@ namespace {
 
 constexpr int kRows = 3;
 
-// Shown on the stage: the node and every one of its ancestors visible.
-bool Shown(const Node* n) {
-  if (!n || !n->OnStage()) return false;
-  for (const Node* p = n; p; p = p->Parent())
-    if (!p->Visible) return false;
-  return true;
-}
-
 Node* Row(const eng::Engine& e, int k) {
   const eng::BlockAdmin* m = e.DialogManager;
   if (!m || k < 1 || k > kRows || k >= static_cast<int>(m->OptionList.size())) return nullptr;
@@ -44,11 +36,11 @@ void AddDialogueReaders(ScriptPlayer& script, eng::Engine& e) {
   script.AddReader(
       "options",
       [&e](const std::string&) -> Reading {
-        if (!Shown(e.DialogWindow)) return std::string();
+        if (!ShownOnStage(e.DialogWindow)) return std::string();
         std::string texts;
         for (int k = 1; k <= kRows; ++k) {
           Node* row = Row(e, k);
-          if (!Shown(row)) continue;
+          if (!ShownOnStage(row)) continue;
           Node* field = row->ChildByName("txtOpcion");
           if (!texts.empty()) texts += ';';
           texts += field && field->AsText() ? field->AsText()->Text() : std::string();
@@ -68,7 +60,7 @@ void AddDialogueReaders(ScriptPlayer& script, eng::Engine& e) {
     const int k = args.size() == 1 && args[0].size() == 1 ? args[0][0] - '0' : 0;
     if (k < 1 || k > kRows) return error = "choose needs a row from 1 to 3", false;
     Node* row = Row(e, k);
-    if (!Shown(row)) return error = "option row " + args[0] + " is hidden", false;
+    if (!ShownOnStage(row)) return error = "option row " + args[0] + " is hidden", false;
     const eng::BlockAdmin* m = e.DialogManager;
     Node* target =
         e.TouchMode && k < static_cast<int>(m->OptionButtons.size()) ? m->OptionButtons[k] : row;

@@ -65,9 +65,7 @@ bool NothingMoves(const Engine& e) {
 
 std::string Visible(const Node* n) {
   if (!n) return "none";
-  bool v = n->OnStage();
-  for (const Node* p = n; p && v; p = p->Parent()) v = p->Visible;
-  return v ? "shown" : "hidden";
+  return ShownOnStage(n) ? "shown" : "hidden";
 }
 
 struct Field {
@@ -250,41 +248,42 @@ struct SaveAnywhere::State {
   }
 
   // From a settled play or pause: saved from the pause panel, the app started again and the
-  // saved game continued from the title; the state that comes back, in `after`.
-  bool SaveAndContinue(std::vector<Field>& before, bool readInPause, std::vector<Field>& after,
-                       std::string& why) {
+  // saved game continued from the title, and the state that comes back compared with the
+  // state before. Why the point did not hold; "" when it held.
+  std::string SaveAndContinue(bool readInPause) {
     Engine* e = E();
+    std::vector<Field> before;
     if (!readInPause) before = Digest();
-    if (!Line("key back", why)) return false;
+    std::string why;
+    if (!Line("key back", why)) return why;
     if (!FramesUntil(
             [&] {
               return e->GameState == Engine::GAME_PAUSED && e->PausePhase == 3 && !e->BackPausing;
             },
             kPauseFrames))
-      return why = "the game did not settle in its pause", false;
+      return "the game did not settle in its pause";
     if (readInPause) before = Digest();
     const int savesBefore = saves;
     refusal.clear();
-    if (!Line("tap mcExit.mcSave", why)) return false;
+    if (!Line("tap mcExit.mcSave", why)) return why;
     if (!FramesUntil([&] { return saves > savesBefore && e->GameState == Engine::GAME_PLAYING; },
                      kSaveFrames))
-      return why = "the save from the pause panel did not complete" +
-                   (refusal.empty() ? std::string() : ": " + refusal),
-             false;
-    if (!refusal.empty()) return why = "the save logged: " + refusal, false;
+      return "the save from the pause panel did not complete" +
+             (refusal.empty() ? std::string() : ": " + refusal);
+    if (!refusal.empty()) return "the save logged: " + refusal;
     const std::optional<std::string> stored =
         host.GetStorage().Read(eng::StoredPath(e->PlayerFolder, eng::kSlotFile));
     if (stored && stored->size() > largestSlot) {
       largestSlot = stored->size();
       largestText = eng::DecodeStoredText(*stored).Text.size();
     }
-    if (!Line("relaunch continue", why)) return false;
+    if (!Line("relaunch continue", why)) return why;
     refusal.clear();
-    if (!Line("until label . == BeginGame2 " + std::to_string(kTitleFrames), why)) return false;
-    if (!Line("tap mcPresentation.btnMainJugar", why)) return false;
-    if (!Line("expect label mcPresentation == Instructions", why)) return false;
-    if (!Line("tap mcPresentation.btnMainContinuar", why)) return false;
-    e = E();
+    if (!Line("until label . == BeginGame2 " + std::to_string(kTitleFrames), why) ||
+        !Line("tap mcPresentation.btnMainJugar", why) ||
+        !Line("expect label mcPresentation == Instructions", why) ||
+        !Line("tap mcPresentation.btnMainContinuar", why))
+      return why;
     if (!FramesUntil(
             [&] {
               e = E();
@@ -292,11 +291,10 @@ struct SaveAnywhere::State {
                      (e && (e->GameOver || e->GameState == Engine::GAME_PLAYING));
             },
             kContinueFrames))
-      return why = "the continued game did not come to play", false;
-    if (!refusal.empty()) return why = "the continue logged: " + refusal, false;
-    if (e->GameOver) return why = "the continued game stopped", false;
-    after = Digest();
-    return true;
+      return "the continued game did not come to play";
+    if (!refusal.empty()) return "the continue logged: " + refusal;
+    if (e->GameOver) return "the continued game stopped";
+    return Difference(before, Digest());
   }
 
   bool OnLine(std::string& error) {
@@ -315,15 +313,12 @@ struct SaveAnywhere::State {
     const int point = quietSeen++;
     if (point % parts != part) return true;
     busy = true;
-    std::vector<Field> before, after;
-    std::string why;
-    bool ok = SaveAndContinue(before, false, after, why);
-    if (ok) why = Difference(before, after);
+    const std::string why = SaveAndContinue(false);
     busy = false;
     lastQuietFrame = script.FramesPlayed();
     script.Trace("saveanywhere quiet " + std::to_string(point) +
                  (why.empty() ? " held" : " failed"));
-    if (!ok || !why.empty())
+    if (!why.empty())
       return error = "save-anywhere: the quiet point " + std::to_string(point) +
                      " before this line did not come back: " + why,
              false;
@@ -368,9 +363,7 @@ struct SaveAnywhere::State {
       ::close(fds[0]);
       script.SetTrace(nullptr);
       script.SetQuiet(true);
-      std::vector<Field> before, after;
-      std::string why;
-      if (SaveAndContinue(before, true, after, why)) why = Difference(before, after);
+      std::string why = SaveAndContinue(true);
       if (!why.empty() && ::write(fds[1], why.data(), why.size()) < 0) why.clear();
       ::_exit(why.empty() ? 0 : 1);
     }

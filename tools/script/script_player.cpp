@@ -180,11 +180,7 @@ ScriptPlayer::ScriptPlayer(HeadlessHost& host) : host_(host) {
     std::string err;
     return Bool(Resolve(path, err) != nullptr);
   });
-  AddReader("visible", node([](Node& n) {
-              bool v = n.OnStage();
-              for (Node* p = &n; p && v; p = p->Parent()) v = p->Visible;
-              return Bool(v);
-            }));
+  AddReader("visible", node([](Node& n) { return Bool(ShownOnStage(&n)); }));
   // The node's own flag, on stage or not: what a room that is not current will show.
   AddReader("shown", node([](Node& n) { return Bool(n.Visible); }));
   AddReader("frame", node([](Node& n) -> std::string {
@@ -282,6 +278,13 @@ bool ShownHit(const Node& n, const Transform& toStage, Point p) {
 }
 
 }  // namespace
+
+bool ShownOnStage(const Node* node) {
+  if (!node || !node->OnStage()) return false;
+  for (const Node* p = node; p; p = p->Parent())
+    if (!p->Visible) return false;
+  return true;
+}
 
 bool ShapeHolds(const Node& node, Point stage) {
   return ShownHit(node, node.ToStage(), stage);

@@ -152,6 +152,9 @@ bool ReadScriptCoordinate(const std::string& text, const std::string& what, doub
 // "X Y" as a stage point.
 bool ReadScriptPoint(const std::string& x, const std::string& y, const std::string& what,
                      Point& out, std::string& error);
+// Whether the node shows on the stage: it is on the stage, and it and every one of its
+// ancestors are visible.
+bool ShownOnStage(const Node* node);
 // Whether the node's shapes hold the stage point, its hidden children's left out (the node's
 // own visibility aside): where a tap on it lands on what it shows.
 bool ShapeHolds(const Node& node, Point stage);
