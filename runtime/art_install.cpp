@@ -130,7 +130,6 @@ std::string FolderStamp(const std::string& folder) {
 }  // namespace
 
 void ArtCache::Install(Player& player, const std::string& folder, ArtBundle& art) {
-  std::string stamp = FolderStamp(folder);
   // A player that holds symbols already would refuse some of them, and say so: that is a
   // fresh install's work, and what it keeps is no longer the folder's art alone.
   if (player.HasSymbols()) {
@@ -138,7 +137,9 @@ void ArtCache::Install(Player& player, const std::string& folder, ArtBundle& art
     InstallArt(player, art, ArtInstall::Take);
     return;
   }
-  if (read_ && folder == folder_ && !stamp.empty() && stamp == stamp_) {
+  std::string stamp = FolderStamp(folder);
+  // Nothing is kept before the first read, nor from a folder that could not be listed.
+  if (!stamp.empty() && stamp == stamp_ && folder == folder_) {
     player.AddSymbols(symbols_);
     for (const ArtError& e : errors_) player.Log("ERROR art: " + e.Text());
   } else {
@@ -149,7 +150,6 @@ void ArtCache::Install(Player& player, const std::string& folder, ArtBundle& art
     sounds_ = std::move(read.Sounds);
     folder_ = folder;
     stamp_ = std::move(stamp);
-    read_ = true;
   }
   art.Symbols.clear();
   art.Errors = errors_;

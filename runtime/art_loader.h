@@ -58,7 +58,6 @@ class ArtCache {
   std::vector<std::shared_ptr<const Symbol>> symbols_;
   std::vector<ArtError> errors_;
   std::vector<SoundDef> sounds_;
-  bool read_ = false;
 };
 
 // Checks what only the whole library can tell (child symbols that do not exist, symbols

@@ -51,40 +51,37 @@ constexpr int kLookupsBeforeIndex = 4;
 // shared by two names finds the right child.
 struct Node::NameIndex {
   uint32_t Version = 0;
-  int Lookups = 0;  // by name at Version while there is no index
-  bool Built = false;
+  int Lookups = 0;  // by name at Version; the index is built at the last one before it is used
   std::vector<std::pair<size_t, int32_t>> ByHash;
 };
 
 Node* Node::ChildByName(std::string_view name) const {
-  if (children_.size() >= kIndexedChildren) return IndexedChild(name);
+  if (children_.size() >= kIndexedChildren && NameIndexReady()) return IndexedChild(name);
   for (const auto& c : children_)
     if (c->Name == name) return c.get();
   return nullptr;
 }
 
-Node* Node::IndexedChild(std::string_view name) const {
+bool Node::NameIndexReady() const {
   if (!names_) names_ = std::make_unique<NameIndex>();
   NameIndex& index = *names_;
   if (index.Version != childrenVersion_) {
     index.Version = childrenVersion_;
     index.Lookups = 0;
-    index.Built = false;
   }
-  if (!index.Built) {
-    if (++index.Lookups < kLookupsBeforeIndex) {
-      for (const auto& c : children_)
-        if (c->Name == name) return c.get();
-      return nullptr;
-    }
-    index.ByHash.clear();
-    index.ByHash.reserve(children_.size());
-    for (size_t k = 0; k < children_.size(); ++k)
-      index.ByHash.emplace_back(std::hash<std::string_view>{}(children_[k]->Name),
-                                static_cast<int32_t>(k));
-    std::sort(index.ByHash.begin(), index.ByHash.end());
-    index.Built = true;
-  }
+  if (index.Lookups >= kLookupsBeforeIndex) return true;
+  if (++index.Lookups < kLookupsBeforeIndex) return false;
+  index.ByHash.clear();
+  index.ByHash.reserve(children_.size());
+  for (size_t k = 0; k < children_.size(); ++k)
+    index.ByHash.emplace_back(std::hash<std::string_view>{}(children_[k]->Name),
+                              static_cast<int32_t>(k));
+  std::sort(index.ByHash.begin(), index.ByHash.end());
+  return true;
+}
+
+Node* Node::IndexedChild(std::string_view name) const {
+  const NameIndex& index = *names_;
   const size_t hash = std::hash<std::string_view>{}(name);
   for (auto it = std::lower_bound(index.ByHash.begin(), index.ByHash.end(),
                                   std::pair<size_t, int32_t>{hash, -1});

@@ -156,6 +156,8 @@ class Node : public std::enable_shared_from_this<Node> {
   const Value* FindProp(std::string_view name) const;
   struct NameIndex;
   mutable std::unique_ptr<NameIndex> names_;
+  // Counts a lookup by name and builds the index when it is due; whether it is there.
+  bool NameIndexReady() const;
   Node* IndexedChild(std::string_view name) const;
   std::unique_ptr<std::unordered_map<std::string, Operation>> ops_;
   struct ListenerEntry {

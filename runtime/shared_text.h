@@ -92,7 +92,6 @@ class SharedText {
   SharedText(const Fixed& fixed) : h_(&fixed.block_) {}
   explicit SharedText(std::string_view text) { *this = text; }
   explicit SharedText(std::string&& text) { *this = std::move(text); }
-  explicit SharedText(const char* text) : SharedText(std::string_view(text)) {}
 
   SharedText& operator=(const Fixed& fixed) {
     h_ = text_detail::Handle(&fixed.block_);
@@ -115,44 +114,21 @@ class SharedText {
 
   bool empty() const { return str().empty(); }
   size_t size() const { return str().size(); }
-  size_t length() const { return str().size(); }
-  const char* c_str() const { return str().c_str(); }
-  const char* data() const { return str().data(); }
-  char operator[](size_t i) const { return str()[i]; }
-  char front() const { return str().front(); }
-  char back() const { return str().back(); }
-  std::string::const_iterator begin() const { return str().begin(); }
-  std::string::const_iterator end() const { return str().end(); }
   template <class... A>
   size_t find(A&&... a) const {
     return str().find(std::forward<A>(a)...);
   }
-  template <class... A>
-  size_t rfind(A&&... a) const {
-    return str().rfind(std::forward<A>(a)...);
-  }
-  std::string substr(size_t from = 0, size_t count = std::string::npos) const {
-    return str().substr(from, count);
-  }
   bool starts_with(std::string_view s) const { return str().starts_with(s); }
-  bool ends_with(std::string_view s) const { return str().ends_with(s); }
   void clear() { h_ = {}; }
-  SharedText& operator+=(std::string_view more) { return *this = str() + std::string(more); }
 
   friend bool operator==(const SharedText& a, const SharedText& b) { return a.str() == b.str(); }
   friend bool operator==(const SharedText& a, std::string_view b) { return a.str() == b; }
-  friend auto operator<=>(const SharedText& a, const SharedText& b) { return a.str() <=> b.str(); }
-  friend std::string operator+(const SharedText& a, const SharedText& b) {
-    return a.str() + b.str();
-  }
   friend std::string operator+(const SharedText& a, std::string_view b) {
     return a.str() + std::string(b);
   }
   friend std::string operator+(std::string_view a, const SharedText& b) {
     return std::string(a) + b.str();
   }
-  friend std::string operator+(const SharedText& a, char b) { return a.str() + b; }
-  friend std::string operator+(char a, const SharedText& b) { return a + b.str(); }
   friend std::ostream& operator<<(std::ostream& out, const SharedText& t) { return out << t.str(); }
 
  private:
@@ -203,10 +179,6 @@ class OptionalText {
   explicit operator bool() const { return has_value(); }
   const std::string& operator*() const { return h_.Get()->Text; }
   const std::string* operator->() const { return &h_.Get()->Text; }
-  const std::string& value() const {
-    if (!has_value()) throw std::bad_optional_access();
-    return **this;
-  }
   std::string value_or(std::string_view fallback) const {
     return has_value() ? **this : std::string(fallback);
   }
@@ -218,9 +190,6 @@ class OptionalText {
   friend bool operator==(const OptionalText& a, std::nullopt_t) { return !a.has_value(); }
   friend bool operator==(const OptionalText& a, std::string_view b) {
     return a.has_value() && *a == b;
-  }
-  friend bool operator==(const OptionalText& a, const OptionalText& b) {
-    return a.has_value() == b.has_value() && (!a.has_value() || *a == *b);
   }
   friend std::ostream& operator<<(std::ostream& out, const OptionalText& t) {
     return t ? out << '"' << *t << '"' : out << "(nullopt)";
