@@ -160,6 +160,7 @@ bool LoadIndexedList(Engine& e, const char* entry, std::span<const RecordField<R
   const std::optional<std::string> text = RequiredEntry(e, entry);
   if (!text) return false;
   int number = 0;
+  std::vector<std::string_view> lines;
   for (std::string_view piece : RecordPieces(*text)) {
     ++number;
     if (piece.empty()) continue;
@@ -176,7 +177,7 @@ bool LoadIndexedList(Engine& e, const char* entry, std::span<const RecordField<R
     place.Number = *index;
     const std::string_view record =
         piece.substr(sep + std::string_view(Engine::IndexSeparator).size());
-    if (!ReadRecord(e, table, record, *r, place)) return false;
+    if (!ReadRecord(e, table, record, *r, place, lines)) return false;
     if (after && !after(e, *r, place)) return false;
   }
   return true;

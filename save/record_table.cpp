@@ -30,16 +30,6 @@ std::string Unreadable(const SavedValue& v, std::optional<std::string_view> prop
   return {};
 }
 
-// A text item of a list that holds the list's item separator.
-std::string_view ListItemSeparator(const SavedValue& v) {
-  const auto* list = v.Get<std::shared_ptr<SavedList>>();
-  if (!list || !*list) return {};
-  for (const SavedValue& item : **list)
-    if (const std::string* s = item.Get<std::string>())
-      if (std::string_view sep = FindSeparator(*s, kListItem); !sep.empty()) return sep;
-  return {};
-}
-
 }  // namespace
 
 std::string PlaceName(const RecordPlace& place) {
@@ -84,24 +74,35 @@ bool AppendFieldLine(Engine& e, std::string& out, const SavedValue& value, const
     Log(e, "WARNING: " + PlaceName(place) + " " + field + " is saved as ERROR: " + why);
     out += kErrorVerdict;
   } else {
-    if (std::string_view sep = ListItemSeparator(value); !sep.empty())
-      return CannotSave(e, PlaceName(place) + " " + field,
-                        "a text in the list holds " + SeparatorName(sep));
+    if (const auto* list = value.Get<std::shared_ptr<SavedList>>(); list && *list)
+      for (const SavedValue& item : **list)
+        if (const std::string* s = item.Get<std::string>(); s && !ListTextFits(e, *s, field, place))
+          return false;
     AppendValueText(e, out, value, field);
   }
   // Numbers, flags and record references print no separator; texts, lists and clip paths
   // may hold one.
   const bool plain = value.IsUnset() || value.Get<double>() || value.Get<bool>() ||
                      value.Get<SavedValue::Record>();
-  const std::string_view line = std::string_view(out).substr(start);
-  std::string_view sep = plain ? std::string_view() : FindSeparator(line, kLineEnds);
-  if (sep.empty() && !plain) sep = FindSeparator(line, place.Framing);
-  if (!sep.empty()) {
-    out.resize(start);
-    return CannotSave(e, PlaceName(place) + " " + field, "its text holds " + SeparatorName(sep));
-  }
+  if (!plain && !LineFits(e, out, start, field, place)) return false;
   out += Engine::LineSeparator;
   return true;
+}
+
+bool LineFits(Engine& e, std::string& out, size_t start, const char* field,
+              const RecordPlace& place) {
+  const std::string_view line = std::string_view(out).substr(start);
+  std::string_view sep = FindSeparator(line, kLineEnds);
+  if (sep.empty()) sep = FindSeparator(line, place.Framing);
+  if (sep.empty()) return true;
+  out.resize(start);
+  return CannotSave(e, PlaceName(place) + " " + field, "its text holds " + SeparatorName(sep));
+}
+
+bool ListTextFits(Engine& e, const std::string& text, const char* field, const RecordPlace& place) {
+  const std::string_view sep = FindSeparator(text, kListItem);
+  return sep.empty() || CannotSave(e, PlaceName(place) + " " + field,
+                                   "a text in the list holds " + SeparatorName(sep));
 }
 
 bool ReadFieldFailed(Engine& e, const SavedValue& v, const char* field, std::string_view line,
@@ -121,6 +122,12 @@ bool LoneLineBreakRefused(Engine& e, const char* field, const RecordPlace& place
 
 std::vector<std::string_view> RecordLines(std::string_view text) {
   std::vector<std::string_view> lines;
+  RecordLines(text, lines);
+  return lines;
+}
+
+void RecordLines(std::string_view text, std::vector<std::string_view>& lines) {
+  lines.clear();
   const std::string_view end = Engine::LineSeparator;
   for (size_t start = 0; start < text.size();) {
     const size_t at = text.find(end, start);
@@ -131,7 +138,6 @@ std::vector<std::string_view> RecordLines(std::string_view text) {
     lines.push_back(text.substr(start, at - start));
     start = at + end.size();
   }
-  return lines;
 }
 
 bool CountFits(Engine& e, const RecordPlace& place, const char* field, int count, size_t length,
