@@ -13,6 +13,7 @@
 #include "save/clip_paths.h"
 #include "save/record_table.h"
 #include "save/save_game.h"
+#include "save/slot.h"
 #include "save/value_codec.h"
 #include "scene/game_scene.h"
 
@@ -23,6 +24,9 @@ constexpr int kMaxDirectChildren = 999;  // the count is read as exactly three d
 constexpr const char* kRoomKey = "SCENE";
 constexpr std::string_view kStateNameSeparators[] = {"%", "$", "\r", "\n"};
 constexpr std::string_view kPropertySeparators[] = {"%", "|", "@", "\r", "\n"};
+// The same separators' characters, each separator being one.
+constexpr std::string_view kStateNameChars = "%$\r\n";
+constexpr std::string_view kPropertyChars = "%|@\r\n";
 constexpr std::string_view kLineBreaks[] = {"\r", "\n"};
 
 char KindLetter(rt::NodeKind kind) {
@@ -49,6 +53,15 @@ rt::Rect SizeBounds(const rt::Node& n) {
 // The walk descends into clips and containers; a button's states are its own.
 bool IsContainer(const rt::Node& n) {
   return n.Kind() == rt::NodeKind::Clip || n.Kind() == rt::NodeKind::Container;
+}
+
+// The first of the one-character separators that the text holds, or "": the text, which
+// mostly holds none, is looked through once for any of their characters.
+std::string_view FindCharSeparator(std::string_view text,
+                                   std::span<const std::string_view> separators,
+                                   std::string_view chars) {
+  return text.find_first_of(chars) == std::string_view::npos ? std::string_view()
+                                                             : FindSeparator(text, separators);
 }
 
 std::vector<std::string_view> Split(std::string_view text, std::string_view sep) {
@@ -86,7 +99,8 @@ class StateWriter {
  private:
   int Line(rt::Node& child, int index, int depth) {
     const std::string& name = child.Name;
-    if (std::string_view sep = FindSeparator(name, kStateNameSeparators); !sep.empty())
+    if (std::string_view sep = FindCharSeparator(name, kStateNameSeparators, kStateNameChars);
+        !sep.empty())
       return CannotSave(e_, "the clip " + DotPathOf(&child, e_.Player.Root()),
                         "its name holds " + SeparatorName(sep)),
              kSaveWriteFailed;
@@ -341,8 +355,8 @@ bool AppendProperties(Engine& e, const rt::Node& clip, std::string_view entry, s
       out.resize(at);
       continue;
     }
-    std::string_view sep = FindSeparator(name, kPropertySeparators);
-    if (sep.empty()) sep = FindSeparator(text.substr(2), kPropertySeparators);
+    std::string_view sep = FindCharSeparator(name, kPropertySeparators, kPropertyChars);
+    if (sep.empty()) sep = FindCharSeparator(text.substr(2), kPropertySeparators, kPropertyChars);
     if (!sep.empty()) {
       out.resize(start);
       return CannotSave(e, where(name), "its text holds " + SeparatorName(sep));
@@ -377,7 +391,8 @@ class DynVarWriter {
   }
 
   bool Line(const rt::Node& clip, std::string_view key) {
-    if (std::string_view sep = FindSeparator(key, kPropertySeparators); !sep.empty())
+    if (std::string_view sep = FindCharSeparator(key, kPropertySeparators, kPropertyChars);
+        !sep.empty())
       return CannotSave(e_, std::string(entry_) + " " + std::string(key),
                         "its path holds " + SeparatorName(sep));
     const size_t start = out_.size();
@@ -471,28 +486,30 @@ int SceneDynVarText(Engine& e, GameScene& scene, std::string& out) {
   return writer.Walk(*room, path) && writer.Line(*room, kRoomKey) ? kSaved : kSaveWriteFailed;
 }
 
-int SaveSceneStates(Engine& e) {
-  std::string text;
+namespace {
+
+// Every scene's entry of one kind, each written straight into the slot.
+int SaveSceneEntries(Engine& e, std::string (*entry)(int),
+                     int (*write)(Engine&, GameScene&, std::string&)) {
   for (int i = 1; i <= e.nScenes; ++i) {
     GameScene* scene = At(e.Scenes, i);
     if (!scene) continue;
-    text.clear();
-    if (int r = SceneStateText(e, *scene, text); r != kSaved) return r;
-    if (int r = PutEntry(e, SceneStateEntry(i), text); r != kSaved) return r;
+    const std::string name = entry(i);
+    SlotEntryWriter writer(e, name);
+    if (int r = write(e, *scene, writer.Text()); r != kSaved) return r;
+    if (!writer.Close()) return kSaveWriteFailed;
   }
   return kSaved;
 }
 
+}  // namespace
+
+int SaveSceneStates(Engine& e) {
+  return SaveSceneEntries(e, SceneStateEntry, SceneStateText);
+}
+
 int SaveSceneDynVars(Engine& e) {
-  std::string text;
-  for (int i = 1; i <= e.nScenes; ++i) {
-    GameScene* scene = At(e.Scenes, i);
-    if (!scene) continue;
-    text.clear();
-    if (int r = SceneDynVarText(e, *scene, text); r != kSaved) return r;
-    if (int r = PutEntry(e, SceneDynVarEntry(i), text); r != kSaved) return r;
-  }
-  return kSaved;
+  return SaveSceneEntries(e, SceneDynVarEntry, SceneDynVarText);
 }
 
 bool LoadSceneState(Engine& e, GameScene& scene, std::string_view entry, std::string_view text) {
@@ -525,7 +542,7 @@ bool LoadSceneStates(Engine& e) {
     GameScene* scene = At(e.Scenes, i);
     if (!scene) continue;
     const std::string entry = SceneStateEntry(i);
-    const std::optional<std::string> text = RequiredEntry(e, entry);
+    const std::optional<std::string_view> text = RequiredEntry(e, entry);
     if (!text || !LoadSceneState(e, *scene, entry, *text)) return false;
   }
   return true;
@@ -536,7 +553,7 @@ bool LoadSceneDynVars(Engine& e) {
     GameScene* scene = At(e.Scenes, i);
     if (!scene) continue;
     const std::string entry = SceneDynVarEntry(i);
-    const std::optional<std::string> text = RequiredEntry(e, entry);
+    const std::optional<std::string_view> text = RequiredEntry(e, entry);
     if (!text || !LoadSceneDynVar(e, *scene, entry, *text)) return false;
   }
   return true;

@@ -115,44 +115,60 @@ const std::string* TextOf(const T& v) {
 }
 
 inline void Typed(std::string& out, char letter, char sep) {
-  out += letter;
-  out += sep;
+  const char head[2] = {letter, sep};
+  out.append(head, 2);
 }
 
-// A number as the codec prints it: small integers are their digits.
+// The kinds whose value text is short and holds no separator: a flag, a whole number, a
+// record's position. It is made in a small buffer and appended at once.
 template <class T>
-void AppendNumber(std::string& out, T n) {
-  if constexpr (std::is_integral_v<T> && sizeof(T) <= 4) {
-    char buf[16];
-    const char* end = std::to_chars(buf, buf + sizeof buf, n).ptr;
-    out.append(buf, static_cast<size_t>(end - buf));
+constexpr bool IsShort() {
+  return std::is_same_v<T, bool> || (std::is_integral_v<T> && sizeof(T) <= 4) ||
+         IsRecordPointer<T>();
+}
+inline constexpr size_t kShortTextRoom = 24;
+
+// The value text of a short kind in `buf` (at least `kShortTextRoom` bytes); its length.
+template <class T>
+size_t ShortText(const Engine& e, const T& v, char sep, char* buf) {
+  buf[1] = sep;
+  if constexpr (std::is_same_v<T, bool>) {
+    buf[0] = 'B';
+    buf[2] = v ? 't' : 'f';
+    return 3;
+  } else if constexpr (std::is_integral_v<T>) {
+    // Whole numbers print as their digits, as the codec prints them.
+    buf[0] = 'N';
+    return static_cast<size_t>(std::to_chars(buf + 2, buf + kShortTextRoom, v).ptr - buf);
   } else {
-    rt::AppendNumberText(out, static_cast<double>(n));
+    using U = std::remove_cv_t<std::remove_pointer_t<T>>;
+    if (!v) {
+      buf[0] = 'U';
+      return 2;
+    }
+    buf[0] = RecordRegistry<U>::Letter;
+    const int position = RecordRegistry<U>::PositionOf(e, v);
+    return static_cast<size_t>(std::to_chars(buf + 2, buf + kShortTextRoom, position).ptr - buf);
   }
 }
 
 // The value text of a member of a direct kind, with `sep` after its letter.
 template <class T>
 void AppendDirect(const Engine& e, std::string& out, const T& v, char sep) {
-  if constexpr (std::is_same_v<T, bool>) {
-    Typed(out, 'B', sep);
-    out += v ? 't' : 'f';
+  if constexpr (IsShort<T>()) {
+    char buf[kShortTextRoom];
+    out.append(buf, ShortText(e, v, sep, buf));
   } else if constexpr (std::is_arithmetic_v<T>) {
     Typed(out, 'N', sep);
-    AppendNumber(out, v);
+    rt::AppendNumberText(out, static_cast<double>(v));
   } else if constexpr (IsTextType<T>) {
     Typed(out, 'S', sep);
     out += static_cast<const std::string&>(v);
-  } else if constexpr (std::is_same_v<T, rt::OptionalText> || IsOptional<T>::value) {
+  } else {
     if (v)
       AppendDirect(e, out, *v, sep);
     else
       Typed(out, 'U', sep);
-  } else {
-    using U = std::remove_cv_t<std::remove_pointer_t<T>>;
-    if (!v) return Typed(out, 'U', sep);
-    Typed(out, RecordRegistry<U>::Letter, sep);
-    AppendNumber(out, RecordRegistry<U>::PositionOf(e, v));
   }
 }
 

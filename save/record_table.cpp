@@ -158,8 +158,8 @@ int PutEntry(Engine& e, std::string_view entry, std::string_view text) {
   return WriteEntry(e, e.PlayerFolder, entry, text) ? kSaved : kSaveWriteFailed;
 }
 
-std::optional<std::string> RequiredEntry(Engine& e, std::string_view name) {
-  std::optional<std::string> text = ReadEntry(e, e.PlayerFolder, name);
+std::optional<std::string_view> RequiredEntry(Engine& e, std::string_view name) {
+  std::optional<std::string_view> text = ReadEntry(e, e.PlayerFolder, name);
   if (!text) NotFit(e, name, "", "the slot has no such entry");
   return text;
 }

@@ -94,7 +94,7 @@ bool WriteListLine(Engine& e, std::string& out, const char* field, const RecordP
       Typed(out, 'U', '&');
   });
   if (!LineFits(e, out, start, field, place)) return false;
-  out += kRecordLineEnd;
+  out.append(kRecordLineEnd, 2);
   return true;
 }
 
@@ -103,11 +103,18 @@ template <class T>
 bool WriteMemberLine(Engine& e, std::string& out, const T& member, const char* field,
                      const RecordPlace& place) {
   using namespace field_detail;
-  if constexpr (IsDirect<T>()) {
+  if constexpr (IsShort<T>()) {
+    char buf[kShortTextRoom + 2];
+    size_t size = ShortText(e, member, '%', buf);
+    buf[size++] = '\r';
+    buf[size++] = '\n';
+    out.append(buf, size);
+    return true;
+  } else if constexpr (IsDirect<T>()) {
     const size_t start = out.size();
     AppendDirect(e, out, member, '%');
     if (WritesText(member) && !LineFits(e, out, start, field, place)) return false;
-    out += kRecordLineEnd;
+    out.append(kRecordLineEnd, 2);
     return true;
   } else if constexpr (IsDirectList<T>()) {
     using Item = typename T::value_type;
@@ -339,7 +346,7 @@ std::optional<int> WholeIn(std::string_view text, int low, int high);
 
 // The text of an entry that the load needs; nothing (logged as a load that does not fit)
 // when the slot lacks it.
-std::optional<std::string> RequiredEntry(Engine& e, std::string_view name);
+std::optional<std::string_view> RequiredEntry(Engine& e, std::string_view name);
 
 // A record list: the pieces between the record separators, the empty piece after the last
 // one left out; each a record of the object at its position, from 1.
@@ -356,7 +363,8 @@ template <class R>
 int SaveRecordList(Engine& e, const char* entry, std::span<const RecordField<R>> table,
                    const std::vector<R*>& registry, int count,
                    void (*before)(Engine&, R&) = nullptr) {
-  std::string text;
+  SlotEntryWriter writer(e, entry);
+  std::string& text = writer.Text();
   for (int k = 1; k <= count; ++k) {
     R* r = k < static_cast<int>(registry.size()) ? registry[k] : nullptr;
     const RecordPlace place{entry, k, kRecordListFraming};
@@ -366,7 +374,7 @@ int SaveRecordList(Engine& e, const char* entry, std::span<const RecordField<R>>
     if (!WriteRecord(e, table, *r, place, text)) return kSaveWriteFailed;
     text += kRecordListFraming[0];
   }
-  return PutEntry(e, entry, text);
+  return writer.Close() ? kSaved : kSaveWriteFailed;
 }
 
 // Reads a record list entry back into the registry's objects by position; an empty piece

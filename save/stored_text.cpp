@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -31,7 +32,34 @@ class KeyCycle {
     return k;
   }
 
+  // A run of `kRun` ASCII units, most of any stored text, shifted at once: each byte below
+  // `kRunLimit` stays one byte when the key is added, and each from 3 to 0x7F when it is
+  // taken away. Adding shifts each unit up by its key, subtracting down. Whether the run was
+  // plain enough; when not, nothing is written and the key stays where it was.
+  static constexpr size_t kRun = 16;
+  static constexpr unsigned char kRunLimit = 0x80 - 3;  // the key's largest character is 3
+  bool ShiftRun(const char* from, char* to, bool add) {
+    unsigned char in[kRun];
+    std::memcpy(in, from, kRun);
+    unsigned char any = 0;
+    for (size_t k = 0; k < kRun; ++k) any |= add ? in[k] >= kRunLimit : in[k] >= 0x80 || in[k] < 3;
+    if (any) return false;
+    const unsigned char* keys = kRunKeys.data() + at_;
+    for (size_t k = 0; k < kRun; ++k)
+      in[k] = static_cast<unsigned char>(add ? in[k] + keys[k] : in[k] - keys[k]);
+    std::memcpy(to, in, kRun);
+    at_ = (at_ + kRun) % 5;
+    return true;
+  }
+
  private:
+  // The key's characters from each place in the cycle on, for a whole run.
+  static constexpr auto kRunKeys = [] {
+    std::array<unsigned char, 5 + kRun> keys{};
+    for (size_t k = 0; k < keys.size(); ++k)
+      keys[k] = static_cast<unsigned char>(kScramblerKey[k % 5]);
+    return keys;
+  }();
   int at_ = 4;
 };
 
@@ -274,6 +302,11 @@ size_t Scramble(std::string_view text, RawBytes& out) {
     }
     const size_t stop = std::min(text.size(), i + kScrambleStep);
     while (i < stop) {
+      if (stop - i >= KeyCycle::kRun && key.ShiftRun(text.data() + i, p, true)) {
+        i += KeyCycle::kRun;
+        p += KeyCycle::kRun;
+        continue;
+      }
       const unsigned char b = static_cast<unsigned char>(text[i]);
       if (b < 0x80) {
         p = PutUtf8(p, b + key.Next());
@@ -333,6 +366,13 @@ StoredText DecodeStoredText(std::string_view stored) {
       const size_t used = static_cast<size_t>(p - out.Data());
       out.Grow(used, out.Capacity() * 2);
       p = out.Data() + used;
+    }
+    if (!high && bytes.size() - i >= KeyCycle::kRun &&
+        static_cast<size_t>(out.Data() + out.Capacity() - p) >= KeyCycle::kRun &&
+        key.ShiftRun(bytes.data() + i, p, false)) {
+      i += KeyCycle::kRun;
+      p += KeyCycle::kRun;
+      continue;
     }
     const unsigned char b = static_cast<unsigned char>(bytes[i]);
     if (b < 0x80 && !high) {

@@ -39,6 +39,24 @@ std::string CompressedAt(const std::string& bytes, int level) {
   return out;
 }
 
+// Each unit as its own UTF-8 sequence, one unit at a time.
+std::string UnitWise(std::u16string_view units) {
+  std::string out;
+  for (const char16_t u : units) {
+    if (u < 0x80) {
+      out += static_cast<char>(u);
+    } else if (u < 0x800) {
+      out += static_cast<char>(0xC0 | (u >> 6));
+      out += static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (u >> 12));
+      out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (u & 0x3F));
+    }
+  }
+  return out;
+}
+
 std::string Hex(std::u16string_view units) {
   std::string out;
   char buf[8];
@@ -208,7 +226,12 @@ TEST(StoredText, OurWriterStoresTheBytesOfOneShotCompression) {
   for (const auto& c : cases) {
     EXPECT_TRUE(EncodeStoredText(c.text) == CompressedAt(ScrambledBytes(c.text), kStoredLevel))
         << c.what;
-    EXPECT_TRUE(ScrambledBytes(c.text) == Inflated(EncodeStoredText(c.text))) << c.what;
+    // The scrambler shifts runs of ASCII at once: unit by unit, they come out the same.
+    const std::u16string units = ToUnits(c.text);
+    EXPECT_TRUE(ScrambledBytes(c.text) == UnitWise(ScrambleText(units))) << c.what;
+    std::string read;
+    ASSERT_TRUE(FromUnits(units, read)) << c.what;
+    EXPECT_TRUE(DecodeStoredText(EncodeStoredText(c.text)).Text == read) << c.what;
   }
   for (const char* name : {"settings", "slot_two_entries", "cyrillic_degree", "high_units"}) {
     const std::string text = ReadBytes(kGolden / (std::string(name) + ".txt"));
