@@ -113,7 +113,10 @@ bool ReadFieldFailed(Engine& e, const SavedValue& v, const char* field, std::str
 }
 
 bool HoldsLoneLineBreak(std::string_view line) {
-  return !FindSeparator(line, kLineEnds).empty();
+  // One look at each character: a line is short, and read for every field of a load.
+  for (const char c : line)
+    if (c == '\r' || c == '\n') return true;
+  return false;
 }
 
 bool LoneLineBreakRefused(Engine& e, const char* field, const RecordPlace& place) {
