@@ -1,5 +1,6 @@
 #include "save/record_table.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/engine.h"
@@ -129,9 +130,10 @@ std::vector<std::string_view> RecordLines(std::string_view text) {
   return lines;
 }
 
-void RecordLines(std::string_view text, std::vector<std::string_view>& lines) {
+bool RecordLines(std::string_view text, std::vector<std::string_view>& lines) {
   lines.clear();
   const std::string_view end = Engine::LineSeparator;
+  size_t ends = 0;
   for (size_t start = 0; start < text.size();) {
     const size_t at = text.find(end, start);
     if (at == std::string_view::npos) {
@@ -140,7 +142,11 @@ void RecordLines(std::string_view text, std::vector<std::string_view>& lines) {
     }
     lines.push_back(text.substr(start, at - start));
     start = at + end.size();
+    ++ends;
   }
+  // Each line end holds one of each; any other is a line's own.
+  return static_cast<size_t>(std::count(text.begin(), text.end(), '\r') +
+                             std::count(text.begin(), text.end(), '\n')) != 2 * ends;
 }
 
 bool CountFits(Engine& e, const RecordPlace& place, const char* field, int count, size_t length,

@@ -42,7 +42,8 @@ struct RecordField {
   bool (*Set)(const Engine&, const SavedValue&, R&) = nullptr;
   // A line that is written as it stands and read back as nothing (the field never changes).
   const char* FixedLine = nullptr;
-  // The field's whole line appended straight from the record, and read straight into it, as
+  // The field's whole line appended straight from the record, and read straight into it (a
+  // line that holds no line break), as
   // `Get` and `Set` would through the codec (logged alike when it fails); rows written by
   // hand leave them out and go through the codec.
   bool (*Write)(Engine&, const R&, const char* field, const RecordPlace&, std::string&) = nullptr;
@@ -131,7 +132,6 @@ template <class T>
 bool ReadMemberLine(Engine& e, std::string_view line, T& member, const char* field,
                     const RecordPlace& place) {
   using namespace field_detail;
-  if (HoldsLoneLineBreak(line)) return LoneLineBreakRefused(e, field, place);
   if constexpr (IsDirectlyRead<T>()) {
     if (ReadDirect(line, '%', member)) return true;
   } else if constexpr (IsDirectlyReadList<T>()) {
@@ -220,7 +220,6 @@ constexpr RecordField<record_detail::RecordOf<List>> OneBased(const char* name) 
             }
           },
           [](Engine& e, std::string_view line, R& r, const char* field, const RecordPlace& place) {
-            if (HoldsLoneLineBreak(line)) return LoneLineBreakRefused(e, field, place);
             if constexpr (field_detail::IsDirectlyRead<T>()) {
               std::vector<T> read;
               // Slot 0 takes the placeholder whatever its saved item says.
@@ -271,15 +270,20 @@ std::string_view FindSeparator(std::string_view text, std::span<const std::strin
 // The name of a separator for a log line ("CR LF" for the line end).
 std::string SeparatorName(std::string_view separator);
 
-// Restores one field from its line: false (logged) for a bad reference or a line of the
-// wrong kind.
+// Restores one field from its line: false (logged) for a line break in it, a bad reference
+// or a line of the wrong kind. `ReadFieldLineAsItIs` is the same for a line known to hold no
+// line break.
 template <class R>
 bool ReadFieldLine(Engine& e, const RecordField<R>& f, std::string_view line, R& r,
                    const RecordPlace& place);
+template <class R>
+bool ReadFieldLineAsItIs(Engine& e, const RecordField<R>& f, std::string_view line, R& r,
+                         const RecordPlace& place);
 
 // The lines of a record's text; the empty piece after the last CR LF is not a line.
 std::vector<std::string_view> RecordLines(std::string_view text);
-void RecordLines(std::string_view text, std::vector<std::string_view>& lines);
+// The same into `lines`; whether a line holds a line break of its own.
+bool RecordLines(std::string_view text, std::vector<std::string_view>& lines);
 
 template <class R>
 bool WriteRecord(Engine& e, std::span<const RecordField<R>> table, const R& r,
@@ -307,13 +311,18 @@ bool WriteRecord(Engine& e, std::span<const RecordField<R>> table, const R& r,
 template <class R>
 bool ReadRecord(Engine& e, std::span<const RecordField<R>> table, std::string_view text, R& r,
                 const RecordPlace& place, std::vector<std::string_view>& lines) {
-  RecordLines(text, lines);
+  // Most records hold no lone line break: their lines need no look for one each.
+  const bool lineBreaks = RecordLines(text, lines);
   if (lines.size() < table.size())
     return NotFit(e, place, table[lines.size()].Name,
                   "the record has " + std::to_string(lines.size()) + " lines of " +
                       std::to_string(table.size()));
-  for (size_t k = 0; k < table.size(); ++k)
-    if (!table[k].FixedLine && !ReadFieldLine(e, table[k], lines[k], r, place)) return false;
+  for (size_t k = 0; k < table.size(); ++k) {
+    const RecordField<R>& f = table[k];
+    if (f.FixedLine) continue;
+    if (lineBreaks && HoldsLoneLineBreak(lines[k])) return LoneLineBreakRefused(e, f.Name, place);
+    if (!ReadFieldLineAsItIs(e, f, lines[k], r, place)) return false;
+  }
   return true;
 }
 
@@ -324,21 +333,28 @@ bool ReadRecord(Engine& e, std::span<const RecordField<R>> table, std::string_vi
   return ReadRecord(e, table, text, r, place, lines);
 }
 
-// The line read through the codec's value and the row's `Set`, as a row without `Read` is.
+// The line read through the codec's value and the row's `Set`, as a row without `Read` is;
+// the line is known to hold no line break.
 template <class R>
 bool ReadFieldLineThroughCodec(Engine& e, const RecordField<R>& f, std::string_view line, R& r,
                                const RecordPlace& place) {
-  if (HoldsLoneLineBreak(line)) return LoneLineBreakRefused(e, f.Name, place);
   const SavedValue v = StringToValue(e, line);
   if (!v.IsBadRef() && f.Set(e, v, r)) return true;
   return ReadFieldFailed(e, v, f.Name, line, place);
 }
 
 template <class R>
-bool ReadFieldLine(Engine& e, const RecordField<R>& f, std::string_view line, R& r,
-                   const RecordPlace& place) {
+bool ReadFieldLineAsItIs(Engine& e, const RecordField<R>& f, std::string_view line, R& r,
+                         const RecordPlace& place) {
   return f.Read ? f.Read(e, line, r, f.Name, place)
                 : ReadFieldLineThroughCodec(e, f, line, r, place);
+}
+
+template <class R>
+bool ReadFieldLine(Engine& e, const RecordField<R>& f, std::string_view line, R& r,
+                   const RecordPlace& place) {
+  if (HoldsLoneLineBreak(line)) return LoneLineBreakRefused(e, f.Name, place);
+  return ReadFieldLineAsItIs(e, f, line, r, place);
 }
 
 // A whole number from `low` to `high` read from a text, or nothing.
