@@ -25,14 +25,17 @@ struct Engine;
 
 namespace field_detail {
 
+using codec_detail::IsOptional;
+
+// The kind of a list's items; void for a member that is no list.
 template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
-template <class T>
-struct IsVector : std::false_type {};
+struct ItemOf {
+  using Type = void;
+};
 template <class T, class A>
-struct IsVector<std::vector<T, A>> : std::true_type {};
+struct ItemOf<std::vector<T, A>> {
+  using Type = T;
+};
 
 template <class T>
 constexpr bool IsTextType = std::is_same_v<T, std::string> || std::is_same_v<T, rt::SharedText>;
@@ -48,43 +51,30 @@ constexpr bool IsRecordPointer() {
   }
 }
 
-// The kinds whose value text is written here.
-template <class T>
+// The kinds whose value text is written here; read here are the same but for record
+// references, which the load leaves to the codec to check against their registry's count.
+template <class T, bool References = true>
 constexpr bool IsDirect() {
   if constexpr (std::is_arithmetic_v<T> || IsTextType<T> || std::is_same_v<T, rt::OptionalText>)
     return true;
   else if constexpr (IsOptional<T>::value)
-    return IsDirect<typename T::value_type>();
+    return IsDirect<typename T::value_type, References>();
   else
-    return IsRecordPointer<T>();
+    return References && IsRecordPointer<T>();
 }
-
-// The kinds whose value text is read here (references are left to the codec, which checks
-// them against their registry's count).
 template <class T>
 constexpr bool IsDirectlyRead() {
-  if constexpr (std::is_arithmetic_v<T> || IsTextType<T> || std::is_same_v<T, rt::OptionalText>)
-    return true;
-  else if constexpr (IsOptional<T>::value)
-    return IsDirectlyRead<typename T::value_type>();
-  else
-    return false;
+  return IsDirect<T, false>();
 }
 
 // A list of items of a kind written, or read, here.
 template <class T>
 constexpr bool IsDirectList() {
-  if constexpr (IsVector<T>::value)
-    return IsDirect<typename T::value_type>();
-  else
-    return false;
+  return IsDirect<typename ItemOf<T>::Type>();
 }
 template <class T>
 constexpr bool IsDirectlyReadList() {
-  if constexpr (IsVector<T>::value)
-    return IsDirectlyRead<typename T::value_type>();
-  else
-    return false;
+  return IsDirectlyRead<typename ItemOf<T>::Type>();
 }
 
 // Whether the value writes a text, which the line's checks must look through (an unset one
