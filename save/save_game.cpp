@@ -65,14 +65,9 @@ int SaveGameWith(Engine& e, std::string_view playerName, std::span<const SlotEnt
   StartTiming(e);
   // Nothing is deleted: the slot file is replaced whole once the new slot is complete.
   e.PlayerFolder = StoredPath(e.GameFolder, playerName);
-  // A slot comes out about as long as the last one read or written: room for that and a
-  // little more is made at once, so the slot's text does not outgrow its buffer and hold
-  // the old one beside a twice as big new one, at the moment the game's memory peaks.
-  const size_t expected = e.SlotBuffer.size() + e.SlotBuffer.size() / 8;
-  if (e.SlotBuffer.capacity() < expected || e.SlotBuffer.capacity() > 2 * expected + 4096)
-    std::string().swap(e.SlotBuffer);
-  e.SlotBuffer.clear();
-  e.SlotBuffer.reserve(expected);
+  // The slot's text is held while it is built and written, not for the rest of the game.
+  ForgetSlotText(e);
+  const SlotTextForgetter forget{e};
   for (const SlotEntryRow& row : rows) {
     if (row.Before) row.Before(e);
     const int result = row.Write(e);

@@ -110,7 +110,8 @@ void ParseSlot(Engine& e) {
   e.nSlotEntries = static_cast<int>(e.SlotNames.size()) + 1;  // and the piece after the last mark
 }
 
-void ForgetParsedSlot(Engine& e) {
+void ForgetSlotText(Engine& e) {
+  std::string().swap(e.SlotBuffer);
   std::vector<std::string>{""}.swap(e.SlotNames);
   std::vector<std::string>{""}.swap(e.SlotContents);
   e.nSlotEntries = 0;
@@ -140,6 +141,7 @@ void DetectSavedGames(Engine& e) {
   if (HoldsSavedGame(e, e.SlotBuffer)) {
     Log(e, "Hay un juego grabado");
     e.nSavedGames = 1;
+    ForgetSlotText(e);
     return;
   }
   Log(e, "No hay juegos grabados");
@@ -148,7 +150,7 @@ void DetectSavedGames(Engine& e) {
   e.SavedGameUnreadable = true;
   const std::string why = damage.empty() ? "its text is no saved game" : damage;
   MoveSlotAside(e, "the saved game cannot be read (" + why + ")");
-  e.SlotBuffer.clear();
+  ForgetSlotText(e);
 }
 
 bool KeepSlotAside(Engine& e, std::string_view why) {

@@ -61,9 +61,15 @@ void ReadSlot(Engine& e);
 // nameless text before the first mark); `nSlotEntries` counts the pieces, the last one
 // (after the final mark) unread.
 void ParseSlot(Engine& e);
-// Drops the parse (as before any slot was parsed): a load keeps the entries' texts only
-// while it reads them.
-void ForgetParsedSlot(Engine& e);
+// Lets go of the slot's text and its parse, as before any slot was read: a save, a load and
+// the start-up's check hold them only while they run, and the rest of the game keeps
+// neither.
+void ForgetSlotText(Engine& e);
+// The same when it goes out of scope, however the save or load ends.
+struct SlotTextForgetter {
+  Engine& E;
+  ~SlotTextForgetter() { ForgetSlotText(E); }
+};
 // The first parsed entry whose name is exactly `name`, or nothing.
 std::optional<std::string_view> FindSlotEntry(const Engine& e, std::string_view name);
 
