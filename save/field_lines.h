@@ -230,8 +230,9 @@ bool ReadDirectList(std::string_view line, std::vector<T>& read, size_t skipped)
   for (size_t start = 0; !items.empty();) {
     const size_t end = items.find('#', start);
     const std::string_view item = items.substr(start, end == items.npos ? end : end - start);
-    read.emplace_back();
-    if (read.size() > skipped && !ReadDirect(item, '&', read.back())) return false;
+    T value{};
+    if (read.size() >= skipped && !ReadDirect(item, '&', value)) return false;
+    read.push_back(std::move(value));
     if (end == std::string_view::npos) break;
     start = end + 1;
   }

@@ -43,9 +43,8 @@ struct RecordField {
   // A line that is written as it stands and read back as nothing (the field never changes).
   const char* FixedLine = nullptr;
   // The field's whole line appended straight from the record, and read straight into it (a
-  // line that holds no line break), as
-  // `Get` and `Set` would through the codec (logged alike when it fails); rows written by
-  // hand leave them out and go through the codec.
+  // line that holds no line break), as `Get` and `Set` would through the codec (logged alike
+  // when it fails); rows written by hand leave them out and go through the codec.
   bool (*Write)(Engine&, const R&, const char* field, const RecordPlace&, std::string&) = nullptr;
   bool (*Read)(Engine&, std::string_view line, R&, const char* field, const RecordPlace&) = nullptr;
 };
