@@ -1,5 +1,6 @@
 // A step of a flow: one record class serves every task type; each type reads its fields.
-// Fields are grouped by the role they play; a field without a value until something
+// What every type uses is the task's own; the settings of some types only are in parts
+// that a task holds only when it uses them. A field without a value until something
 // assigns one is optional (or a null pointer).
 #pragma once
 
