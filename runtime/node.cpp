@@ -122,6 +122,7 @@ void Node::DetachChild(int index) {
   NodePtr child = children_[index];
   children_.erase(children_.begin() + index);
   child->parent_ = nullptr;
+  if (!player_->advanceLevels_.empty()) player_->KeepDetached(*this, child);
   if (child->playing_) AddPlaying(-child->playing_);
   if (child->onStage_) child->NotifyStage(false);
 }

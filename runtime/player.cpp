@@ -202,11 +202,39 @@ void Player::Step() {
 // something took it off the node in the meantime or no clip plays on in its subtree.
 void Player::AdvanceTree(Node& n) {
   if (n.kind_ == NodeKind::Clip || n.kind_ == NodeKind::Button) static_cast<Clip&>(n).Advance();
-  if (n.children_.empty()) return;
   // A subtree where no clip plays on has nothing to advance: most of the tree.
-  std::vector<NodePtr> snapshot = n.children_;
-  for (auto& c : snapshot)
+  if (n.playing_ == 0) return;
+  const size_t count = n.children_.size();
+  // No code runs before the first child is advanced, so the children are still those the
+  // pass found up to there.
+  size_t i = 0;
+  while (i < count && n.children_[i]->playing_ == 0) ++i;
+  if (i == count) return;
+  // The children as found, by address: each stays alive until the loop ends, being either
+  // still on the node or held by KeepDetached.
+  const size_t first = advanceChildren_.size();
+  for (const NodePtr& c : n.children_) advanceChildren_.push_back(c.get());
+  advanceLevels_.push_back({&n, first, count, advanceKept_.size()});
+  for (; i < count; ++i) {
+    Node* c = advanceChildren_[first + i];
     if (c->parent_ == &n && c->playing_ > 0) AdvanceTree(*c);
+  }
+  const size_t keptFrom = advanceLevels_.back().KeptFrom;
+  advanceLevels_.pop_back();
+  advanceChildren_.resize(first);
+  advanceKept_.erase(advanceKept_.begin() + static_cast<std::ptrdiff_t>(keptFrom),
+                     advanceKept_.end());
+}
+
+void Player::KeepDetached(const Node& parent, const NodePtr& child) {
+  for (const AdvanceLevel& level : advanceLevels_) {
+    if (level.Parent != &parent) continue;
+    const auto from = advanceChildren_.begin() + static_cast<std::ptrdiff_t>(level.First);
+    if (std::find(from, from + static_cast<std::ptrdiff_t>(level.Count), child.get()) !=
+        from + static_cast<std::ptrdiff_t>(level.Count))
+      advanceKept_.push_back(child);
+    return;
+  }
 }
 
 void Player::RegisterBroadcast(Node* n, EventType t) {
