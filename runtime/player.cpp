@@ -96,7 +96,9 @@ const Symbol* Player::FindSymbol(std::string_view className) const {
 }
 
 ClassBehaviour& Player::Behaviour(std::string_view className) {
-  return behaviours_[std::string(className)];
+  auto [it, added] = behaviours_.try_emplace(std::string(className));
+  if (added) ++behaviourClasses_;
+  return it->second;
 }
 
 const ClassBehaviour* Player::FindBehaviour(std::string_view className) const {
@@ -186,9 +188,13 @@ void Player::SetFrameRate(double fps) {
 
 void Player::Step() {
   ++frameCount_;
-  std::deque<std::function<void()>> events;
-  events.swap(queue_);
-  for (auto& fn : events) fn();
+  // What the events post waits for the next frame. Most frames have none, and an empty
+  // queue costs an allocation to make.
+  if (!queue_.empty()) {
+    std::deque<std::function<void()>> events;
+    events.swap(queue_);
+    for (auto& fn : events) fn();
+  }
   RunTimers();
   sound_->Update();
   Broadcast(EventType::EnterFrame);
@@ -251,9 +257,11 @@ void Player::RegisterBroadcast(Node* n, EventType t) {
 
 void Player::Broadcast(EventType type) {
   auto& list = broadcast_[type == EventType::EnterFrame ? 0 : 1];
-  std::vector<std::weak_ptr<Node>> snapshot = list;
-  for (auto& w : snapshot) {
-    NodePtr n = w.lock();
+  // The listeners as they were when the dispatch began: one added meanwhile goes to the
+  // back and waits for the next frame, and none leaves the list before the dispatch ends.
+  const size_t count = list.size();
+  for (size_t i = 0; i < count && i < list.size(); ++i) {
+    NodePtr n = list[i].lock();
     if (!n || !n->HasEventListener(type)) continue;
     Event e;
     e.Type = type;

@@ -142,6 +142,7 @@ class Player {
 
  private:
   friend class Node;
+  friend class Clip;
   void Broadcast(EventType type);
   void AdvanceTree(Node& n);
   // A child taken off a node whose children the pass is advancing stays alive until they
@@ -171,6 +172,8 @@ class Player {
 
   std::unordered_map<std::string, std::shared_ptr<const Symbol>> symbols_;
   std::unordered_map<std::string, ClassBehaviour> behaviours_;
+  uint64_t behaviourClasses_ =
+      0;  // classes ever given a behaviour: clips keep theirs until it grows
   std::unordered_map<std::string, ScriptClass> scriptClasses_;
 
   NodePtr stage_, app_;
