@@ -248,18 +248,18 @@ int SaveMinigameData(Engine& e) {
 }
 
 bool LoadVoices(Engine& e) {
-  const std::optional<std::string> text = RequiredEntry(e, kVoicesEntry);
+  const std::optional<std::string_view> text = RequiredEntry(e, kVoicesEntry);
   return text && LoadRecordList<V>(e, kVoicesEntry, kVoiceFields, e.Voices, e.nVoices, *text);
 }
 
 bool LoadSortRules(Engine& e) {
-  const std::optional<std::string> text = RequiredEntry(e, kSortRulesEntry);
+  const std::optional<std::string_view> text = RequiredEntry(e, kSortRulesEntry);
   return text &&
          LoadRecordList<L>(e, kSortRulesEntry, kSortRuleFields, e.SortRules, e.nSortRules, *text);
 }
 
 bool LoadBlockAdmin(Engine& e) {
-  const std::optional<std::string> text = RequiredEntry(e, kBlockAdminEntry);
+  const std::optional<std::string_view> text = RequiredEntry(e, kBlockAdminEntry);
   if (!text) return false;
   if (!e.DialogManager) return text->empty() || NotFit(e, kBlockAdminEntry, "", "no manager");
   A& m = *e.DialogManager;
@@ -269,7 +269,7 @@ bool LoadBlockAdmin(Engine& e) {
 }
 
 bool LoadBlocks(Engine& e) {
-  const std::optional<std::string> text = RequiredEntry(e, kBlocksEntry);
+  const std::optional<std::string_view> text = RequiredEntry(e, kBlocksEntry);
   if (!text) return false;
   if (!e.DialogManager) return text->empty() || NotFit(e, kBlocksEntry, "", "no manager");
   return LoadRecordList<K>(e, kBlocksEntry, kBlockFields, e.DialogManager->Blocks,
@@ -277,13 +277,13 @@ bool LoadBlocks(Engine& e) {
 }
 
 bool LoadMinigames(Engine& e) {
-  const std::optional<std::string> text = RequiredEntry(e, kMinigamesEntry);
+  const std::optional<std::string_view> text = RequiredEntry(e, kMinigamesEntry);
   return text &&
          LoadRecordList<G>(e, kMinigamesEntry, kMinigameFields, e.Minigames, e.nMinigames, *text);
 }
 
 bool LoadXFiles(Engine& e) {
-  const std::optional<std::string> text = RequiredEntry(e, kXFilesEntry);
+  const std::optional<std::string_view> text = RequiredEntry(e, kXFilesEntry);
   if (!text) return false;
   const size_t sep = text->find(Engine::RecordSeparator);
   if (sep == std::string::npos)
@@ -295,7 +295,7 @@ bool LoadXFiles(Engine& e) {
   const bool shown = flag.substr(0, flag.find(Engine::RecordSeparator)) == "1";
   panel->Visible = shown;
   if (rt::TextField* field = NotesField(panel); field && shown)
-    field->SetText(text->substr(0, sep));
+    field->SetText(std::string(text->substr(0, sep)));
   return true;
 }
 
@@ -303,13 +303,14 @@ bool LoadDataElements(Engine& e) {
   for (int k = 1; k <= e.nDataElements; ++k) {
     const Data* slot = At(e.DataElements, k);
     if (!slot) continue;
-    const std::optional<std::string> text = ReadEntry(e, e.PlayerFolder, slot->Name + "_cd.txt");
+    const std::optional<std::string_view> text =
+        ReadEntry(e, e.PlayerFolder, slot->Name + "_cd.txt");
     if (!text) {
       Log(e, "WARNING: the saved game has no entry for the data slot " + slot->Name +
                  "; it keeps its state");
       continue;
     }
-    if (slot->Load) slot->Load(*text);
+    if (slot->Load) slot->Load(std::string(*text));
   }
   return true;
 }
@@ -318,10 +319,10 @@ bool LoadMinigameData(Engine& e) {
   for (int k = 1; k <= e.nMinigames; ++k) {
     Minigame* m = At(e.Minigames, k);
     if (!m || !IsSavingMinigame(*m)) continue;
-    const std::optional<std::string> text = RequiredEntry(e, m->Name + "_mg.txt");
+    const std::optional<std::string_view> text = RequiredEntry(e, m->Name + "_mg.txt");
     if (!text) return false;
     if (text->empty() || !m->Movie->HasOperation("Load")) continue;
-    const rt::Value arg(*text);
+    const rt::Value arg{std::string(*text)};
     m->Movie->Call("Load", {&arg, 1});
   }
   return true;

@@ -1,6 +1,7 @@
 #include "save/display_state.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "save/clip_paths.h"
 #include "save/record_table.h"
 #include "save/save_game.h"
+#include "save/slot.h"
 #include "save/value_codec.h"
 #include "scene/game_scene.h"
 
@@ -23,7 +25,9 @@ constexpr int kMaxDirectChildren = 999;  // the count is read as exactly three d
 constexpr const char* kRoomKey = "SCENE";
 constexpr std::string_view kStateNameSeparators[] = {"%", "$", "\r", "\n"};
 constexpr std::string_view kPropertySeparators[] = {"%", "|", "@", "\r", "\n"};
-constexpr std::string_view kLineBreaks[] = {"\r", "\n"};
+// The same separators' characters, each separator being one.
+constexpr std::string_view kStateNameChars = "%$\r\n";
+constexpr std::string_view kPropertyChars = "%|@\r\n";
 
 char KindLetter(rt::NodeKind kind) {
   switch (kind) {
@@ -50,6 +54,41 @@ rt::Rect SizeBounds(const rt::Node& n) {
 bool IsContainer(const rt::Node& n) {
   return n.Kind() == rt::NodeKind::Clip || n.Kind() == rt::NodeKind::Container;
 }
+
+// The first of the one-character separators that the text holds, or "": the text, which
+// mostly holds none, is looked through once for any of their characters.
+std::string_view FindCharSeparator(std::string_view text,
+                                   std::span<const std::string_view> separators,
+                                   std::string_view chars) {
+  return text.find_first_of(chars) == std::string_view::npos ? std::string_view()
+                                                             : FindSeparator(text, separators);
+}
+
+// The first `N` pieces of a text cut at a one-character separator, and how many pieces it
+// has in all: a line's parts, read without a list made for each line.
+template <size_t N>
+struct Pieces {
+  std::array<std::string_view, N> At{};
+  size_t Count = 0;
+  size_t size() const { return Count; }
+  std::string_view operator[](size_t k) const { return At[k]; }
+};
+template <size_t N>
+Pieces<N> SplitAt(std::string_view text, char sep) {
+  Pieces<N> pieces;
+  for (size_t start = 0;;) {
+    const size_t at = text.find(sep, start);
+    if (pieces.Count < N)
+      pieces.At[pieces.Count] = text.substr(start, at == std::string_view::npos ? at : at - start);
+    ++pieces.Count;
+    if (at == std::string_view::npos) return pieces;
+    start = at + 1;
+  }
+}
+
+// A clip line's parts (depth, name, index, kind, values) and a values part's numbers.
+using LineParts = Pieces<5>;
+using ValueParts = Pieces<10>;
 
 std::vector<std::string_view> Split(std::string_view text, std::string_view sep) {
   std::vector<std::string_view> parts;
@@ -86,7 +125,8 @@ class StateWriter {
  private:
   int Line(rt::Node& child, int index, int depth) {
     const std::string& name = child.Name;
-    if (std::string_view sep = FindSeparator(name, kStateNameSeparators); !sep.empty())
+    if (std::string_view sep = FindCharSeparator(name, kStateNameSeparators, kStateNameChars);
+        !sep.empty())
       return CannotSave(e_, "the clip " + DotPathOf(&child, e_.Player.Root()),
                         "its name holds " + SeparatorName(sep)),
              kSaveWriteFailed;
@@ -180,7 +220,7 @@ class StateReader {
     std::vector<rt::Node*> order(static_cast<size_t>(count), nullptr);
     std::vector<const rt::Node*> placed;
     for (std::string_view line : lines) {
-      const std::vector<std::string_view> parts = Split(line, "%");
+      const LineParts parts = SplitAt<5>(line, '%');
       if (parts.size() < 4 || parts[0] != "0" || parts[3] != "M" || !parts[1].starts_with("mc") ||
           parts[1].find(Engine::SignatureSeparator) != std::string_view::npos)
         continue;
@@ -222,22 +262,23 @@ class StateReader {
     pending_ = nullptr;
   }
 
-  // Numbers of a values part, the ones at `wanted` positions; nothing when one is missing
-  // or not a number.
-  static std::optional<std::vector<double>> Numbers(const std::vector<std::string_view>& parts,
-                                                    std::initializer_list<size_t> wanted) {
-    std::vector<double> out;
+  // Numbers of a values part, the ones at `wanted` positions (six at most); nothing when one
+  // is missing or not a number.
+  static std::optional<std::array<double, 6>> Numbers(const ValueParts& parts,
+                                                      std::initializer_list<size_t> wanted) {
+    std::array<double, 6> out{};
+    size_t at = 0;
     for (size_t k : wanted) {
       if (k >= parts.size()) return std::nullopt;
       std::optional<double> n = Finite(parts[k]);
       if (!n) return std::nullopt;
-      out.push_back(*n);
+      out[at++] = *n;
     }
     return out;
   }
 
   bool RoomLine(std::string_view line) {
-    const std::vector<std::string_view> values = Split(line.substr(3), "$");
+    const ValueParts values = SplitAt<10>(line.substr(3), '$');
     // visible $ alpha $ height $ scaleX $ scaleY $ width $ x $ y; height and width unapplied
     const auto n = Numbers(values, {1, 3, 4, 6, 7});
     if (!n) return WrongKind(line);
@@ -253,7 +294,7 @@ class StateReader {
   }
 
   bool ChildLine(std::string_view line) {
-    const std::vector<std::string_view> parts = Split(line, "%");
+    const LineParts parts = SplitAt<5>(line, '%');
     if (parts.size() < 4) return WrongKind(line);
     const std::optional<int> depth = WholeIn(parts[0], 0, static_cast<int>(parents_.size()) - 1);
     const std::optional<int> index = WholeIn(parts[2], 0, std::numeric_limits<int>::max());
@@ -285,8 +326,7 @@ class StateReader {
     if (!found || !named || bySignature) return true;
 
     rt::Clip* clip = found->AsClip();
-    const std::vector<std::string_view> values =
-        parts.size() > 4 ? Split(parts[4], "$") : std::vector<std::string_view>{};
+    const ValueParts values = parts.size() > 4 ? SplitAt<10>(parts[4], '$') : ValueParts{};
     // frame $ visible $ alpha, and at depth 0 $ height $ rotation $ scaleX $ scaleY $
     // width $ x $ y, of which height, rotation and width are not applied
     const auto n = *depth == 0 ? Numbers(values, {0, 2, 5, 6, 8, 9}) : Numbers(values, {0, 2});
@@ -308,7 +348,7 @@ class StateReader {
   std::string_view entry_;
   std::vector<rt::Node*> parents_;  // by depth; null below an object not found
   rt::Node* pending_ = nullptr;     // a top-level clip whose transform waits
-  std::vector<double> pendingValues_;
+  std::array<double, 4> pendingValues_{};
   bool sawRoom_ = false;
 };
 
@@ -341,8 +381,8 @@ bool AppendProperties(Engine& e, const rt::Node& clip, std::string_view entry, s
       out.resize(at);
       continue;
     }
-    std::string_view sep = FindSeparator(name, kPropertySeparators);
-    if (sep.empty()) sep = FindSeparator(text.substr(2), kPropertySeparators);
+    std::string_view sep = FindCharSeparator(name, kPropertySeparators, kPropertyChars);
+    if (sep.empty()) sep = FindCharSeparator(text.substr(2), kPropertySeparators, kPropertyChars);
     if (!sep.empty()) {
       out.resize(start);
       return CannotSave(e, where(name), "its text holds " + SeparatorName(sep));
@@ -377,7 +417,8 @@ class DynVarWriter {
   }
 
   bool Line(const rt::Node& clip, std::string_view key) {
-    if (std::string_view sep = FindSeparator(key, kPropertySeparators); !sep.empty())
+    if (std::string_view sep = FindCharSeparator(key, kPropertySeparators, kPropertyChars);
+        !sep.empty())
       return CannotSave(e_, std::string(entry_) + " " + std::string(key),
                         "its path holds " + SeparatorName(sep));
     const size_t start = out_.size();
@@ -404,20 +445,35 @@ class DynVarWriter {
 
 bool LoadProperties(Engine& e, std::string_view entry, std::string_view key, rt::Node& target,
                     std::string_view props) {
-  for (std::string_view piece : Split(props, "|")) {
+  for (size_t start = 0, end = 0; end != std::string_view::npos; start = end + 1) {
+    end = props.find('|', start);
+    const std::string_view piece =
+        props.substr(start, end == std::string_view::npos ? end : end - start);
     if (piece.empty()) continue;
     // The save refuses a property whose name or text holds a line break.
-    if (!FindSeparator(piece, kLineBreaks).empty())
+    if (HoldsLoneLineBreak(piece))
       return NotFit(e, entry, key, "a property holds a line break, which no save writes");
-    const std::vector<std::string_view> parts = Split(piece, "%");
+    // name % letter % value text; anything after a third % is not part of the value.
+    const Pieces<3> parts = SplitAt<3>(piece, '%');
     if (parts.size() < 2 || parts[0].empty())
       return NotFit(e, entry, key, "a property of the wrong kind: " + std::string(piece));
-    const std::string value =
-        std::string(parts[1]) + "%" + std::string(parts.size() > 2 ? parts[2] : std::string_view());
+    // The value's text is the piece's own from its letter on, but for a piece that lacks its
+    // second %, which the value gets.
+    const std::string_view rest = piece.substr(parts[0].size() + 1);
+    std::string lacking;
+    std::string_view value;
+    if (parts.size() > 2)
+      value = rest.substr(0, parts[1].size() + 1 + parts[2].size());
+    else
+      value = lacking = std::string(rest) + "%";
+    if (value.starts_with("S%")) {  // a text, the most: made once, as the property's own
+      target.SetProp(parts[0], rt::Value(std::string(value.substr(2))));
+      continue;
+    }
     const SavedValue v = StringToValue(e, value);
     if (v.IsBadRef())
       return NotFit(e, entry, std::string(key) + " " + std::string(parts[0]),
-                    "a reference to nothing: " + value);
+                    "a reference to nothing: " + std::string(value));
     if (v.Get<std::shared_ptr<SavedList>>()) {
       Log(e, "WARNING: " + std::string(entry) + " " + std::string(key) + " " +
                  std::string(parts[0]) + " holds a list, which no clip property can; skipped");
@@ -471,28 +527,30 @@ int SceneDynVarText(Engine& e, GameScene& scene, std::string& out) {
   return writer.Walk(*room, path) && writer.Line(*room, kRoomKey) ? kSaved : kSaveWriteFailed;
 }
 
-int SaveSceneStates(Engine& e) {
-  std::string text;
+namespace {
+
+// Every scene's entry of one kind, each written straight into the slot.
+int SaveSceneEntries(Engine& e, std::string (*entry)(int),
+                     int (*write)(Engine&, GameScene&, std::string&)) {
   for (int i = 1; i <= e.nScenes; ++i) {
     GameScene* scene = At(e.Scenes, i);
     if (!scene) continue;
-    text.clear();
-    if (int r = SceneStateText(e, *scene, text); r != kSaved) return r;
-    if (int r = PutEntry(e, SceneStateEntry(i), text); r != kSaved) return r;
+    const std::string name = entry(i);
+    SlotEntryWriter writer(e, name);
+    if (int r = write(e, *scene, writer.Text()); r != kSaved) return r;
+    if (!writer.Close()) return kSaveWriteFailed;
   }
   return kSaved;
 }
 
+}  // namespace
+
+int SaveSceneStates(Engine& e) {
+  return SaveSceneEntries(e, SceneStateEntry, SceneStateText);
+}
+
 int SaveSceneDynVars(Engine& e) {
-  std::string text;
-  for (int i = 1; i <= e.nScenes; ++i) {
-    GameScene* scene = At(e.Scenes, i);
-    if (!scene) continue;
-    text.clear();
-    if (int r = SceneDynVarText(e, *scene, text); r != kSaved) return r;
-    if (int r = PutEntry(e, SceneDynVarEntry(i), text); r != kSaved) return r;
-  }
-  return kSaved;
+  return SaveSceneEntries(e, SceneDynVarEntry, SceneDynVarText);
 }
 
 bool LoadSceneState(Engine& e, GameScene& scene, std::string_view entry, std::string_view text) {
@@ -506,7 +564,7 @@ bool LoadSceneDynVar(Engine& e, GameScene& scene, std::string_view entry, std::s
   if (!room) return NotFit(e, entry, "", "the scene has no room clip");
   for (std::string_view line : Split(text, Engine::LineSeparator)) {
     if (line.empty()) continue;
-    const std::vector<std::string_view> parts = Split(line, "@");
+    const Pieces<2> parts = SplitAt<2>(line, '@');
     const std::string_view key = parts[0];
     if (parts.size() < 2) return NotFit(e, entry, key, "no @ after the path");
     rt::Node* target = room;
@@ -525,7 +583,7 @@ bool LoadSceneStates(Engine& e) {
     GameScene* scene = At(e.Scenes, i);
     if (!scene) continue;
     const std::string entry = SceneStateEntry(i);
-    const std::optional<std::string> text = RequiredEntry(e, entry);
+    const std::optional<std::string_view> text = RequiredEntry(e, entry);
     if (!text || !LoadSceneState(e, *scene, entry, *text)) return false;
   }
   return true;
@@ -536,7 +594,7 @@ bool LoadSceneDynVars(Engine& e) {
     GameScene* scene = At(e.Scenes, i);
     if (!scene) continue;
     const std::string entry = SceneDynVarEntry(i);
-    const std::optional<std::string> text = RequiredEntry(e, entry);
+    const std::optional<std::string_view> text = RequiredEntry(e, entry);
     if (!text || !LoadSceneDynVar(e, *scene, entry, *text)) return false;
   }
   return true;

@@ -308,12 +308,12 @@ int SaveInventory(Engine& e) {
 }
 
 bool LoadEngine(Engine& e) {
-  const std::optional<std::string> text = RequiredEntry(e, kEngineEntry);
+  const std::optional<std::string_view> text = RequiredEntry(e, kEngineEntry);
   return text && LoadEngineVariables(e, *text);
 }
 
 bool LoadInventory(Engine& e) {
-  const std::optional<std::string> text = RequiredEntry(e, kInventoryEntry);
+  const std::optional<std::string_view> text = RequiredEntry(e, kInventoryEntry);
   return text && LoadInventoryVariables(e, *text);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "flow/friend.h"
 #include "flow/task.h"
+#include "runtime/value.h"
 #include "scene/game_scene.h"
 #include "scene/scene_item.h"
 
@@ -140,26 +141,28 @@ std::vector<Task*> ListedTasks(const Engine& e) {
 template <class R>
 int SaveIndexedList(Engine& e, const char* entry, std::span<const RecordField<R>> table,
                     const std::vector<R*>& objects) {
-  std::string text;
+  SlotEntryWriter writer(e, entry);
+  std::string& text = writer.Text();
   for (size_t k = 0; k < objects.size(); ++k) {
     const RecordPlace place{entry, static_cast<int>(k) + 1, kIndexedFraming};
     if (!objects[k])
       return CannotSave(e, PlaceName(place), "the list holds nothing there"), kSaveWriteFailed;
-    text += std::to_string(objects[k]->Index);
+    rt::AppendNumberText(text, objects[k]->Index);
     text += Engine::IndexSeparator;
     if (!WriteRecord(e, table, *objects[k], place, text)) return kSaveWriteFailed;
     text += Engine::RecordSeparator;
   }
-  return PutEntry(e, entry, text);
+  return writer.Close() ? kSaved : kSaveWriteFailed;
 }
 
 template <class R>
 bool LoadIndexedList(Engine& e, const char* entry, std::span<const RecordField<R>> table,
                      const std::vector<R*>& registry, int count,
                      bool (*after)(Engine&, R&, const RecordPlace&)) {
-  const std::optional<std::string> text = RequiredEntry(e, entry);
+  const std::optional<std::string_view> text = RequiredEntry(e, entry);
   if (!text) return false;
   int number = 0;
+  std::vector<std::string_view> lines;
   for (std::string_view piece : RecordPieces(*text)) {
     ++number;
     if (piece.empty()) continue;
@@ -176,7 +179,7 @@ bool LoadIndexedList(Engine& e, const char* entry, std::span<const RecordField<R
     place.Number = *index;
     const std::string_view record =
         piece.substr(sep + std::string_view(Engine::IndexSeparator).size());
-    if (!ReadRecord(e, table, record, *r, place)) return false;
+    if (!ReadRecord(e, table, record, *r, place, lines)) return false;
     if (after && !after(e, *r, place)) return false;
   }
   return true;

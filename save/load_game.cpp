@@ -105,6 +105,9 @@ int LoadGame(Engine& e, std::string_view playerName) {
   // Without a slot there is nothing to continue, and a world neither restored nor filled
   // from the baked tables must not be played.
   ReadSlot(e);
+  // The slot's text and the copies of its entries are let go once they are read, for the
+  // rest of the game and its next save.
+  const SlotTextForgetter forget{e};
   if (e.nSlotEntries == 0 || !HoldsSavedGame(e, e.SlotBuffer)) {
     Log(e, "CRITICAL ERROR: there is no saved game to continue in " +
                StoredPath(e.PlayerFolder, kSlotFile));

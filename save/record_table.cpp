@@ -1,5 +1,6 @@
 #include "save/record_table.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/engine.h"
@@ -27,16 +28,6 @@ std::string Unreadable(const SavedValue& v, std::optional<std::string_view> prop
     for (const SavedValue& item : **list)
       if (std::string why = Unreadable(item, std::nullopt, true); !why.empty()) return why;
   }
-  return {};
-}
-
-// A text item of a list that holds the list's item separator.
-std::string_view ListItemSeparator(const SavedValue& v) {
-  const auto* list = v.Get<std::shared_ptr<SavedList>>();
-  if (!list || !*list) return {};
-  for (const SavedValue& item : **list)
-    if (const std::string* s = item.Get<std::string>())
-      if (std::string_view sep = FindSeparator(*s, kListItem); !sep.empty()) return sep;
   return {};
 }
 
@@ -84,24 +75,35 @@ bool AppendFieldLine(Engine& e, std::string& out, const SavedValue& value, const
     Log(e, "WARNING: " + PlaceName(place) + " " + field + " is saved as ERROR: " + why);
     out += kErrorVerdict;
   } else {
-    if (std::string_view sep = ListItemSeparator(value); !sep.empty())
-      return CannotSave(e, PlaceName(place) + " " + field,
-                        "a text in the list holds " + SeparatorName(sep));
+    if (const auto* list = value.Get<std::shared_ptr<SavedList>>(); list && *list)
+      for (const SavedValue& item : **list)
+        if (const std::string* s = item.Get<std::string>(); s && !ListTextFits(e, *s, field, place))
+          return false;
     AppendValueText(e, out, value, field);
   }
   // Numbers, flags and record references print no separator; texts, lists and clip paths
   // may hold one.
   const bool plain = value.IsUnset() || value.Get<double>() || value.Get<bool>() ||
                      value.Get<SavedValue::Record>();
-  const std::string_view line = std::string_view(out).substr(start);
-  std::string_view sep = plain ? std::string_view() : FindSeparator(line, kLineEnds);
-  if (sep.empty() && !plain) sep = FindSeparator(line, place.Framing);
-  if (!sep.empty()) {
-    out.resize(start);
-    return CannotSave(e, PlaceName(place) + " " + field, "its text holds " + SeparatorName(sep));
-  }
+  if (!plain && !LineFits(e, out, start, field, place)) return false;
   out += Engine::LineSeparator;
   return true;
+}
+
+bool LineFits(Engine& e, std::string& out, size_t start, const char* field,
+              const RecordPlace& place) {
+  const std::string_view line = std::string_view(out).substr(start);
+  std::string_view sep = FindSeparator(line, kLineEnds);
+  if (sep.empty()) sep = FindSeparator(line, place.Framing);
+  if (sep.empty()) return true;
+  out.resize(start);
+  return CannotSave(e, PlaceName(place) + " " + field, "its text holds " + SeparatorName(sep));
+}
+
+bool ListTextFits(Engine& e, const std::string& text, const char* field, const RecordPlace& place) {
+  const std::string_view sep = FindSeparator(text, kListItem);
+  return sep.empty() || CannotSave(e, PlaceName(place) + " " + field,
+                                   "a text in the list holds " + SeparatorName(sep));
 }
 
 bool ReadFieldFailed(Engine& e, const SavedValue& v, const char* field, std::string_view line,
@@ -112,7 +114,10 @@ bool ReadFieldFailed(Engine& e, const SavedValue& v, const char* field, std::str
 }
 
 bool HoldsLoneLineBreak(std::string_view line) {
-  return !FindSeparator(line, kLineEnds).empty();
+  // One look at each character: a line is short, and read for every field of a load.
+  for (const char c : line)
+    if (c == '\r' || c == '\n') return true;
+  return false;
 }
 
 bool LoneLineBreakRefused(Engine& e, const char* field, const RecordPlace& place) {
@@ -121,7 +126,14 @@ bool LoneLineBreakRefused(Engine& e, const char* field, const RecordPlace& place
 
 std::vector<std::string_view> RecordLines(std::string_view text) {
   std::vector<std::string_view> lines;
+  RecordLines(text, lines);
+  return lines;
+}
+
+bool RecordLines(std::string_view text, std::vector<std::string_view>& lines) {
+  lines.clear();
   const std::string_view end = Engine::LineSeparator;
+  size_t ends = 0;
   for (size_t start = 0; start < text.size();) {
     const size_t at = text.find(end, start);
     if (at == std::string_view::npos) {
@@ -130,8 +142,11 @@ std::vector<std::string_view> RecordLines(std::string_view text) {
     }
     lines.push_back(text.substr(start, at - start));
     start = at + end.size();
+    ++ends;
   }
-  return lines;
+  // Each line end holds one of each; any other is a line's own.
+  return static_cast<size_t>(std::count(text.begin(), text.end(), '\r') +
+                             std::count(text.begin(), text.end(), '\n')) != 2 * ends;
 }
 
 bool CountFits(Engine& e, const RecordPlace& place, const char* field, int count, size_t length,
@@ -152,8 +167,8 @@ int PutEntry(Engine& e, std::string_view entry, std::string_view text) {
   return WriteEntry(e, e.PlayerFolder, entry, text) ? kSaved : kSaveWriteFailed;
 }
 
-std::optional<std::string> RequiredEntry(Engine& e, std::string_view name) {
-  std::optional<std::string> text = ReadEntry(e, e.PlayerFolder, name);
+std::optional<std::string_view> RequiredEntry(Engine& e, std::string_view name) {
+  std::optional<std::string_view> text = ReadEntry(e, e.PlayerFolder, name);
   if (!text) NotFit(e, name, "", "the slot has no such entry");
   return text;
 }

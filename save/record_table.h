@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "save/field_lines.h"
 #include "save/save_game.h"
 #include "save/slot.h"
 #include "save/value_codec.h"
@@ -25,6 +26,14 @@ struct Engine;
 
 inline constexpr const char* kRecordLineEnd = "\r\n";  // the engine's line separator
 
+// Where a record is written or read: its entry and place in it (for the log lines), and
+// the separators of the list that frames it, which no line may hold.
+struct RecordPlace {
+  std::string_view Entry;
+  int Number = 0;  // the record's position or index in its list; 0 for a single record
+  std::span<const std::string_view> Framing = {};
+};
+
 template <class R>
 struct RecordField {
   const char* Name;
@@ -33,7 +42,108 @@ struct RecordField {
   bool (*Set)(const Engine&, const SavedValue&, R&) = nullptr;
   // A line that is written as it stands and read back as nothing (the field never changes).
   const char* FixedLine = nullptr;
+  // The field's whole line appended straight from the record, and read straight into it (a
+  // line that holds no line break), as `Get` and `Set` would through the codec (logged alike
+  // when it fails); rows written by hand leave them out and go through the codec.
+  bool (*Write)(Engine&, const R&, const char* field, const RecordPlace&, std::string&) = nullptr;
+  bool (*Read)(Engine&, std::string_view line, R&, const char* field, const RecordPlace&) = nullptr;
 };
+
+// The text of one field's line, closed by CR LF, appended; false (logged, nothing appended)
+// when it holds a separator of its context. A text field, a button or a list inside a list
+// would not read back as it was: the line is "ERROR", which reads as unset, and a warning
+// is logged.
+bool AppendFieldLine(Engine& e, std::string& out, const SavedValue& value, const char* field,
+                     const RecordPlace& place);
+// Whether the line appended to `out` from `start` holds no line break and no separator of
+// its framing; when it does, it is taken back and the save refused (logged).
+bool LineFits(Engine& e, std::string& out, size_t start, const char* field,
+              const RecordPlace& place);
+// Whether a text that a list item writes holds no item separator; refused (logged) when it does.
+bool ListTextFits(Engine& e, const std::string& text, const char* field, const RecordPlace& place);
+
+bool ReadFieldFailed(Engine& e, const SavedValue& v, const char* field, std::string_view line,
+                     const RecordPlace& place);
+
+// A line break that is not the line's end: the save refuses such a text, so no save of the
+// game holds one, and a game that took it in could never be saved again.
+bool HoldsLoneLineBreak(std::string_view line);
+bool LoneLineBreakRefused(Engine& e, const char* field, const RecordPlace& place);
+
+// A list's line written straight from its items: `each` hands every item in turn to the
+// function it is given, null for an unset one.
+template <class T, class Each>
+bool WriteListLine(Engine& e, std::string& out, const char* field, const RecordPlace& place,
+                   Each&& each) {
+  using namespace field_detail;
+  bool fits = true;
+  each([&](const T* item) {
+    if (const std::string* text = item && fits ? TextOf(*item) : nullptr)
+      fits = ListTextFits(e, *text, field, place);
+  });
+  if (!fits) return false;
+  const size_t start = out.size();
+  Typed(out, 'A', '%');
+  bool first = true;
+  each([&](const T* item) {
+    if (!first) out += '#';
+    first = false;
+    if (item)
+      AppendDirect(e, out, *item, '&');
+    else
+      Typed(out, 'U', '&');
+  });
+  if (!LineFits(e, out, start, field, place)) return false;
+  out.append(kRecordLineEnd, 2);
+  return true;
+}
+
+// A member's line, written as `AppendFieldLine` writes the member's value.
+template <class T>
+bool WriteMemberLine(Engine& e, std::string& out, const T& member, const char* field,
+                     const RecordPlace& place) {
+  using namespace field_detail;
+  if constexpr (IsShort<T>()) {
+    char buf[kShortTextRoom + 2];
+    size_t size = ShortText(e, member, '%', buf);
+    buf[size++] = '\r';
+    buf[size++] = '\n';
+    out.append(buf, size);
+    return true;
+  } else if constexpr (IsDirect<T>()) {
+    const size_t start = out.size();
+    AppendDirect(e, out, member, '%');
+    if (WritesText(member) && !LineFits(e, out, start, field, place)) return false;
+    out.append(kRecordLineEnd, 2);
+    return true;
+  } else if constexpr (IsDirectList<T>()) {
+    using Item = typename T::value_type;
+    return WriteListLine<Item>(e, out, field, place, [&](auto&& item) {
+      for (const auto& x : member) item(&static_cast<const Item&>(x));
+    });
+  } else {
+    return AppendFieldLine(e, out, FieldValue(e, member), field, place);
+  }
+}
+
+// A member read from its line, as the codec's value of the line would be read into it.
+template <class T>
+bool ReadMemberLine(Engine& e, std::string_view line, T& member, const char* field,
+                    const RecordPlace& place) {
+  using namespace field_detail;
+  if constexpr (IsDirectlyRead<T>()) {
+    if (ReadDirect(line, '%', member)) return true;
+  } else if constexpr (IsDirectlyReadList<T>()) {
+    T read;
+    if (ReadDirectList(line, read, 0)) {
+      member.swap(read);
+      return true;
+    }
+  }
+  const SavedValue v = StringToValue(e, line);
+  if (!v.IsBadRef() && ReadField(e, v, member)) return true;
+  return ReadFieldFailed(e, v, field, line, place);
+}
 
 namespace record_detail {
 template <class M>
@@ -53,8 +163,15 @@ using TypeOf = typename MemberOf<decltype(M)>::Type;
 template <auto M>
 constexpr RecordField<record_detail::RecordOf<M>> Plain(const char* name) {
   using R = record_detail::RecordOf<M>;
-  return {name, [](const Engine& e, const R& r) { return FieldValue(e, r.*M); },
-          [](const Engine& e, const SavedValue& v, R& r) { return ReadField(e, v, r.*M); }};
+  RecordField<R> f{
+      name, [](const Engine& e, const R& r) { return FieldValue(e, r.*M); },
+      [](const Engine& e, const SavedValue& v, R& r) { return ReadField(e, v, r.*M); }};
+  f.Write = [](Engine& e, const R& r, const char* field, const RecordPlace& place,
+               std::string& out) { return WriteMemberLine(e, out, r.*M, field, place); };
+  f.Read = [](Engine& e, std::string_view line, R& r, const char* field, const RecordPlace& place) {
+    return ReadMemberLine(e, line, r.*M, field, place);
+  };
+  return f;
 }
 
 // A 1-based list with an empty slot 0 and a count beside it: slot 0 is written unset
@@ -85,6 +202,35 @@ constexpr RecordField<record_detail::RecordOf<List>> OneBased(const char* name) 
               if (!ReadField(e, (**saved)[k], read[k])) return false;
             (r.*List).swap(read);
             return true;
+          },
+          nullptr,
+          [](Engine& e, const R& r, const char* field, const RecordPlace& place, std::string& out) {
+            if constexpr (field_detail::IsDirect<T>()) {
+              const auto& list = r.*List;
+              const int count = r.*Count;
+              const T none{};
+              return WriteListLine<T>(e, out, field, place, [&](auto&& item) {
+                item(nullptr);
+                for (int k = 1; k <= count; ++k)
+                  item(k < static_cast<int>(list.size()) ? &list[k] : &none);
+              });
+            } else {
+              return AppendFieldLine(e, out, OneBased<List, Count>("").Get(e, r), field, place);
+            }
+          },
+          [](Engine& e, std::string_view line, R& r, const char* field, const RecordPlace& place) {
+            if constexpr (field_detail::IsDirectlyRead<T>()) {
+              std::vector<T> read;
+              // Slot 0 takes the placeholder whatever its saved item says.
+              if (field_detail::ReadDirectList(line, read, 1)) {
+                if (read.empty()) read.resize(1);
+                (r.*List).swap(read);
+                return true;
+              }
+            }
+            const SavedValue v = StringToValue(e, line);
+            if (!v.IsBadRef() && OneBased<List, Count>("").Set(e, v, r)) return true;
+            return ReadFieldFailed(e, v, field, line, place);
           }};
 }
 
@@ -108,13 +254,6 @@ constexpr RecordField<R> Fixed(const char* name, const char* line) {
   return f;
 }
 
-// Where a record is written or read: its entry and place in it (for the log lines), and
-// the separators of the list that frames it, which no line may hold.
-struct RecordPlace {
-  std::string_view Entry;
-  int Number = 0;  // the record's position or index in its list; 0 for a single record
-  std::span<const std::string_view> Framing = {};
-};
 // "Items.txt record 12", or just the entry.
 std::string PlaceName(const RecordPlace& place);
 
@@ -130,20 +269,20 @@ std::string_view FindSeparator(std::string_view text, std::span<const std::strin
 // The name of a separator for a log line ("CR LF" for the line end).
 std::string SeparatorName(std::string_view separator);
 
-// The text of one field's line, closed by CR LF, appended; false (logged, nothing appended)
-// when it holds a separator of its context. A text field, a button or a list inside a list
-// would not read back as it was: the line is "ERROR", which reads as unset, and a warning
-// is logged.
-bool AppendFieldLine(Engine& e, std::string& out, const SavedValue& value, const char* field,
-                     const RecordPlace& place);
-// Restores one field from its line: false (logged) for a bad reference or a line of the
-// wrong kind.
+// Restores one field from its line: false (logged) for a line break in it, a bad reference
+// or a line of the wrong kind. `ReadFieldLineAsItIs` is the same for a line known to hold no
+// line break.
 template <class R>
 bool ReadFieldLine(Engine& e, const RecordField<R>& f, std::string_view line, R& r,
                    const RecordPlace& place);
+template <class R>
+bool ReadFieldLineAsItIs(Engine& e, const RecordField<R>& f, std::string_view line, R& r,
+                         const RecordPlace& place);
 
 // The lines of a record's text; the empty piece after the last CR LF is not a line.
 std::vector<std::string_view> RecordLines(std::string_view text);
+// The same into `lines`; whether a line holds a line break of its own.
+bool RecordLines(std::string_view text, std::vector<std::string_view>& lines);
 
 template <class R>
 bool WriteRecord(Engine& e, std::span<const RecordField<R>> table, const R& r,
@@ -156,7 +295,8 @@ bool WriteRecord(Engine& e, std::span<const RecordField<R>> table, const R& r,
       out += kRecordLineEnd;
       ok = true;
     } else {
-      ok = AppendFieldLine(e, out, f.Get(e, r), f.Name, place);
+      ok = f.Write ? f.Write(e, r, f.Name, place, out)
+                   : AppendFieldLine(e, out, f.Get(e, r), f.Name, place);
     }
     if (!ok) {
       out.resize(start);
@@ -166,34 +306,54 @@ bool WriteRecord(Engine& e, std::span<const RecordField<R>> table, const R& r,
   return true;
 }
 
+// `lines` is room for the record's lines, kept by a caller that reads many records.
 template <class R>
 bool ReadRecord(Engine& e, std::span<const RecordField<R>> table, std::string_view text, R& r,
-                const RecordPlace& place) {
-  const std::vector<std::string_view> lines = RecordLines(text);
+                const RecordPlace& place, std::vector<std::string_view>& lines) {
+  // Most records hold no lone line break: their lines need no look for one each.
+  const bool lineBreaks = RecordLines(text, lines);
   if (lines.size() < table.size())
     return NotFit(e, place, table[lines.size()].Name,
                   "the record has " + std::to_string(lines.size()) + " lines of " +
                       std::to_string(table.size()));
-  for (size_t k = 0; k < table.size(); ++k)
-    if (!table[k].FixedLine && !ReadFieldLine(e, table[k], lines[k], r, place)) return false;
+  for (size_t k = 0; k < table.size(); ++k) {
+    const RecordField<R>& f = table[k];
+    if (f.FixedLine) continue;
+    if (lineBreaks && HoldsLoneLineBreak(lines[k])) return LoneLineBreakRefused(e, f.Name, place);
+    if (!ReadFieldLineAsItIs(e, f, lines[k], r, place)) return false;
+  }
   return true;
 }
 
-bool ReadFieldFailed(Engine& e, const SavedValue& v, const char* field, std::string_view line,
-                     const RecordPlace& place);
+template <class R>
+bool ReadRecord(Engine& e, std::span<const RecordField<R>> table, std::string_view text, R& r,
+                const RecordPlace& place) {
+  std::vector<std::string_view> lines;
+  return ReadRecord(e, table, text, r, place, lines);
+}
 
-// A line break that is not the line's end: the save refuses such a text, so no save of the
-// game holds one, and a game that took it in could never be saved again.
-bool HoldsLoneLineBreak(std::string_view line);
-bool LoneLineBreakRefused(Engine& e, const char* field, const RecordPlace& place);
+// The line read through the codec's value and the row's `Set`, as a row without `Read` is;
+// the line is known to hold no line break.
+template <class R>
+bool ReadFieldLineThroughCodec(Engine& e, const RecordField<R>& f, std::string_view line, R& r,
+                               const RecordPlace& place) {
+  const SavedValue v = StringToValue(e, line);
+  if (!v.IsBadRef() && f.Set(e, v, r)) return true;
+  return ReadFieldFailed(e, v, f.Name, line, place);
+}
+
+template <class R>
+bool ReadFieldLineAsItIs(Engine& e, const RecordField<R>& f, std::string_view line, R& r,
+                         const RecordPlace& place) {
+  return f.Read ? f.Read(e, line, r, f.Name, place)
+                : ReadFieldLineThroughCodec(e, f, line, r, place);
+}
 
 template <class R>
 bool ReadFieldLine(Engine& e, const RecordField<R>& f, std::string_view line, R& r,
                    const RecordPlace& place) {
   if (HoldsLoneLineBreak(line)) return LoneLineBreakRefused(e, f.Name, place);
-  const SavedValue v = StringToValue(e, line);
-  if (!v.IsBadRef() && f.Set(e, v, r)) return true;
-  return ReadFieldFailed(e, v, f.Name, line, place);
+  return ReadFieldLineAsItIs(e, f, line, r, place);
 }
 
 // A whole number from `low` to `high` read from a text, or nothing.
@@ -201,7 +361,7 @@ std::optional<int> WholeIn(std::string_view text, int low, int high);
 
 // The text of an entry that the load needs; nothing (logged as a load that does not fit)
 // when the slot lacks it.
-std::optional<std::string> RequiredEntry(Engine& e, std::string_view name);
+std::optional<std::string_view> RequiredEntry(Engine& e, std::string_view name);
 
 // A record list: the pieces between the record separators, the empty piece after the last
 // one left out; each a record of the object at its position, from 1.
@@ -218,7 +378,8 @@ template <class R>
 int SaveRecordList(Engine& e, const char* entry, std::span<const RecordField<R>> table,
                    const std::vector<R*>& registry, int count,
                    void (*before)(Engine&, R&) = nullptr) {
-  std::string text;
+  SlotEntryWriter writer(e, entry);
+  std::string& text = writer.Text();
   for (int k = 1; k <= count; ++k) {
     R* r = k < static_cast<int>(registry.size()) ? registry[k] : nullptr;
     const RecordPlace place{entry, k, kRecordListFraming};
@@ -228,7 +389,7 @@ int SaveRecordList(Engine& e, const char* entry, std::span<const RecordField<R>>
     if (!WriteRecord(e, table, *r, place, text)) return kSaveWriteFailed;
     text += kRecordListFraming[0];
   }
-  return PutEntry(e, entry, text);
+  return writer.Close() ? kSaved : kSaveWriteFailed;
 }
 
 // Reads a record list entry back into the registry's objects by position; an empty piece
@@ -248,13 +409,14 @@ bool LoadRecordList(Engine& e, const char* entry, std::span<const RecordField<R>
   if (count > 0 && std::all_of(pieces.begin(), pieces.end(),
                                [](std::string_view piece) { return piece.empty(); }))
     return NotFit(e, entry, "", "no record for the game's " + std::to_string(count) + " objects");
+  std::vector<std::string_view> lines;
   for (size_t k = 0; k < pieces.size(); ++k) {
     if (pieces[k].empty()) continue;
     const int position = static_cast<int>(k) + 1;
     R* r = position < static_cast<int>(registry.size()) ? registry[position] : nullptr;
     const RecordPlace place{entry, position, kRecordListFraming};
     if (!r) return NotFit(e, place, "", "the game has no object there");
-    if (!ReadRecord(e, table, pieces[k], *r, place)) return false;
+    if (!ReadRecord(e, table, pieces[k], *r, place, lines)) return false;
     if (after && !after(e, *r, place)) return false;
   }
   return true;

@@ -65,7 +65,9 @@ int SaveGameWith(Engine& e, std::string_view playerName, std::span<const SlotEnt
   StartTiming(e);
   // Nothing is deleted: the slot file is replaced whole once the new slot is complete.
   e.PlayerFolder = StoredPath(e.GameFolder, playerName);
-  e.SlotBuffer.clear();
+  // The slot's text is held while it is built and written, not for the rest of the game.
+  ForgetSlotText(e);
+  const SlotTextForgetter forget{e};
   for (const SlotEntryRow& row : rows) {
     if (row.Before) row.Before(e);
     const int result = row.Write(e);

@@ -17,14 +17,16 @@ bool HoldsMark(std::string_view s) {
          s.find(kNameMark) != std::string_view::npos;
 }
 
+bool MarkRefused(Engine& e, std::string_view name) {
+  Log(e, "CRITICAL ERROR: the save entry " + std::string(name) +
+             " holds a slot mark (_$#|_ or _$|#_) and would break the slot; nothing is saved");
+  return false;
+}
+
 }  // namespace
 
 bool WriteEntry(Engine& e, std::string_view, std::string_view name, std::string_view text) {
-  if (HoldsMark(name) || HoldsMark(text)) {
-    Log(e, "CRITICAL ERROR: the save entry " + std::string(name) +
-               " holds a slot mark (_$#|_ or _$|#_) and would break the slot; nothing is saved");
-    return false;
-  }
+  if (HoldsMark(name) || HoldsMark(text)) return MarkRefused(e, name);
   std::string& slot = e.SlotBuffer;
   slot.reserve(slot.size() + kEntryMark.size() + name.size() + kNameMark.size() + text.size());
   slot += kEntryMark;
@@ -34,7 +36,31 @@ bool WriteEntry(Engine& e, std::string_view, std::string_view name, std::string_
   return true;
 }
 
-std::optional<std::string> ReadEntry(const Engine& e, std::string_view, std::string_view name) {
+SlotEntryWriter::SlotEntryWriter(Engine& e, std::string_view name)
+    : e_(e), name_(name), start_(e.SlotBuffer.size()) {
+  e_.SlotBuffer += kEntryMark;
+  e_.SlotBuffer += name;
+  e_.SlotBuffer += kNameMark;
+  text_ = e_.SlotBuffer.size();
+}
+
+SlotEntryWriter::~SlotEntryWriter() {
+  if (!closed_) e_.SlotBuffer.resize(start_);
+}
+
+std::string& SlotEntryWriter::Text() {
+  return e_.SlotBuffer;
+}
+
+bool SlotEntryWriter::Close() {
+  closed_ = true;
+  if (!HoldsMark(name_) && !HoldsMark(std::string_view(e_.SlotBuffer).substr(text_))) return true;
+  e_.SlotBuffer.resize(start_);
+  return MarkRefused(e_, name_);
+}
+
+std::optional<std::string_view> ReadEntry(const Engine& e, std::string_view,
+                                          std::string_view name) {
   return FindSlotEntry(e, name);
 }
 
@@ -84,7 +110,14 @@ void ParseSlot(Engine& e) {
   e.nSlotEntries = static_cast<int>(e.SlotNames.size()) + 1;  // and the piece after the last mark
 }
 
-std::optional<std::string> FindSlotEntry(const Engine& e, std::string_view name) {
+void ForgetSlotText(Engine& e) {
+  std::string().swap(e.SlotBuffer);
+  std::vector<std::string>{""}.swap(e.SlotNames);
+  std::vector<std::string>{""}.swap(e.SlotContents);
+  e.nSlotEntries = 0;
+}
+
+std::optional<std::string_view> FindSlotEntry(const Engine& e, std::string_view name) {
   for (size_t k = 0; k < e.SlotNames.size() && k < e.SlotContents.size(); ++k)
     if (e.SlotNames[k] == name) return e.SlotContents[k];
   return std::nullopt;
@@ -108,6 +141,7 @@ void DetectSavedGames(Engine& e) {
   if (HoldsSavedGame(e, e.SlotBuffer)) {
     Log(e, "Hay un juego grabado");
     e.nSavedGames = 1;
+    ForgetSlotText(e);
     return;
   }
   Log(e, "No hay juegos grabados");
@@ -116,7 +150,7 @@ void DetectSavedGames(Engine& e) {
   e.SavedGameUnreadable = true;
   const std::string why = damage.empty() ? "its text is no saved game" : damage;
   MoveSlotAside(e, "the saved game cannot be read (" + why + ")");
-  e.SlotBuffer.clear();
+  ForgetSlotText(e);
 }
 
 bool KeepSlotAside(Engine& e, std::string_view why) {

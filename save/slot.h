@@ -21,9 +21,30 @@ inline constexpr const char* kAbortedSlotFile = "slot1.aborted.txt";
 // the framing: it is refused with a CRITICAL ERROR line, and false returned. The folder
 // is not used while the game keeps one slot file.
 bool WriteEntry(Engine& e, std::string_view folder, std::string_view name, std::string_view text);
-// The text of the parsed slot's entry of that name, or nothing.
-std::optional<std::string> ReadEntry(const Engine& e, std::string_view folder,
-                                     std::string_view name);
+// An entry written straight into `SlotBuffer`, after its mark and name, rather than built
+// apart and copied in: `Text` is the buffer to append the entry's text to. `Close` checks
+// the entry as `WriteEntry` does; an entry refused, or never closed, is taken back out.
+class SlotEntryWriter {
+ public:
+  SlotEntryWriter(Engine& e, std::string_view name);
+  ~SlotEntryWriter();
+  SlotEntryWriter(const SlotEntryWriter&) = delete;
+  SlotEntryWriter& operator=(const SlotEntryWriter&) = delete;
+
+  std::string& Text();
+  // Whether the entry is kept (false, logged, when its name or text holds a mark).
+  bool Close();
+
+ private:
+  Engine& e_;
+  std::string_view name_;
+  size_t start_, text_;
+  bool closed_ = false;
+};
+// The text of the parsed slot's entry of that name, or nothing; it lasts as long as the
+// parse.
+std::optional<std::string_view> ReadEntry(const Engine& e, std::string_view folder,
+                                          std::string_view name);
 // Writes `SlotBuffer` and the final mark to the slot file; only once it is written does
 // the autosave count its period from now. Whether it was written.
 bool FlushSlot(Engine& e);
@@ -40,8 +61,17 @@ void ReadSlot(Engine& e);
 // nameless text before the first mark); `nSlotEntries` counts the pieces, the last one
 // (after the final mark) unread.
 void ParseSlot(Engine& e);
+// Lets go of the slot's text and its parse, as before any slot was read: a save, a load and
+// the start-up's check hold them only while they run, and the rest of the game keeps
+// neither.
+void ForgetSlotText(Engine& e);
+// The same when it goes out of scope, however the save or load ends.
+struct SlotTextForgetter {
+  Engine& E;
+  ~SlotTextForgetter() { ForgetSlotText(E); }
+};
 // The first parsed entry whose name is exactly `name`, or nothing.
-std::optional<std::string> FindSlotEntry(const Engine& e, std::string_view name);
+std::optional<std::string_view> FindSlotEntry(const Engine& e, std::string_view name);
 
 // The stored slot's text ("" without one).
 std::string ReadSlotFile(Engine& e);

@@ -115,7 +115,7 @@ int SaveTerrain(Engine& e) {
 }
 
 bool LoadPlayingMovies(Engine& e) {
-  const std::optional<std::string> text = RequiredEntry(e, kPlayingEntry);
+  const std::optional<std::string_view> text = RequiredEntry(e, kPlayingEntry);
   if (!text) return false;
   e.PlayingMovies.assign(1, nullptr);
   e.PlayingMoviesFrame.assign(1, 0);
@@ -137,7 +137,7 @@ bool LoadPlayingMovies(Engine& e) {
 }
 
 bool LoadMaskedMovies(Engine& e) {
-  const std::optional<std::string> text = RequiredEntry(e, kMaskEntry);
+  const std::optional<std::string_view> text = RequiredEntry(e, kMaskEntry);
   if (!text) return false;
   e.MaskedMovies.assign(1, nullptr);
   e.MaskMovies.assign(1, nullptr);
@@ -161,7 +161,7 @@ bool LoadMaskedMovies(Engine& e) {
 }
 
 bool LoadTerrain(Engine& e) {
-  const std::optional<std::string> text = RequiredEntry(e, kTerrainEntry);
+  const std::optional<std::string_view> text = RequiredEntry(e, kTerrainEntry);
   if (!text) return false;
   const std::vector<std::string_view> lines =
       e.nScenes == 0 && text->empty() ? std::vector<std::string_view>{} : Lines(*text);

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -31,7 +32,34 @@ class KeyCycle {
     return k;
   }
 
+  // A run of `kRun` ASCII units, most of any stored text, shifted at once: each byte below
+  // `kRunLimit` stays one byte when the key is added, and each from 3 to 0x7F when it is
+  // taken away. Adding shifts each unit up by its key, subtracting down. Whether the run was
+  // plain enough; when not, nothing is written and the key stays where it was.
+  static constexpr size_t kRun = 16;
+  static constexpr unsigned char kRunLimit = 0x80 - 3;  // the key's largest character is 3
+  bool ShiftRun(const char* from, char* to, bool add) {
+    unsigned char in[kRun];
+    std::memcpy(in, from, kRun);
+    unsigned char any = 0;
+    for (size_t k = 0; k < kRun; ++k) any |= add ? in[k] >= kRunLimit : in[k] >= 0x80 || in[k] < 3;
+    if (any) return false;
+    const unsigned char* keys = kRunKeys.data() + at_;
+    for (size_t k = 0; k < kRun; ++k)
+      in[k] = static_cast<unsigned char>(add ? in[k] + keys[k] : in[k] - keys[k]);
+    std::memcpy(to, in, kRun);
+    at_ = (at_ + kRun) % 5;
+    return true;
+  }
+
  private:
+  // The key's characters from each place in the cycle on, for a whole run.
+  static constexpr auto kRunKeys = [] {
+    std::array<unsigned char, 5 + kRun> keys{};
+    for (size_t k = 0; k < keys.size(); ++k)
+      keys[k] = static_cast<unsigned char>(kScramblerKey[k % 5]);
+    return keys;
+  }();
   int at_ = 4;
 };
 
@@ -137,18 +165,25 @@ inline int SplitUnits(uint32_t code, uint32_t (&units)[2]) {
   return 2;
 }
 
+// The stream of the bytes in one pass. A save deflates to about a fifth of its bytes, so the
+// output starts at a quarter of them and grows when it must, rather than at the worst-case
+// bound; the room handed to deflate changes when it returns, never the stream it writes.
 std::string Deflate(std::string_view bytes, int level) {
   z_stream z{};
   if (deflateInit(&z, level) != Z_OK) return {};
-  RawBytes out(deflateBound(&z, static_cast<uLong>(bytes.size())));
+  std::string out(bytes.size() / 4 + 64, '\0');
   z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
   z.avail_in = static_cast<uInt>(bytes.size());
-  z.next_out = reinterpret_cast<Bytef*>(out.Data());
-  z.avail_out = static_cast<uInt>(out.Capacity());
-  const int result = deflate(&z, Z_FINISH);
-  const size_t size = z.total_out;
+  int result = Z_OK;
+  while (result == Z_OK) {
+    if (z.total_out == out.size()) out.resize(out.size() * 2);
+    z.next_out = reinterpret_cast<Bytef*>(out.data() + z.total_out);
+    z.avail_out = static_cast<uInt>(out.size() - z.total_out);
+    result = deflate(&z, Z_FINISH);
+  }
+  out.resize(result == Z_STREAM_END ? z.total_out : 0);
   deflateEnd(&z);
-  return result == Z_STREAM_END ? std::string(out.Data(), size) : std::string();
+  return out;
 }
 
 // Inflates one whole stream, in a loop to its end, under the cap; the inflated size.
@@ -240,27 +275,51 @@ bool FromUnits(std::u16string_view units, std::string& utf8) {
   return true;
 }
 
-// One pass: the text's units, shifted by the key, each written as its own UTF-8 sequence
-// (at most three bytes for each byte of the text). ASCII, most of any save, goes first.
 namespace {
 
-// The scrambled bytes of a text in `out`, made big enough for the worst case; their count.
+// Bytes of the text scrambled between two checks of the room left in the buffer.
+constexpr size_t kScrambleStep = 4096;
+
+// A buffer for the scrambled bytes of a text. Mostly they are ASCII and come out one byte
+// each, so it starts a little longer than the text and grows only for a text of unusual
+// units, instead of being made three times the text's size for the worst case.
+RawBytes ScrambleBuffer(std::string_view text) {
+  return RawBytes(text.size() + text.size() / 8 + 3 * kScrambleStep + 16);
+}
+
+// One pass: the text's units, shifted by the key, each written as its own UTF-8 sequence
+// (at most three bytes for each byte of the text), into `out`, grown as it fills; the
+// count of bytes. ASCII, most of any save, goes first.
 size_t Scramble(std::string_view text, RawBytes& out) {
   char* p = out.Data();
   KeyCycle key;
   for (size_t i = 0; i < text.size();) {
-    const unsigned char b = static_cast<unsigned char>(text[i]);
-    if (b < 0x80) {
-      p = PutUtf8(p, b + key.Next());
-      ++i;
-      continue;
+    // Room for a step: three bytes for each byte, and the sequence that crosses its end.
+    const size_t used = static_cast<size_t>(p - out.Data());
+    if (out.Capacity() - used < 3 * kScrambleStep + 16) {
+      out.Grow(used, std::max(out.Capacity() * 2, used + 3 * kScrambleStep + 16));
+      p = out.Data() + used;
     }
-    Sequence seq = NextSequence(text, i, false);
-    if (seq.Length == 0) seq = {kReplacement, 1};
-    i += seq.Length;
-    uint32_t units[2];
-    for (int k = 0, n = SplitUnits(seq.Code, units); k < n; ++k)
-      p = PutUtf8(p, static_cast<char16_t>(units[k] + key.Next()));
+    const size_t stop = std::min(text.size(), i + kScrambleStep);
+    while (i < stop) {
+      if (stop - i >= KeyCycle::kRun && key.ShiftRun(text.data() + i, p, true)) {
+        i += KeyCycle::kRun;
+        p += KeyCycle::kRun;
+        continue;
+      }
+      const unsigned char b = static_cast<unsigned char>(text[i]);
+      if (b < 0x80) {
+        p = PutUtf8(p, b + key.Next());
+        ++i;
+        continue;
+      }
+      Sequence seq = NextSequence(text, i, false);
+      if (seq.Length == 0) seq = {kReplacement, 1};
+      i += seq.Length;
+      uint32_t units[2];
+      for (int k = 0, n = SplitUnits(seq.Code, units); k < n; ++k)
+        p = PutUtf8(p, static_cast<char16_t>(units[k] + key.Next()));
+    }
   }
   return static_cast<size_t>(p - out.Data());
 }
@@ -268,13 +327,14 @@ size_t Scramble(std::string_view text, RawBytes& out) {
 }  // namespace
 
 std::string ScrambledBytes(std::string_view text) {
-  RawBytes out(text.size() * 3 + 8);
-  return std::string(out.Data(), Scramble(text, out));
+  RawBytes out = ScrambleBuffer(text);
+  const size_t size = Scramble(text, out);
+  return std::string(out.Data(), size);
 }
 
 std::string EncodeStoredText(std::string_view text, int level) {
   // Deflated straight from the scrambled buffer, not from a copy of it.
-  RawBytes scrambled(text.size() * 3 + 8);
+  RawBytes scrambled = ScrambleBuffer(text);
   const size_t size = Scramble(text, scrambled);
   if (size > kMaxInflatedBytes) return {};
   std::string stored = Deflate(std::string_view(scrambled.Data(), size), level);
@@ -306,6 +366,13 @@ StoredText DecodeStoredText(std::string_view stored) {
       const size_t used = static_cast<size_t>(p - out.Data());
       out.Grow(used, out.Capacity() * 2);
       p = out.Data() + used;
+    }
+    if (!high && bytes.size() - i >= KeyCycle::kRun &&
+        static_cast<size_t>(out.Data() + out.Capacity() - p) >= KeyCycle::kRun &&
+        key.ShiftRun(bytes.data() + i, p, false)) {
+      i += KeyCycle::kRun;
+      p += KeyCycle::kRun;
+      continue;
     }
     const unsigned char b = static_cast<unsigned char>(bytes[i]);
     if (b < 0x80 && !high) {

@@ -269,25 +269,25 @@ int SaveSceneGroups(Engine& e) {
 
 bool LoadItems(Engine& e) {
   if (e.nItems <= 0 && !ReadEntry(e, e.PlayerFolder, kItemsEntry)) return true;
-  const std::optional<std::string> text = RequiredEntry(e, kItemsEntry);
+  const std::optional<std::string_view> text = RequiredEntry(e, kItemsEntry);
   return text &&
          LoadRecordList<It>(e, kItemsEntry, kItemFields, e.Items, e.nItems, *text, RestoreItem);
 }
 
 bool LoadScenes(Engine& e) {
-  const std::optional<std::string> text = RequiredEntry(e, kScenesEntry);
+  const std::optional<std::string_view> text = RequiredEntry(e, kScenesEntry);
   return text && LoadRecordList<Sc>(e, kScenesEntry, kSceneFields, e.Scenes, e.nScenes, *text,
                                     RestoreScene);
 }
 
 bool LoadMovieCharacters(Engine& e) {
-  const std::optional<std::string> text = RequiredEntry(e, kCharactersEntry);
+  const std::optional<std::string_view> text = RequiredEntry(e, kCharactersEntry);
   return text && LoadRecordList<Mc>(e, kCharactersEntry, kCharacterFields, e.MovieCharacters,
                                     e.nMovieCharacters, *text, RestoreCharacter);
 }
 
 bool LoadWalkingMovieCharacters(Engine& e) {
-  const std::optional<std::string> text = RequiredEntry(e, kWalkingEntry);
+  const std::optional<std::string_view> text = RequiredEntry(e, kWalkingEntry);
   if (!text) return false;
   const std::vector<std::string_view> pieces = RecordPieces(*text);
   // The Engine record refilled the list; this entry writes the same characters into it.
@@ -308,7 +308,7 @@ bool LoadWalkingMovieCharacters(Engine& e) {
 }
 
 bool LoadSceneGroups(Engine& e) {
-  const std::optional<std::string> text = RequiredEntry(e, kGroupsEntry);
+  const std::optional<std::string_view> text = RequiredEntry(e, kGroupsEntry);
   return text &&
          LoadRecordList<Sg>(e, kGroupsEntry, kGroupFields, e.SceneGroups, e.nSceneGroups, *text);
 }

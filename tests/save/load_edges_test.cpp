@@ -4,6 +4,7 @@
 // the notes panel's flag and the data slots.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,6 +14,7 @@
 #include "flow/task.h"
 #include "runtime/clip.h"
 #include "runtime/text.h"
+#include "save/display_state.h"
 #include "save/flow_records.h"
 #include "save/stage_lists.h"
 #include "save/stored_text.h"
@@ -214,6 +216,56 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  false, true}),
     [](const ::testing::TestParamInfo<EdgeCase>& info) { return info.param.Name; });
+
+// A clip property's piece of a room's run-time properties, read onto the room clip: its
+// name, the letter and the value text up to a third "%", a value text that lacks its "%",
+// and the pieces refused.
+TEST(LoadSceneDynVar, EachPropertyPieceReadsAsItsValue) {
+  rt::MemoryStorage storage;
+  storage.Write(kStoredSlot, EncodeStoredText(GoldenSlot()));
+  SaveRoomGame g(&storage);
+  g.PlayUntilLoaded();
+  GameScene* scene = g.Scene(kSaveRoom);
+  ASSERT_TRUE(scene && scene->Movie);
+  const struct {
+    const char* piece;
+    std::optional<rt::Value> value;  // none: the load is refused
+  } cases[] = {
+      {"Nota%S%hola", rt::Value("hola")},
+      {"Nota%S%a%b", rt::Value("a")},
+      {"Nota%S%", rt::Value("")},
+      {"Nota%S", rt::Value("")},
+      {"Nota%N%5", rt::Value(5)},
+      {"Nota%N%x", rt::Value(std::nan(""))},
+      {"Nota%B%f", rt::Value(false)},
+      {"Nota%B%t%x", rt::Value(true)},
+      {"Nota%U%", rt::Value()},
+      {"Nota%X%1", rt::Value()},
+      {"Nota%SS%a", rt::Value()},
+      {"Nota%I%1", rt::Value(static_cast<rt::Object*>(At(g.e.Items, 1)))},
+      {"Nota%I%999", std::nullopt},
+      {"%S%a", std::nullopt},
+      {"Nota", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    scene->Movie->SetProp("Nota", "antes");
+    const bool read = LoadSceneDynVar(g.e, *scene, "scene_1_dynvar.txt",
+                                      std::string("SCENE@") + c.piece + "|\r\n");
+    EXPECT_EQ(read, c.value.has_value()) << c.piece;
+    const rt::Value now = scene->Movie->GetProp("Nota");
+    if (!c.value) continue;
+    if (c.value->IsNumber() && std::isnan(c.value->AsNumber()))
+      EXPECT_TRUE(now.IsNumber() && std::isnan(now.AsNumber())) << c.piece;
+    else
+      EXPECT_TRUE(now == *c.value) << c.piece << " reads as " << now.AsText();
+  }
+  scene->Movie->SetProp("Nota", "antes");
+  EXPECT_TRUE(LoadSceneDynVar(g.e, *scene, "scene_1_dynvar.txt", "SCENE@Nota%A%S&a|\r\n"));
+  EXPECT_TRUE(scene->Movie->GetProp("Nota") == rt::Value("antes"));
+  EXPECT_TRUE(
+      g.Logged("WARNING: scene_1_dynvar.txt SCENE Nota holds a list, which no clip "
+               "property can; skipped"));
+}
 
 }  // namespace
 }  // namespace eng::test

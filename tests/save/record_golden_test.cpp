@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <tuple>
 
 #include "engine/minigames.h"
 #include "save/dialogue_records.h"
@@ -53,9 +54,57 @@ struct RecordKind {
   std::function<std::string(SaveRoomGame&)> Write;
   std::function<bool(SaveRoomGame&, const std::string&)> Read;
   std::function<void(SaveRoomGame&)> Spoil, Check;
+  // Each row's own writer and reader against the codec's, over the known record.
+  std::function<void(SaveRoomGame&)> RowsMatchTheCodec;
 };
 void PrintTo(const RecordKind& k, std::ostream* os) {
   *os << k.Name;
+}
+
+// Lines a row may be given: each kind of value, texts with the separators a save refuses,
+// numbers an integer cannot hold, lists with and without items, and lines of no kind.
+const char* const kLinesToRead[] = {
+    "U%",   "N%0",       "N%7",         "N%-3",     "N%2.5",    "N%1e300",   "N%NaN",
+    "N%",   "N%x",       "S%",          "S%Mesa",   "S%a%b",    "S%Лампа°",  "S%#@&",
+    "S%&%", "S%a#b",     "B%t",         "B%f",      "B%",       "B%x",       "A%",
+    "A%U&", "A%S&a#S&b", "A%N&1#N&2.5", "A%S&a&b#", "A%B&t#U&", "A%S&x#A&y", "I%1",
+    "I%0",  "I%999",     "T%1",         "E%1",      "F%1",      "M%mcMesa",  "M%nada.nada",
+    "X%1",  "",          "U",           "%%",       "SS%a",     "N%5\r",     "S%a\nb"};
+
+// A row's line for the record as it stands, its reading into the record and the log lines
+// both give, through the row's own writer and reader and through the codec's value: the same
+// for every line above. Each line read is followed by a write of what it left, so the
+// writers meet every kind of value the readers can give; the record's own line is read back
+// at the end of each step.
+template <class R>
+void RowMatchesTheCodec(SaveRoomGame& g, const RecordField<R>& f, R& r) {
+  const RecordPlace place{"Items.txt", 3, kRecordListFraming};
+  auto write = [&](bool own) {
+    std::string out = "before";
+    const size_t logged = g.log.size();
+    const bool ok = own && f.Write ? f.Write(g.e, r, f.Name, place, out)
+                                   : AppendFieldLine(g.e, out, f.Get(g.e, r), f.Name, place);
+    std::vector<std::string> lines(g.log.begin() + static_cast<long>(logged), g.log.end());
+    return std::tuple(ok, out, lines);
+  };
+  auto read = [&](bool own, std::string_view line) {
+    const size_t logged = g.log.size();
+    const bool ok = own && f.Read ? f.Read(g.e, line, r, f.Name, place)
+                                  : ReadFieldLineThroughCodec(g.e, f, line, r, place);
+    std::vector<std::string> lines(g.log.begin() + static_cast<long>(logged), g.log.end());
+    return std::tuple(ok, std::get<1>(write(false)), lines);
+  };
+  const auto [wrote, known, knownLog] = write(false);
+  ASSERT_TRUE(wrote) << f.Name;
+  EXPECT_EQ(write(true), write(false)) << f.Name;
+  const std::string own = known.substr(6, known.size() - 8);
+  for (const char* line : kLinesToRead) {
+    const auto byCodec = read(false, line);
+    ASSERT_TRUE(std::get<0>(read(false, own))) << f.Name;
+    EXPECT_EQ(read(true, line), byCodec) << f.Name << " reading " << line;
+    EXPECT_EQ(write(true), write(false)) << f.Name << " after reading " << line;
+    ASSERT_TRUE(std::get<0>(read(false, own))) << f.Name;
+  }
 }
 
 template <class R>
@@ -81,7 +130,13 @@ RecordKind Kind(const char* name, std::span<const RecordField<R>> (*table)(), si
             return r && ReadRecord<R>(g.e, table(), text, *r, RecordPlace{"golden"});
           },
           std::move(spoil),
-          std::move(check)};
+          std::move(check),
+          [table, known](SaveRoomGame& g) {
+            R* r = known(g);
+            ASSERT_TRUE(r);
+            for (const RecordField<R>& f : table())
+              if (f.Write || f.Read) RowMatchesTheCodec(g, f, *r);
+          }};
 }
 
 // Records the game does not hold, made here once.
@@ -212,6 +267,16 @@ TEST_P(RecordGolden, TheWriterGivesTheFixtureAndTheReaderRestoresIt) {
   ASSERT_TRUE(kind.Read(g, text));
   if (kind.Check) kind.Check(g);
   EXPECT_EQ(kind.Write(g), text);
+}
+
+// The rows' own writers and readers skip the codec's value for speed; they must give what it
+// gives, the lines refused and their log lines included.
+TEST_P(RecordGolden, EachRowWritesAndReadsAsTheCodecDoes) {
+  SaveRoomGame& g = Loaded();
+  ASSERT_FALSE(g.e.GameOver);
+  const std::string before = GetParam().Write(g);
+  GetParam().RowsMatchTheCodec(g);
+  EXPECT_EQ(GetParam().Write(g), before);  // each row's own line was read back
 }
 
 INSTANTIATE_TEST_SUITE_P(SaveGame, RecordGolden, ::testing::ValuesIn(kKinds),

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +36,24 @@ std::string CompressedAt(const std::string& bytes, int level) {
   compress2(reinterpret_cast<Bytef*>(out.data()), &size,
             reinterpret_cast<const Bytef*>(bytes.data()), bytes.size(), level);
   out.resize(size);
+  return out;
+}
+
+// Each unit as its own UTF-8 sequence, one unit at a time.
+std::string UnitWise(std::u16string_view units) {
+  std::string out;
+  for (const char16_t u : units) {
+    if (u < 0x80) {
+      out += static_cast<char>(u);
+    } else if (u < 0x800) {
+      out += static_cast<char>(0xC0 | (u >> 6));
+      out += static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (u >> 12));
+      out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (u & 0x3F));
+    }
+  }
   return out;
 }
 
@@ -179,6 +198,45 @@ TEST(StoredText, AStreamPastTheInflatedCapIsDamaged) {
   EXPECT_EQ(DecodeStoredText(CompressedAt(huge, 1)).Damage, "inflates past 8 MiB");
   const std::string atTheCap(kMaxInflatedBytes, 'a');
   EXPECT_EQ(DecodeStoredText(CompressedAt(atTheCap, 9)).Damage, "");
+}
+
+// Our writer grows its buffers as the text needs, scrambling in steps and deflating into
+// room it extends: the stored bytes must still be those of one zlib call over the whole
+// scrambled text, byte for byte, or every save would change. The texts pass the first guess
+// of each buffer: text that scrambles into two and three bytes a byte, steps that end inside
+// a sequence, and bytes that barely compress.
+TEST(StoredText, OurWriterStoresTheBytesOfOneShotCompression) {
+  std::string mixed;
+  for (int k = 0; mixed.size() < 300000; ++k) {
+    mixed += "N%" + std::to_string(k * 7919 % 100003) + "\r\nS%Ключ ";
+    mixed += k % 3 ? "\xEF\xBF\xBF" : "\xF0\x9F\x99\x82";  // U+FFFF, then a pair
+    mixed += "}~\x7F\xFF";  // ASCII shifted past 0x7F, and a byte that is not UTF-8
+  }
+  std::string noisy;
+  for (uint32_t x = 1; noisy.size() < 200000;) {
+    x = x * 1103515245u + 12345u;
+    noisy += static_cast<char>(0x20 + (x >> 16) % 0x5F);
+  }
+  std::string degrees;
+  while (degrees.size() < 100000) degrees += "\xC2\xB0";
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {{"empty", ""}, {"mixed", mixed}, {"noisy", noisy}, {"two-byte units", degrees}};
+  for (const auto& c : cases) {
+    EXPECT_TRUE(EncodeStoredText(c.text) == CompressedAt(ScrambledBytes(c.text), kStoredLevel))
+        << c.what;
+    // The scrambler shifts runs of ASCII at once: unit by unit, they come out the same.
+    const std::u16string units = ToUnits(c.text);
+    EXPECT_TRUE(ScrambledBytes(c.text) == UnitWise(ScrambleText(units))) << c.what;
+    std::string read;
+    ASSERT_TRUE(FromUnits(units, read)) << c.what;
+    EXPECT_TRUE(DecodeStoredText(EncodeStoredText(c.text)).Text == read) << c.what;
+  }
+  for (const char* name : {"settings", "slot_two_entries", "cyrillic_degree", "high_units"}) {
+    const std::string text = ReadBytes(kGolden / (std::string(name) + ".txt"));
+    EXPECT_TRUE(EncodeStoredText(text) == CompressedAt(ScrambledBytes(text), kStoredLevel)) << name;
+  }
 }
 
 TEST(StoredText, AnyLevelReadsBackAlike) {
