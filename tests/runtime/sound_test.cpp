@@ -130,7 +130,9 @@ TEST(SoundSystem, ScoresAreRenderedWhenTheirSamplesAreNeededAsMakeSoundRendersTh
     clock.Advance(made.LengthMs() - std::nextafter(made.LengthMs(), 0.0));
     sound.Update();
     EXPECT_TRUE(ended);
-    if (reads) EXPECT_EQ(reading.started, std::vector<std::vector<int16_t>>{made.Samples});
+    if (reads) {
+      EXPECT_EQ(reading.started, std::vector<std::vector<int16_t>>{made.Samples});
+    }
     const SoundAsset* found = sound.Find("tune");
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->Samples, made.Samples);
