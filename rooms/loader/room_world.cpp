@@ -8,8 +8,11 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <string_view>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/engine.h"
 #include "engine/loader.h"
@@ -47,6 +50,28 @@ void ReturnFreeMemory() {
 #endif
 }
 
+// A room file's text, up to one byte past the largest that is read, so that the reader can
+// refuse a larger file; false when it cannot be read.
+bool ReadText(const std::string& path, std::string& text) {
+  std::error_code ec;
+  const uintmax_t size = std::filesystem::file_size(path, ec);
+  std::ifstream in(path, std::ios::binary);
+  if (ec || !in) return false;
+  text.assign(static_cast<size_t>(std::min<uintmax_t>(size, kRoomMaxFileBytes + 1)), '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) return false;
+  text.resize(static_cast<size_t>(in.gcount()));
+  return true;
+}
+
+struct PairHash {
+  size_t operator()(const std::pair<std::string_view, std::string_view>& p) const {
+    const size_t a = std::hash<std::string_view>()(p.first);
+    return a ^
+           (std::hash<std::string_view>()(p.second) + 0x9e3779b97f4a7c15ULL + (a << 6) + (a >> 2));
+  }
+};
+
 }  // namespace
 
 const RoomScript* RoomWorld::Find(std::string_view key) const {
@@ -57,10 +82,11 @@ const RoomScript* RoomWorld::Find(std::string_view key) const {
 
 RoomReading::RoomReading(std::vector<RoomFileText> files, std::vector<std::string> scenes,
                          const RoomHooks& hooks, RoomSettings settings)
-    : files_(std::move(files)),
-      scenes_(std::move(scenes)),
-      hooks_(hooks),
-      settings_(std::move(settings)) {
+    : scenes_(std::move(scenes)), hooks_(hooks), settings_(std::move(settings)) {
+  for (RoomFileText& f : files) {
+    const size_t size = f.Text.size();
+    files_.push_back({std::move(f.Name), std::move(f.Text), "", size});
+  }
   Start();
 }
 
@@ -76,27 +102,17 @@ RoomReading::RoomReading(const std::string& folder, std::vector<std::string> sce
     for (const fs::directory_entry& f : fs::directory_iterator(wing.path(), ec))
       if (f.is_regular_file() && f.path().extension() == ".json") paths.push_back(f.path());
   }
-  if (ec) unreadable_.push_back({folder, "", "", "", "", "cannot be read: " + ec.message()});
+  if (ec) listing_ = LoadError{folder, "", "", "", "", "cannot be read: " + ec.message()};
   std::sort(paths.begin(), paths.end());
   const std::string shown =
       base.filename().empty() ? base.parent_path().filename().string() : base.filename().string();
+  // The files are read by the threads that read their rooms; their sizes only say which to
+  // hand out first.
   for (const fs::path& p : paths) {
-    const std::string name = (fs::path(shown) / fs::relative(p, base, ec)).generic_string();
-    // Read up to one byte past the limit, so that the reader can refuse a larger file.
+    const fs::path wing = p.parent_path().filename();
     const uintmax_t size = fs::file_size(p, ec);
-    std::ifstream in(p, std::ios::binary);
-    if (ec || !in) {
-      unreadable_.push_back({name, "", "", "", "", "cannot be read"});
-      continue;
-    }
-    std::string text(static_cast<size_t>(std::min<uintmax_t>(size, kRoomMaxFileBytes + 1)), '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) {
-      unreadable_.push_back({name, "", "", "", "", "cannot be read"});
-      continue;
-    }
-    text.resize(static_cast<size_t>(in.gcount()));
-    files_.push_back({name, std::move(text)});
+    files_.push_back({(fs::path(shown) / wing / p.filename()).generic_string(), "", p.string(),
+                      ec ? 0 : static_cast<size_t>(size)});
   }
   Start();
 }
@@ -109,9 +125,8 @@ void RoomReading::Start() {
   // at the end while the others wait.
   order_.resize(files_.size());
   for (size_t i = 0; i < order_.size(); ++i) order_[i] = i;
-  std::stable_sort(order_.begin(), order_.end(), [this](size_t a, size_t b) {
-    return files_[a].Text.size() > files_[b].Text.size();
-  });
+  std::stable_sort(order_.begin(), order_.end(),
+                   [this](size_t a, size_t b) { return files_[a].Size > files_[b].Size; });
   read_.resize(files_.size());
   // The caller reads beside them once it finishes.
   const size_t threads = std::min<size_t>(
@@ -125,8 +140,13 @@ void RoomReading::Start() {
 
 void RoomReading::ReadFiles() {
   for (size_t k = next_++; k < order_.size(); k = next_++) {
-    RoomFileText& file = files_[order_[k]];
-    read_[order_[k]] = ReadRoom(file.Text, file.Name, hooks_, settings_);
+    const size_t i = order_[k];
+    Source& file = files_[i];
+    if (!file.Path.empty() && !ReadText(file.Path, file.Text)) {
+      file.Unreadable = true;
+      continue;
+    }
+    read_[i] = ReadRoom(file.Text, file.Name, hooks_, settings_);
     std::string().swap(file.Text);  // read: not needed again
   }
 }
@@ -143,7 +163,9 @@ RoomWorld RoomReading::Finish() {
   helpers_.clear();
 
   RoomWorld world;
-  world.Errors = std::move(unreadable_);
+  if (listing_) world.Errors.push_back(std::move(*listing_));
+  for (const Source& file : files_)
+    if (file.Unreadable) world.Errors.push_back({file.Name, "", "", "", "", "cannot be read"});
   std::vector<RoomIndex> indexes;
   for (ReadResult& r : read_) {
     world.Errors.insert(world.Errors.end(), r.Errors.begin(), r.Errors.end());
@@ -181,9 +203,10 @@ void CheckWorld(RoomWorld& world, const std::vector<RoomIndex>& indexes,
   for (const std::string& key : scenes)
     if (!byKey.count(key)) errors.push_back({"", key, "", "", "", "the scene has no room file"});
 
-  std::set<std::string> items;
-  std::set<std::pair<std::string, std::string>> flows;
-  std::map<std::string, const RoomIndex::BlockInfo*> blocks;
+  // Views of the indexes' names, which outlive the checks.
+  std::unordered_set<std::string_view> items;
+  std::unordered_set<std::pair<std::string_view, std::string_view>, PairHash> flows;
+  std::unordered_map<std::string_view, const RoomIndex::BlockInfo*> blocks;
   for (size_t r = 0; r < world.Rooms.size(); ++r) {
     const RoomIndex& index = indexes[r];
     items.insert(index.Items.begin(), index.Items.end());
@@ -210,7 +233,7 @@ void CheckWorld(RoomWorld& world, const std::vector<RoomIndex>& indexes,
       if (!items.count(ref.Item))
         errors.push_back(At(room, {ref.At.Flow, ref.At.Task, "ItemName"},
                             "names the item " + Quoted(ref.Item) + ", which no room declares"));
-      else if (!flows.count({ref.Item, ref.Flow}))
+      else if (!flows.count({std::string_view(ref.Item), std::string_view(ref.Flow)}))
         errors.push_back(At(room, ref.At,
                             "names the flow " + Quoted(ref.Flow) + " of " + ref.Item +
                                 ", which has no flow of that name"));
@@ -222,10 +245,10 @@ void CheckWorld(RoomWorld& world, const std::vector<RoomIndex>& indexes,
         continue;
       }
       // Every block the dialogue can reach starts its `TaskOnStart` in the talking flow.
-      std::vector<std::string> todo{ref.Block};
-      std::set<std::string> seen;
+      std::vector<std::string_view> todo{ref.Block};
+      std::unordered_set<std::string_view> seen;
       while (!todo.empty()) {
-        const std::string name = todo.back();
+        const std::string_view name = todo.back();
         todo.pop_back();
         auto it = blocks.find(name);
         if (it == blocks.end() || !seen.insert(name).second) continue;

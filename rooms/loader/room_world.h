@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -62,8 +63,14 @@ class RoomReading {
   void Start();
   void ReadFiles();
 
-  std::vector<RoomFileText> files_;
-  std::vector<LoadError> unreadable_;
+  // A file given with its text, or one of a folder, which the reading thread reads (`Path`).
+  struct Source {
+    std::string Name, Text, Path;
+    size_t Size = 0;
+    bool Unreadable = false;
+  };
+  std::vector<Source> files_;
+  std::optional<LoadError> listing_;  // the folder could not be listed
   std::vector<std::string> scenes_;
   const RoomHooks& hooks_;
   RoomSettings settings_;
