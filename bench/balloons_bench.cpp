@@ -62,8 +62,8 @@ void ShowLine(benchmark::State& state, bool sameLine, bool widen = true) {
   BalloonRoom r(2);
   eng::Friend* flow = eng::AddFriend(r.e, r.Prop(1), "BANCO");
   eng::Task* task = eng::AddTask(r.e, flow, "P", "PANEL", "0", "", "");
-  task->UsePanelMovie = false;
-  task->AdjustPanelWidth = widen;
+  task->EditTalk().UsePanelMovie = false;
+  task->EditTalk().AdjustPanelWidth = widen;
   std::vector<std::string> lines;
   for (int k = 0; k < (sameLine ? 1 : kNewLines); ++k) lines.push_back(Line200(k + 1));
   size_t next = 0;

@@ -103,8 +103,8 @@ void TimeRoomLoads(benchmark::State& state, Load load) {
 }
 
 void BM_WorldLoadOfTheRoomFiles(benchmark::State& state) {
-  size_t decls = 0;
-  TimeRoomLoads(state, [&decls](EmptyWorld& world) {
+  size_t decls = 0, tasks = 0, parts = 0;
+  TimeRoomLoads(state, [&](EmptyWorld& world) {
     const rooms::RoomHooks& hooks = world.game->RoomHooks;
     rooms::RoomWorld rooms = rooms::LoadRoomFolder(ROOMS_DIR, world.scenes, hooks,
                                                    {"https://videos.tolmecgames.example/zandro"});
@@ -112,9 +112,18 @@ void BM_WorldLoadOfTheRoomFiles(benchmark::State& state) {
       rooms::DeclareRoom(world.game->Engine, room, hooks);
     decls = 0;
     for (const rooms::RoomScript& room : rooms.Rooms) decls += room.Decls.size();
+    const eng::Engine& e = world.game->Engine;
+    tasks = static_cast<size_t>(e.nTasks);
+    parts = 0;
+    for (int k = 1; k <= e.nTasks; ++k)
+      if (const eng::Task* t = eng::At(e.Tasks, k)) parts += static_cast<size_t>(t->PartsMade());
     return rooms.Ok();
   });
   state.counters["declarations"] = static_cast<double>(decls);
+  // The task record's size and how many of their parts the world's tasks hold once loaded.
+  state.counters["task_bytes"] = static_cast<double>(sizeof(eng::Task));
+  state.counters["tasks"] = static_cast<double>(tasks);
+  state.counters["task_parts"] = static_cast<double>(parts);
 }
 BENCHMARK(BM_WorldLoadOfTheRoomFiles)
     ->Unit(benchmark::kMillisecond)

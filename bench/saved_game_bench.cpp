@@ -71,7 +71,7 @@ class FullGame {
         eng::Task* t = eng::AddTask(e, eng::AddFriend(e, delay, "RELOJ" + std::to_string(k)),
                                     "RELOJ", "CHECKTASK", "TIMER", "", "");
         t->EnableAction = "NUNCA";
-        t->TimerSeconds = 30;
+        t->EditEvent().TimerSeconds = 30;
       }
     });
   }

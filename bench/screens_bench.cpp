@@ -111,7 +111,7 @@ void BM_DrawLoseScreenOverARoom(benchmark::State& state) {
   eng::Task* t = e.Make<eng::Task>("S", "SCREEN", "", rt::Value(), e.Make<eng::Friend>("F"));
   t->MovieName = "mcPerdiste";
   t->Label = "Barbero2";
-  t->ShowBackground = true;
+  t->EditTalk().ShowBackground = true;
   e.ScreenTask = t;
   eng::ShowScreen(e, *t);
   if (!run.Node("mcPerdiste")->Visible) state.SkipWithError("the lose screen did not show");

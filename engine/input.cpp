@@ -61,7 +61,7 @@ void SkipDialogLine(Engine& e) {
   bool freeFlow = e.DialogTask->Flow && e.DialogTask->Flow->FreeFlow;
   if (!block || !Shows(e.RootChild(freeFlow ? "mcPopUp2" : "mcPopUp"))) return;
   if (block->BlockType != "B" || block->NoClickClose) return;
-  bool allowed = block->ClickToClose && e.DialogTask->ClickToClose;
+  bool allowed = block->ClickToClose && e.DialogTask->Talk().ClickToClose;
   if (!allowed && !e.FastPanel && !FastTesting(e)) return;
   block->curTalkDelay = block->TalkDelay;
   block->curAditionalDelay = block->AditionalDelay;
@@ -180,10 +180,10 @@ void OnMouseDown(Engine& e, rt::Event& ev) {
   // A flow's first two frames are the tap that started it: that tap must not close the
   // panel the flow opens.
   if (Task* t = e.PanelTask; t && e.curFlowFriend && e.curFlowFriend->PassedFrames > 2 &&
-                             ClickCloses(e, t->NoClickClose, t->ClickToClose))
+                             ClickCloses(e, t->Talk().NoClickClose, t->Talk().ClickToClose))
     ClosePanelTask(e, t->EndFlowOnClick);
-  if (Task* t = e.PanelTaskFreeFlow;
-      t && t->Flow && t->Flow->PassedFrames > 2 && ClickCloses(e, t->NoClickClose, t->ClickToClose))
+  if (Task* t = e.PanelTaskFreeFlow; t && t->Flow && t->Flow->PassedFrames > 2 &&
+                                     ClickCloses(e, t->Talk().NoClickClose, t->Talk().ClickToClose))
     ClosePanelTaskFreeFlow(e, t->EndFlowOnClick);
   ReleaseDrag(e);
 }

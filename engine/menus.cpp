@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "engine/document.h"
 #include "engine/actions.h"
+#include "engine/document.h"
 #include "engine/engine.h"
 #include "engine/logger.h"
 #include "engine/registry.h"
@@ -164,7 +164,7 @@ void OnVerbClick(Engine& e, rt::Node* hotSpot) {
     std::optional<std::string> facing =
         GetFacingToTarget(e, character, flow ? flow->TargetItem : nullptr);
     rt::Clip* clip = character->AsClip();
-    if (facing && clip && task->TurnToTarget && !(item && item->Frozen)) {
+    if (facing && clip && task->Talk().TurnToTarget && !(item && item->Frozen)) {
       MovieCharacter* mc = FindMovieCharacter(e, character->Name);
       StandToward(*clip, mc, *facing);
     }
@@ -172,11 +172,11 @@ void OnVerbClick(Engine& e, rt::Node* hotSpot) {
   }
   const std::string& name = hotSpot->Name;
   if (name == "mcMouth" || name == "mcTouchMouth")
-    task->LaunchTask(e, task->MouthTask);
+    task->LaunchTask(e, task->Talk().MouthTask);
   else if (name == "mcHand" || name == "mcTouchHand")
-    task->LaunchTask(e, task->HandTask);
+    task->LaunchTask(e, task->Talk().HandTask);
   else if (name == "mcEye" || name == "mcTouchEye")
-    task->LaunchTask(e, task->EyeTask);
+    task->LaunchTask(e, task->Talk().EyeTask);
   task->Finish(e);
   if (character)
     if (MovieCharacter* mc = FindMovieCharacter(e, character->Name); mc && mc->nDisfraces > 0)

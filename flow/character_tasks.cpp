@@ -113,7 +113,7 @@ void Activate(Engine& e, const std::string& name, const std::vector<SceneItem*>&
 
 void MoveToScene(Engine& e, Task& t, const std::string& name) {
   ChangeCharacterScene(e, name, Expand(e, t.SceneName.value_or(""), t), t.RefreshTerrain(),
-                       t.CharacterMoveFlag);
+                       t.Inventory().CharacterMoveFlag);
   if (e.GameOver) return;
   MovieCharacter* mc = FindMovieCharacter(e, name);
   GameScene* scene = mc ? mc->CurrentScene : nullptr;
@@ -130,8 +130,8 @@ void MoveToScene(Engine& e, Task& t, const std::string& name) {
 // that is no whole number once expanded (an empty variable, "2.5", a figure past any stack)
 // moves the one unit, never a truncated or overflowed count.
 std::optional<int> TaskAmount(Engine& e, Task& t) {
-  if (!t.InvMultipleCount) return std::nullopt;
-  const std::string text = Expand(e, *t.InvMultipleCount, t);
+  if (!t.Inventory().InvMultipleCount) return std::nullopt;
+  const std::string text = Expand(e, *t.Inventory().InvMultipleCount, t);
   const double n = rt::Value(text).AsNumber();
   if (!std::isfinite(n) || n != std::floor(n) || n < 0 ||
       n > static_cast<double>(std::numeric_limits<int>::max())) {
@@ -189,14 +189,14 @@ void AddObject(Engine& e, Task& t, SceneItem& item) {
     if (item.InvMultiple)
       if (std::optional<int> n = TaskAmount(e, t))
         item.InvMultipleCount = std::max(0, item.InvMultipleCount + *n - 1);
-    e.Inventory->AddItem(e, item, t.MoveToFront.value_or(true), t.Owner);
+    e.Inventory->AddItem(e, item, t.Inventory().MoveToFront.value_or(true), t.Inventory().Owner);
     CountFamily(e, item);
   });
 }
 
 void DropObject(Engine& e, Task& t, SceneItem& item) {
   WithBarShown(e, [&] {
-    if (item.InvMultiple && t.ResetCount) item.InvMultipleCount = 0;
+    if (item.InvMultiple && t.Inventory().ResetCount) item.InvMultipleCount = 0;
     if (item.InvMultiple)
       if (std::optional<int> n = TaskAmount(e, t))
         item.InvMultipleCount = std::max(1, item.InvMultipleCount - *n + 1);
@@ -207,7 +207,7 @@ void DropObject(Engine& e, Task& t, SceneItem& item) {
 void InsertObject(Engine& e, Task& t, SceneItem& item) {
   WithBarShown(e, [&] {
     RecordGraphFrame(item);
-    e.Inventory->InsertItem(e, item, t.InsertAfter.value_or(""));
+    e.Inventory->InsertItem(e, item, t.Inventory().InsertAfter.value_or(""));
     CountFamily(e, item);
   });
 }
@@ -227,7 +227,7 @@ void PerformCharacter(Engine& e, Task& t) {
       SceneItem* item = e.Items[k];
       if (!item || !item->mc || item->mc->Name != name) continue;
       items.push_back(item);
-      if (!t.AllInstances) break;
+      if (!t.Inventory().AllInstances) break;
     }
   } else if (t.ItemCharacter) {
     items.push_back(t.ItemCharacter);
@@ -257,7 +257,7 @@ void PerformCharacter(Engine& e, Task& t) {
 }
 
 void PerformInventory(Engine& e, Task& t) {
-  const std::string& op = t.InventoryOperation;
+  const std::string& op = t.Inventory().InventoryOperation;
   const bool objectOp = op == kw::ADD || op == kw::DROP || op == kw::INSERT;
   const bool objectKind =
       t.SubType == kw::ITEM || t.SubType == kw::TARGET || t.SubType == kDragItem;

@@ -20,7 +20,8 @@ std::string TwoDigits(int n) {
 }
 
 void ShowTime(Task& check) {
-  rt::Node* field = check.mcTimer ? check.mcTimer->ChildByName("txtTimer") : nullptr;
+  rt::Node* field =
+      check.Event().mcTimer ? check.Event().mcTimer->ChildByName("txtTimer") : nullptr;
   if (field && field->AsText()) field->AsText()->SetText(TimerText(check));
 }
 
@@ -31,21 +32,21 @@ int WholeSeconds(double seconds) {
 }  // namespace
 
 void ResetTimer(Engine&, Task& check) {
-  check.TimerCounter = WholeSeconds(check.TimerSeconds);
+  check.TimerCounter = WholeSeconds(check.Event().TimerSeconds);
   check.TimerFrameCounter = 0;
   check.TimerState = "S";
 }
 
 void StartTimer(Engine& e, Task& check) {
-  check.TimerCounter = WholeSeconds(check.TimerSeconds);
+  check.TimerCounter = WholeSeconds(check.Event().TimerSeconds);
   check.TimerFrameCounter = 0;
   // In the test build a timer without a display of its own shows faintly in the root's.
-  if (e.TheMain.TestVersion && !check.mcTimer) {
-    check.mcTimer = e.RootChild("mcTimer");
-    if (check.mcTimer) check.mcTimer->Alpha = kBorrowedAlpha;
+  if (e.TheMain.TestVersion && !check.Event().mcTimer) {
+    rt::Node* borrowed = check.EditEvent().mcTimer = e.RootChild("mcTimer");
+    if (borrowed) borrowed->Alpha = kBorrowedAlpha;
   }
-  if (check.mcTimer) {
-    check.mcTimer->Visible = true;
+  if (rt::Node* timer = check.Event().mcTimer) {
+    timer->Visible = true;
     ShowTime(check);
   }
   check.TimerState = "E";
@@ -61,11 +62,12 @@ void ResumeTimer(Engine&, Task& check) {
 
 void StopTimer(Engine&, Task& check) {
   check.TimerState = "S";
-  if (!check.mcTimer) return;
-  check.mcTimer->Visible = false;
-  if (check.mcTimer->Alpha < 1) {  // a borrowed display goes back as it was
-    check.mcTimer->Alpha = 1;
-    check.mcTimer = nullptr;
+  rt::Node* timer = check.Event().mcTimer;
+  if (!timer) return;
+  timer->Visible = false;
+  if (timer->Alpha < 1) {  // a borrowed display goes back as it was
+    timer->Alpha = 1;
+    check.EditEvent().mcTimer = nullptr;
   }
 }
 

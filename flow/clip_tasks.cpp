@@ -71,7 +71,7 @@ double ParamNumber(const Task& t) {
 
 void SetScaleSign(rt::Node& clip, const Task& t) {
   double a = std::fabs(clip.ScaleX);
-  clip.ScaleX = t.ScaleSign && *t.ScaleSign == kw::POSITIVE ? a : -a;
+  clip.ScaleX = t.SceneChange().ScaleSign && *t.SceneChange().ScaleSign == kw::POSITIVE ? a : -a;
 }
 
 void BringToTop(rt::Node& clip) {
@@ -84,15 +84,16 @@ void SendToBottom(rt::Node& clip) {
 
 // A tween in state 10 or a direct alpha: true when the tween was started.
 bool StartAlpha(Engine& e, Task& t, rt::Node& clip, bool computeOnlyWithFrames, bool tween) {
-  if (t.TweenFrames && *t.TweenFrames != 0) {
-    t.DeltaAlpha = (t.AlphaTo - t.AlphaFrom) / (100 * *t.TweenFrames);
+  if (t.Tween().TweenFrames && *t.Tween().TweenFrames != 0) {
+    t.DeltaAlpha = (t.Tween().AlphaTo - t.Tween().AlphaFrom) / (100 * *t.Tween().TweenFrames);
     Log(e, "DeltaAlpha=" + rt::NumberToText(*t.DeltaAlpha));
   } else if (!computeOnlyWithFrames && t.DeltaAlpha && *t.DeltaAlpha > 1) {
     *t.DeltaAlpha /= 100;  // a percent given by the room
   }
-  if (t.AlphaFrom > t.AlphaTo && t.DeltaAlpha && *t.DeltaAlpha > 0) t.DeltaAlpha = -*t.DeltaAlpha;
+  if (t.Tween().AlphaFrom > t.Tween().AlphaTo && t.DeltaAlpha && *t.DeltaAlpha > 0)
+    t.DeltaAlpha = -*t.DeltaAlpha;
   if (tween) {
-    clip.Alpha = t.AlphaFrom / 100;
+    clip.Alpha = t.Tween().AlphaFrom / 100;
     t.CurrentMovie = &clip;
     t.State = 10;
     return true;
@@ -139,13 +140,13 @@ void FinishUnreachable(Engine& e, Task& t, std::string_view why) {
 void Resize(Engine& e, Task& t, SceneItem& item, rt::Node& clip) {
   t.MovingClip = &clip;
   double w = 0, h = 0;
-  if (t.TargetMovieName && *t.TargetMovieName == kOriginal) {
+  if (t.Tween().TargetMovieName && *t.Tween().TargetMovieName == kOriginal) {
     w = item.OriginalWidth;
     h = item.OriginalHeight;
-  } else if (t.TargetMovieName) {
-    rt::Node* size = FindMovie(e, Expand(e, *t.TargetMovieName, t));
+  } else if (t.Tween().TargetMovieName) {
+    rt::Node* size = FindMovie(e, Expand(e, *t.Tween().TargetMovieName, t));
     if (!size) {
-      Log(e, "WARNING: the task " + t.ID + " resizes to the clip " + *t.TargetMovieName +
+      Log(e, "WARNING: the task " + t.ID + " resizes to the clip " + *t.Tween().TargetMovieName +
                  ", which does not exist");
       t.Finish(e);
       return;
@@ -153,12 +154,12 @@ void Resize(Engine& e, Task& t, SceneItem& item, rt::Node& clip) {
     w = size->Width();
     h = size->Height();
   } else {
-    w = item.OriginalWidth * t.ResizeFactorX.value_or(1);
-    h = item.OriginalHeight * t.ResizeFactorY.value_or(1);
+    w = item.OriginalWidth * t.Tween().ResizeFactorX.value_or(1);
+    h = item.OriginalHeight * t.Tween().ResizeFactorY.value_or(1);
   }
-  t.ResizeWidth = w;
-  t.ResizeHeight = h;
-  bool frames = t.TweenFrames && *t.TweenFrames > 0;
+  t.EditTween().ResizeWidth = w;
+  t.EditTween().ResizeHeight = h;
+  bool frames = t.Tween().TweenFrames && *t.Tween().TweenFrames > 0;
   // Without frames there is no step to take: the size changes at once.
   if (t.SubType == kw::RESIZE_DIRECT || taskutil::FastTesting(e) || !frames) {
     clip.SetWidth(w);
@@ -167,7 +168,8 @@ void Resize(Engine& e, Task& t, SceneItem& item, rt::Node& clip) {
     return;
   }
   double cw = clip.Width(), ch = clip.Height();
-  double dw = std::fabs((w - cw) / *t.TweenFrames), dh = std::fabs((h - ch) / *t.TweenFrames);
+  double dw = std::fabs((w - cw) / *t.Tween().TweenFrames),
+         dh = std::fabs((h - ch) / *t.Tween().TweenFrames);
   if (cw > w) dw = -dw;
   if (ch > h) dh = -dh;
   t.DeltaWidth = dw;
@@ -194,7 +196,7 @@ void Resize(Engine& e, Task& t, SceneItem& item, rt::Node& clip) {
 void ShowVisible(Engine& e, Task& t, SceneItem& item, rt::Node& clip, bool want, bool change) {
   if (change) {
     MovieCharacter* walker = want ? FindMovieCharacter(e, clip.Name) : nullptr;
-    if (want && walker && t.BringToScene && item.Scene) {
+    if (want && walker && t.Walk().BringToScene && item.Scene) {
       ChangeCharacterScene(e, clip.Name, item.Scene->Name, true, true);
     } else {
       clip.Visible = want;
@@ -251,10 +253,11 @@ void PerformMovie(Engine& e, Task& t) {
   const std::string& sub = t.SubType;
   if (sub == kw::SCALE_SIGN) SetScaleSign(clip, t);
   if (sub == kw::VISIBLE) clip.Visible = taskutil::ParamBool(t.val);
-  if (sub == kAlphaTween) t.AlphaType.clear();
+  if (sub == kAlphaTween) t.EditTween().AlphaType.clear();
   if (sub == kw::BRING_FORWARD) BringToTop(clip);
   if (OneOf(sub, {kw::ALPHA, kAlphaTween, kAlphaDirect})) {
-    bool tween = t.AlphaType != kw::DIRECT && sub != kAlphaDirect && !taskutil::FastTesting(e);
+    bool tween =
+        t.Tween().AlphaType != kw::DIRECT && sub != kAlphaDirect && !taskutil::FastTesting(e);
     if (StartAlpha(e, t, clip, false, tween)) return;
   }
   if (sub == kHideAuxMovies)
@@ -264,7 +267,7 @@ void PerformMovie(Engine& e, Task& t) {
 
   // Written before the clip acts, so that a frame action reached by the jump finds it.
   Link(&clip, &t);
-  bool wait = t.WaitMode == kw::WAIT;
+  bool wait = t.Clip().WaitMode == kw::WAIT;
   if (wait) t.AniMovieTarget = &clip;
   std::string label = sub == kw::GOTOANDSTOP || sub == kw::GOTOANDPLAY
                           ? EvalText(e, t.Label, &t).AsText()
@@ -296,7 +299,7 @@ void PerformMovie(Engine& e, Task& t) {
 }
 
 bool ResolveItemMovie(Engine& e, Task& t, bool finishIfMissing) {
-  if (t.WaitMode.empty()) t.WaitMode = std::string(kw::NO_WAIT);
+  if (t.Clip().WaitMode.empty()) t.EditClip().WaitMode = std::string(kw::NO_WAIT);
   std::string name = t.ItemName.value_or("");
   SceneItem* item = nullptr;
   if (name == kw::DRAGGED_ITEM)
@@ -334,7 +337,7 @@ bool ResolveItemMovie(Engine& e, Task& t, bool finishIfMissing) {
 void PerformChangeOwner(Engine& e, Task& t) {
   if (!t.Item) return;
   t.Item->Owner = t.Param();
-  if (t.UpdateInventory) svc::RefreshInventory(e);
+  if (t.Clip().UpdateInventory) svc::RefreshInventory(e);
 }
 
 void PerformMovieItem(Engine& e, Task& t) {
@@ -351,7 +354,7 @@ void PerformMovieItem(Engine& e, Task& t) {
     bool refresh = true;
     if (IsCurrentCharacter(item))
       refresh = false;
-    else if (IsPlaySubtype(sub) && t.WaitMode == kw::NO_WAIT)
+    else if (IsPlaySubtype(sub) && t.Clip().WaitMode == kw::NO_WAIT)
       refresh = false;
     else if (IsFrameSubtype(sub) && !item.IsCharacter && singleFrameBase)
       refresh = false;
@@ -367,7 +370,7 @@ void PerformMovieItem(Engine& e, Task& t) {
   bool want = false;
   if (sub == kw::VISIBLE) {
     target = t.mcTarget = &clip;
-    want = taskutil::ParamBool(t.VisibleValue);
+    want = taskutil::ParamBool(t.Clip().VisibleValue);
     change = clip.Visible != want;
   }
   if (t.RefreshTerrain() && change) {
@@ -415,7 +418,7 @@ void PerformMovieItem(Engine& e, Task& t) {
   } else if (sub == kForceOwner) {
     item.ForceOwner = taskutil::ParamBool(t.val);
   } else if (sub == kw::ALPHA) {
-    if (StartAlpha(e, t, clip, true, t.AlphaType != kw::DIRECT)) return;
+    if (StartAlpha(e, t, clip, true, t.Tween().AlphaType != kw::DIRECT)) return;
   } else if (sub == kMouseEnabled || sub == kMouseDisabled) {
     item.MouseBlocked = sub == kMouseDisabled;
   } else if (sub == kw::RESIZE || sub == kw::RESIZE_DIRECT) {
@@ -461,7 +464,7 @@ void PerformMovieItem(Engine& e, Task& t) {
   if (sub == kw::CHANGE_INFO || sub == kw::CHANGE_GRAPH) {
     PerformChangeInfo(e, t);
     // The caption change finishes there; a graph change with `WAIT` waits for its graph.
-    if (sub == kw::CHANGE_INFO || t.WaitMode == kw::WAIT) return;
+    if (sub == kw::CHANGE_INFO || t.Clip().WaitMode == kw::WAIT) return;
   } else if (sub == kChangeOwner) {
     PerformChangeOwner(e, t);
   }
@@ -472,7 +475,7 @@ void PerformMovieItem(Engine& e, Task& t) {
   }
 
   // A stop on a label never waits: nothing at the stop frame would end the task.
-  bool wait = t.WaitMode == kw::WAIT && sub != kw::GOTOANDSTOP;
+  bool wait = t.Clip().WaitMode == kw::WAIT && sub != kw::GOTOANDSTOP;
   if (wait) {
     Link(target, &t);
     t.AniMovieTarget = target;
@@ -490,10 +493,10 @@ void PerformMovieItem(Engine& e, Task& t) {
 
 void PerformFlow(Engine& e, Task& t) {
   SceneItem* target = t.Flow ? t.Flow->TargetItem : nullptr;
-  Friend* flow = target ? FindFriend(*target, t.FlowName) : nullptr;
+  Friend* flow = target ? FindFriend(*target, t.Clip().FlowName) : nullptr;
   if (flow && t.SubType == kChangeMessage) {
     // The caption is shown in every language: the room gives one text.
-    std::string text = t.FlowMessage.value_or("");
+    std::string text = t.Clip().FlowMessage.value_or("");
     for (size_t k = 1; k < flow->Messages.size(); ++k) flow->Messages[k] = text;
     svc::RefreshRollOver(e);
   }
@@ -502,7 +505,7 @@ void PerformFlow(Engine& e, Task& t) {
 
 void ProcessAlpha(Engine& e, Task& t) {
   rt::Node* clip = t.CurrentMovie;
-  double to = t.AlphaTo / 100;
+  double to = t.Tween().AlphaTo / 100;
   double d = t.DeltaAlpha.value_or(0);
   if (!clip) {
     t.Finish(e);
@@ -537,7 +540,7 @@ void ProcessResize(Engine& e, Task& t) {
 
 void ProcessGotoAndPlay(Engine& e, Task& t) {
   rt::Node* clip = t.CurrentMovie;
-  if (t.SyncShadow && clip)
+  if (t.Clip().SyncShadow && clip)
     SyncHelperFrame(clip->ChildByName("mcSombra"), clip->ChildByName("mcGraph"));
   if (t.ProcessVisibility) e.CheckVisibilityEnterFrame = true;
   if (SceneItem* owner = taskutil::OwnerOf(clip)) UpdateGraphRect(e, *owner);
@@ -546,7 +549,8 @@ void ProcessGotoAndPlay(Engine& e, Task& t) {
 }
 
 void CheckSegmentStalled(Engine& e, Task& t) {
-  if (t.State != 1 || t.WaitMode != kw::WAIT || (t.Type != kw::ITEM && t.Type != kw::MOVIE)) return;
+  if (t.State != 1 || t.Clip().WaitMode != kw::WAIT || (t.Type != kw::ITEM && t.Type != kw::MOVIE))
+    return;
   if (e.GameState != Engine::GAME_PLAYING || t.StartFrame < 0 || t.StartFrame >= e.NewVersion)
     return;
   // A task whose walk-grid refresh does not wait for its end is moved on by the refresh

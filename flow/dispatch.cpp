@@ -109,8 +109,9 @@ TaskHandler FindTaskHandler(std::string_view type) {
 
 void Task::Perform(Engine& e, bool tickOnly) {
   if (e.GameOver || Type == kw::NULL_TASK) return;
-  if (HoldX || FreezeX) LockX = true;
-  if (HoldY || FreezeY) LockY = true;
+  // Read first, so a task that holds no walk settings is not given them here.
+  if (const TaskWalk& walk = Walk(); walk.HoldX || walk.FreezeX) EditWalk().LockX = true;
+  if (const TaskWalk& walk = Walk(); walk.HoldY || walk.FreezeY) EditWalk().LockY = true;
   bool check = Type == kw::CHECKTASK;
   if (!check) {
     ResolveValVar(e);
@@ -137,7 +138,7 @@ void Task::Perform(Engine& e, bool tickOnly) {
   }
   if (Type == kw::SOUND && !e.AudioDetected) {
     // The silent frames stand in for the sound of this perform only; they never pile up.
-    if (SilentFrames > 0) WaitFramesAtEnd = EndDelay + SilentFrames;
+    if (Sound().SilentFrames > 0) WaitFramesAtEnd = EndDelay + Sound().SilentFrames;
     Finish(e);
   } else if (check) {
     PerformCheckTask(e, *this, tickOnly);

@@ -48,15 +48,15 @@ void RemoveIfSet(Engine& e, const std::string& action) {
 
 // The flags of an earlier firing and the check's own switches are cleared by every arming.
 void ClearCheckActions(Engine& e, Task& check) {
-  RemoveIfSet(e, check.FiredAction);
-  RemoveActions(e, check.FiredActions);
-  RemoveIfSet(e, check.DisableAction);
+  RemoveIfSet(e, check.Event().FiredAction);
+  RemoveActions(e, check.Event().FiredActions);
+  RemoveIfSet(e, check.Event().DisableAction);
   RemoveIfSet(e, check.EnableAction);
 }
 
 void AddFiredActions(Engine& e, Task& check) {
-  if (!check.FiredAction.empty()) AddAction(e, check.FiredAction);
-  AddActions(e, check.FiredActions);
+  if (!check.Event().FiredAction.empty()) AddAction(e, check.Event().FiredAction);
+  AddActions(e, check.Event().FiredActions);
 }
 
 rt::Node* FromRoot(Engine& e, std::string_view path) {
@@ -72,19 +72,19 @@ bool OriginInside(const rt::Node* mover, const rt::Node* zone) {
 }
 
 bool FrameInRange(Engine& e, const Task& check) {
-  rt::Node* node = FromRoot(e, check.FrameMovie);
+  rt::Node* node = FromRoot(e, check.Event().FrameMovie);
   const rt::Clip* clip = node ? node->AsClip() : nullptr;
   if (!clip) return false;
   int frame = clip->CurrentFrame();
-  return frame >= check.FrameFrom && frame <= check.FrameTo;
+  return frame >= check.Event().FrameFrom && frame <= check.Event().FrameTo;
 }
 
 bool CharacterInZone(Engine& e, const Task& check) {
   rt::Node* character = e.curScene ? e.curScene->Personaje : nullptr;
   if (!character) return false;
-  rt::Node* zone = FindMovie(e, check.ZoneMovie);
+  rt::Node* zone = FindMovie(e, check.Event().ZoneMovie);
   if (!zone) {
-    Log(e, "EL MOVIE :" + check.ZoneMovie + " no existe");
+    Log(e, "EL MOVIE :" + check.Event().ZoneMovie + " no existe");
     return false;
   }
   rt::Node* base = character->ChildByName("mcBase");
@@ -103,23 +103,24 @@ bool Holds(Engine& e, Task& check) {
     return ActionsOk(e, check) && OrientationOk(e, check) && CharacterInZone(e, check);
   if (sub == kHitMovie)
     return ActionsOk(e, check) && OrientationOk(e, check) &&
-           OriginInside(FindMovie(e, check.HitMovie), FindMovie(e, check.HitZoneMovie));
+           OriginInside(FindMovie(e, check.Event().HitMovie),
+                        FindMovie(e, check.Event().HitZoneMovie));
   if (sub == kMatchFrame)
     return ActionsOk(e, check) && OrientationOk(e, check) && FrameInRange(e, check);
   if (sub == kHitMovieFrame) {
     if (!FrameInRange(e, check)) return false;
-    rt::Node* mover = FromRoot(e, check.HitMovie);
-    rt::Node* zone = FromRoot(e, check.HitZoneMovie);
-    if (check.HitByPoint) return OriginInside(mover, zone);
+    rt::Node* mover = FromRoot(e, check.Event().HitMovie);
+    rt::Node* zone = FromRoot(e, check.Event().HitZoneMovie);
+    if (check.Event().HitByPoint) return OriginInside(mover, zone);
     return mover && zone && mover->HitTestObject(*zone);
   }
   if (sub == kFamily) {
-    ItemFamily* family = FindItemFamily(e, check.Family);
+    ItemFamily* family = FindItemFamily(e, check.Event().Family);
     return ActionsOk(e, check) && family && family->IsComplete();
   }
   if (sub == kXValue) {
-    rt::Node* clip = FromRoot(e, check.XValueMovie);
-    return ActionsOk(e, check) && clip && std::fabs(clip->X - check.XValue) < kXValueReach;
+    rt::Node* clip = FromRoot(e, check.Event().XValueMovie);
+    return ActionsOk(e, check) && clip && std::fabs(clip->X - check.Event().XValue) < kXValueReach;
   }
   if (sub == kHaveAction) return ActionsOk(e, check);
   if (sub == kw::TIMER) return ActionsOk(e, check) && check.TimerCounter == 0;
@@ -130,11 +131,11 @@ void Fire(Engine& e, Task& check) {
   e.TraceEvent("check", FlowName(check) + " fired");
   check.Waiting = false;
   if (IsTimer(check)) {
-    if (check.mcTimer) check.mcTimer->Visible = false;
+    if (check.Event().mcTimer) check.Event().mcTimer->Visible = false;
     Log(e, "***************TIMER ALCANZADO :" + FlowName(check) + FrameMark(e));
   }
-  if (IsTimer(check) && check.OnTimer) {
-    check.OnTimer();
+  if (IsTimer(check) && check.Event().OnTimer) {
+    check.Event().OnTimer();
   } else {
     PerformDelay(e, check);
     StopAfterCheck(e, check);
@@ -158,7 +159,7 @@ bool RouteActionToEvents(Engine& e, std::string_view action) {
         check->HasEnableAction = true;
         return true;
       }
-      if (check->DisableAction == action) {
+      if (check->Event().DisableAction == action) {
         check->HasDisableAction = true;
         DisableCheckTask(e, *check);
         return true;
@@ -237,8 +238,8 @@ void PerformCheckTaskEnable(Engine& e, Task& t) {
 }
 
 void StopAfterCheck(Engine& e, Task& check) {
-  if (check.AsFreeFlow) return;
-  if (!check.StopOnlyMainFlow)
+  if (check.FlowChange().AsFreeFlow) return;
+  if (!check.Event().StopOnlyMainFlow)
     StopAllTasks(e);
   else if (e.curFlowFriend)
     StopAllTasks(e, e.curFlowFriend);
@@ -256,15 +257,15 @@ rt::Node* FindMovie(Engine& e, std::string_view path) {
 }
 
 bool OrientationOk(Engine& e, const Task& check) {
-  if (check.OrientationMovie.empty()) return true;
-  rt::Node* clip = FindMovie(e, check.OrientationMovie);
+  if (check.Event().OrientationMovie.empty()) return true;
+  rt::Node* clip = FindMovie(e, check.Event().OrientationMovie);
   if (!clip) return false;
-  return check.OrientationSign == kw::POSITIVE ? clip->ScaleX >= 0 : clip->ScaleX < 0;
+  return check.Event().OrientationSign == kw::POSITIVE ? clip->ScaleX >= 0 : clip->ScaleX < 0;
 }
 
 bool ActionsOk(const Engine& e, const Task& check) {
-  return (check.RequiredAction.empty() || HasAction(e, check.RequiredAction)) &&
-         (check.ForbiddenAction.empty() || !HasAction(e, check.ForbiddenAction));
+  return (check.Event().RequiredAction.empty() || HasAction(e, check.Event().RequiredAction)) &&
+         (check.Event().ForbiddenAction.empty() || !HasAction(e, check.Event().ForbiddenAction));
 }
 
 }  // namespace eng

@@ -48,14 +48,14 @@ bool GoTo(rt::Node* graph, std::string_view label, bool play) {
 }
 
 void ChangeGraph(Engine& e, Task& t, SceneItem& item) {
-  bool toFront = t.MoveToFront.value_or(false);
+  bool toFront = t.Inventory().MoveToFront.value_or(false);
   if (toFront) svc::MoveToFront(e, item);
-  std::string label = Expand(e, t.GraphLabel.value_or(""), t);
+  std::string label = Expand(e, t.Clip().GraphLabel.value_or(""), t);
   item.curGraphFrame = label;
   t.CurrentMovie = item.mc;
   if (item.mc) item.mc->SetProp("Parent", rt::Value(static_cast<rt::Object*>(&item)));
   rt::Node* graph = item.mc ? item.mc->ChildByName("mcGraph") : nullptr;
-  bool stop = t.GraphMode == kw::STOP;
+  bool stop = t.Clip().GraphMode == kw::STOP;
   if (stop) {
     if (!GoTo(graph, label, false))
       Log(e, "WARNING!!!!! El item: " + item.ID + " no tiene definido el label: " + label +
@@ -74,7 +74,7 @@ void ChangeGraph(Engine& e, Task& t, SceneItem& item) {
     GoTo(graph, label, true);
   }
   if (toFront) svc::RefreshInventory(e);
-  if (t.WaitMode == kw::WAIT && graph) {
+  if (t.Clip().WaitMode == kw::WAIT && graph) {
     graph->SetProp("Task", rt::Value(static_cast<rt::Object*>(&t)));
     t.AniMovieTarget = graph;
   }
@@ -88,7 +88,7 @@ void PerformDelay(Engine& e, Task& t) {
   std::string flowName = Expand(e, t.FriendToLunch.value_or(""), t);
   SceneItem* item = FindItem(e, itemName, &t);
   Friend* flow = item ? FindFriend(*item, flowName) : nullptr;
-  if (flow && !t.AsFreeFlow) {
+  if (flow && !t.FlowChange().AsFreeFlow) {
     e.FriendToLunch = flow;
     if (e.curFlowFriend && e.curFlowFriend->TargetItem) CopyTargets(*flow, t.Flow);
   } else if (flow) {
@@ -101,7 +101,7 @@ void PerformDelay(Engine& e, Task& t) {
     Log(e, "FATAL ERROR .....No se encontró el item: " + itemName + kBang);
   }
   e.curFramesDelay = 0;
-  double frames = t.DelayFrames.value_or(0);
+  double frames = t.FlowChange().DelayFrames.value_or(0);
   e.TotalFramesDelay = std::isfinite(frames) ? static_cast<int>(std::floor(frames + 0.5)) : 0;
   t.Finish(e);
 }
@@ -145,21 +145,21 @@ void PerformFinishMainFlow(Engine& e, Task& t) {
 }
 
 void PerformChangeFlow(Engine& e, Task& t) {
-  t.ItemName2 = ToUpper(t.ItemName2);
-  t.FlowName2 = ToUpper(t.FlowName2);
-  SceneItem* item = FindItem(e, t.ItemName2, &t);
-  Friend* next = item ? FindFriend(*item, t.FlowName2) : nullptr;
+  t.EditFlowChange().ItemName2 = ToUpper(t.FlowChange().ItemName2);
+  t.EditFlowChange().FlowName2 = ToUpper(t.FlowChange().FlowName2);
+  SceneItem* item = FindItem(e, t.FlowChange().ItemName2, &t);
+  Friend* next = item ? FindFriend(*item, t.FlowChange().FlowName2) : nullptr;
   Friend* own = t.Flow;
   t.Finish(e);
   FinishFlow(e, own);
   // The start test asks nothing further: a flow that exists may start.
   if (!next) {
-    Log(e, "WARNING: the flow " + t.FlowName2 + " of the item " + t.ItemName2 +
-               " does not exist; no flow starts");
+    Log(e, "WARNING: the flow " + t.FlowChange().FlowName2 + " of the item " +
+               t.FlowChange().ItemName2 + " does not exist; no flow starts");
     return;
   }
   CopyTargets(*next, own);
-  StartFlow(e, next, t.StartTaskName);
+  StartFlow(e, next, t.FlowChange().StartTaskName);
 }
 
 void PerformMap(Engine& e, Task& t) {
@@ -199,7 +199,7 @@ void PerformMap(Engine& e, Task& t) {
 void PerformChangeInfo(Engine& e, Task& t) {
   SceneItem* item = t.ItemName && !t.ItemName->empty() ? FindItem(e, *t.ItemName, &t)
                                                        : (t.Flow ? t.Flow->Item : nullptr);
-  std::string sub = t.ItemSubType.value_or(t.SubType);
+  std::string sub = t.Clip().ItemSubType.value_or(t.SubType);
   if (!item) {
     Log(e, "WARNING: the task " + t.ID + " changes the item " + t.ItemName.value_or("") +
                ", which does not exist");

@@ -74,8 +74,9 @@ int Friend::LinkTasks(Engine& e) {
     if (t->Type == kw::CHECKTASK) {
       if (!t->ItemName || t->ItemName->empty() || *t->ItemName == kw::CURRENT_DELAY)
         t->ItemName = Item ? Item->ID : std::string();
-      if (t->AutoStart) AddAction(e, t->EnableAction);
-      if (t->mcTimer) t->mcTimer->SetProp("Parent", rt::Value(static_cast<rt::Object*>(t)));
+      if (t->Event().AutoStart) AddAction(e, t->EnableAction);
+      if (t->Event().mcTimer)
+        t->Event().mcTimer->SetProp("Parent", rt::Value(static_cast<rt::Object*>(t)));
     }
   }
   return 0;

@@ -45,17 +45,17 @@ constexpr std::string_view kNormal = "Normal";
 template <class Locks>
 void CopyProfile(Locks& to, const Task& t, const std::string& enabledInv,
                  const std::string& disabledInv) {
-  to.WalkBlocked = t.WalkBlocked;
-  to.MenuSceneBlocked = t.MenuSceneBlocked;
-  to.InventoryBlocked = t.InventoryBlocked;
-  to.EnabledMenuItems = t.EnabledMenuItems;
-  to.DisabledMenuItems = t.DisabledMenuItems;
-  to.SceneDragBlocked = t.SceneDragBlocked;
-  to.EnabledSceneDragItems = t.EnabledSceneDragItems;
-  to.DisabledSceneDragItems = t.DisabledSceneDragItems;
-  to.InventoryDragBlocked = t.InventoryDragBlocked;
-  to.EnabledInventoryDragItems = t.EnabledInventoryDragItems;
-  to.DisabledInventoryDragItems = t.DisabledInventoryDragItems;
+  to.WalkBlocked = t.Locks().WalkBlocked;
+  to.MenuSceneBlocked = t.Locks().MenuSceneBlocked;
+  to.InventoryBlocked = t.Locks().InventoryBlocked;
+  to.EnabledMenuItems = t.Locks().EnabledMenuItems;
+  to.DisabledMenuItems = t.Locks().DisabledMenuItems;
+  to.SceneDragBlocked = t.Locks().SceneDragBlocked;
+  to.EnabledSceneDragItems = t.Locks().EnabledSceneDragItems;
+  to.DisabledSceneDragItems = t.Locks().DisabledSceneDragItems;
+  to.InventoryDragBlocked = t.Locks().InventoryDragBlocked;
+  to.EnabledInventoryDragItems = t.Locks().EnabledInventoryDragItems;
+  to.DisabledInventoryDragItems = t.Locks().DisabledInventoryDragItems;
   if constexpr (requires { to.DraggableItems; }) {
     to.DraggableItems = enabledInv;
     to.NotDraggableItems = disabledInv;
@@ -96,8 +96,8 @@ void StandWithFacing(Engine& e, SceneItem& item, const std::string& facing) {
 
 void PerformMouseState(Engine& e, Task& t) {
   const std::string& sub = t.SubType;
-  bool enabled = t.MouseStateValue.value_or("") == kw::ENABLED;
-  bool disabled = t.MouseStateValue.value_or("") == kw::DISABLED;
+  bool enabled = t.Locks().MouseStateValue.value_or("") == kw::ENABLED;
+  bool disabled = t.Locks().MouseStateValue.value_or("") == kw::DISABLED;
   if (sub == kw::WALK) {
     if (enabled || disabled) e.WalkBlocked = disabled;
   } else if (sub == kw::MENUSCENE) {
@@ -106,7 +106,7 @@ void PerformMouseState(Engine& e, Task& t) {
       e.EnabledMenuItems.clear();
     } else if (disabled) {
       e.MenuSceneBlocked = true;
-      e.EnabledMenuItems = t.EnabledMenuItems;
+      e.EnabledMenuItems = t.Locks().EnabledMenuItems;
     }
   } else if (sub == kw::INVENTORY) {
     if (enabled) {
@@ -114,7 +114,7 @@ void PerformMouseState(Engine& e, Task& t) {
       e.DraggableItems.clear();
     } else if (disabled) {
       e.InventoryBlocked = true;
-      e.DraggableItems = t.DraggableItems;
+      e.DraggableItems = t.Locks().DraggableItems;
     }
   } else if (sub == kAll) {
     e.DraggableItems.clear();
@@ -138,11 +138,12 @@ void PerformMouseState(Engine& e, Task& t) {
   } else if (sub == kDisabledTotal) {
     SetAllBlocked(e, true);
   } else if (sub == kw::DISABLED) {
-    CopyProfile(e, t, t.EnabledInventoryItems, t.DisabledInventoryItems);
+    CopyProfile(e, t, t.Locks().EnabledInventoryItems, t.Locks().DisabledInventoryItems);
   } else if (sub == kw::CHARACTER_DISABLED) {
     e.MouseStateCharacterMode = true;
-    CopyProfile(*character, t, t.EnabledInventoryItems, t.DisabledInventoryItems);
-    if (current) CopyProfile(e, t, t.EnabledInventoryItems, t.DisabledInventoryItems);
+    CopyProfile(*character, t, t.Locks().EnabledInventoryItems, t.Locks().DisabledInventoryItems);
+    if (current)
+      CopyProfile(e, t, t.Locks().EnabledInventoryItems, t.Locks().DisabledInventoryItems);
   } else if (sub == kw::ENABLED) {
     SetAllBlocked(e, false);
   } else if (sub == kw::CHARACTER_ENABLED) {
@@ -170,7 +171,7 @@ void PerformOrientation(Engine& e, Task& t) {
     t.Finish(e);
     return;
   }
-  if (t.SubType == kDynamic && t.PositionType.value_or("") == kLateralOpposite) {
+  if (t.SubType == kDynamic && t.Walk().PositionType.value_or("") == kLateralOpposite) {
     SceneItem* other = FindItem(e, Expand(e, t.ItemName.value_or(""), t), &t);
     std::string last = other && other->mc ? other->mc->GetProp("Orientation").AsText() : "";
     if (last == "RIGHT") t.Position = "LEFT";
@@ -188,10 +189,11 @@ void PerformOrientation(Engine& e, Task& t) {
 
 void PerformFinishGame(Engine& e, Task& t) {
   t.Finish(e);
-  e.EndText = t.EndText && !t.EndText->empty() ? *t.EndText : std::string("Ganaste");
-  e.EndSceneName = t.EndSceneName.empty() ? std::string("Scene2") : t.EndSceneName;
+  e.EndText =
+      t.End().EndText && !t.End().EndText->empty() ? *t.End().EndText : std::string("Ganaste");
+  e.EndSceneName = t.End().EndSceneName.empty() ? std::string("Scene2") : t.End().EndSceneName;
   StopAllTasks(e);
-  FinishGame(e, t.StopAllSounds.value_or(true));
+  FinishGame(e, t.Sound().StopAllSounds.value_or(true));
 }
 
 void PerformStartDrag(Engine& e, Task& t) {
@@ -221,14 +223,14 @@ void PerformAlign(Engine& e, Task& t) {
   };
   if (sub == "X" || sub == "Y" || sub == "XY" || sub == kPositionMovieChar) {
     source = FindClipNamed(e, Expand(e, t.MovieName, t));
-    dest = FindClipNamed(e, Expand(e, t.TargetMovieName.value_or(""), t));
+    dest = FindClipNamed(e, Expand(e, t.Tween().TargetMovieName.value_or(""), t));
   }
   if (sub == kPositionMovieChar) {
     MovieCharacter* from = source ? FindMovieCharacter(e, source->Name) : nullptr;
     MovieCharacter* to = dest ? FindMovieCharacter(e, dest->Name) : nullptr;
     if (!from || !to) {
       std::string name = !from ? (source ? source->Name : t.MovieName)
-                               : (dest ? dest->Name : t.TargetMovieName.value_or(""));
+                               : (dest ? dest->Name : t.Tween().TargetMovieName.value_or(""));
       stop("moviechar", name, " no existe ... se detiene el engine!!!!!");
       return;
     }
@@ -241,7 +243,8 @@ void PerformAlign(Engine& e, Task& t) {
       StandWithFacing(e, *item, facing);
   } else if (sub == kPositionItem) {
     SceneItem* items[2] = {nullptr, nullptr};
-    std::string names[2] = {Expand(e, t.ItemName.value_or(""), t), Expand(e, t.ItemName2, t)};
+    std::string names[2] = {Expand(e, t.ItemName.value_or(""), t),
+                            Expand(e, t.FlowChange().ItemName2, t)};
     for (int k = 0; k < 2; ++k) {
       items[k] = FindItem(e, names[k], &t);
       if (!items[k]) {
@@ -260,7 +263,7 @@ void PerformAlign(Engine& e, Task& t) {
   }
   if ((sub == "X" || sub == "XY" || sub == "Y") && (!source || !dest)) {
     Log(e, "WARNING: the align task " + t.ID + " finds no clip " +
-               (source ? t.TargetMovieName.value_or("") : t.MovieName) + "; nothing moves");
+               (source ? t.Tween().TargetMovieName.value_or("") : t.MovieName) + "; nothing moves");
     t.Finish(e);
     return;
   }
@@ -270,9 +273,9 @@ void PerformAlign(Engine& e, Task& t) {
   }
   t.Finish(e);
   if (t.ProcessVisibility) e.CheckVisibilityEnterFrame = true;
-  if (SceneItem* owner = taskutil::OwnerOf(dest); owner && !t.ProcessProximity)
-    t.ProcessProximity = owner->IsCharacter;
-  if (dest && t.ProcessProximity.value_or(false)) ProcessProximity(e, dest, true);
+  if (SceneItem* owner = taskutil::OwnerOf(dest); owner && !t.Tween().ProcessProximity)
+    t.EditTween().ProcessProximity = owner->IsCharacter;
+  if (dest && t.Tween().ProcessProximity.value_or(false)) ProcessProximity(e, dest, true);
 }
 
 void PerformExpresion(Engine& e, Task& t) {

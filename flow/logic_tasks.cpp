@@ -97,17 +97,17 @@ bool IsAllowedItem(const Engine& e, std::string_view id) {
 
 void PerformVariable(Engine& e, Task& t) {
   std::string param = t.Param();
-  if (!param.empty()) t.VarName = param;
+  if (!param.empty()) t.EditLogic().VarName = param;
   const std::string& sub = t.SubType;
   bool quiet = sub == kw::SET || sub == kw::SAVE_STOCK;
-  std::optional<std::string> current = GetDynamicVar(e, t.VarName, &t, !quiet);
+  std::optional<std::string> current = GetDynamicVar(e, t.Logic().VarName, &t, !quiet);
   double number = current ? TextToNumber(*current) : NAN;
-  auto set = [&e, &t](const rt::Value& v) { SetDynamicVar(e, t.VarName, v); };
+  auto set = [&e, &t](const rt::Value& v) { SetDynamicVar(e, t.Logic().VarName, v); };
 
   if (sub == kw::SET) {
-    set(Text(e, t.VarValue, &t));
+    set(Text(e, t.Logic().VarValue, &t));
   } else if (sub == kw::SET_RANDOM) {
-    double n = TextToNumber(t.VarValue);
+    double n = TextToNumber(t.Logic().VarValue);
     set(std::ceil(n * e.Random.NextUnit()));
   } else if (sub == kw::SAVE_STOCK) {
     std::string name = Text(e, t.ItemName.value_or(""), &t);
@@ -125,7 +125,7 @@ void PerformVariable(Engine& e, Task& t) {
   } else if (sub == kw::ADD) {
     // An amount that reads as no number leaves the variable as it was rather than
     // turning it into "NaN".
-    double amount = TextToNumber(Text(e, t.VarValue, &t));
+    double amount = TextToNumber(Text(e, t.Logic().VarValue, &t));
     if (std::isfinite(number) && std::isfinite(amount)) set(number + amount);
   } else {
     SetDynamicVar(e, sub, t.val);
@@ -195,7 +195,7 @@ void PerformDummy(Engine& e, Task& t) {
 }
 
 void PerformAction(Engine& e, Task& t) {
-  std::string list = Text(e, t.ActionList, &t);
+  std::string list = Text(e, t.Logic().ActionList, &t);
   if (t.SubType == kw::ADD) AddActions(e, list);
   if (t.SubType == kw::DROP) RemoveActions(e, list);
   t.Finish(e);
@@ -216,7 +216,7 @@ void PerformFunction(Engine& e, Task& t) {
     svc::StopAllSounds(e);
   } else if (sub == kw::CALL) {
     // Only operations that a clip or its class registered can be called.
-    std::string path = t.FunctionPath.value_or("");
+    std::string path = t.Logic().FunctionPath.value_or("");
     EvalResult target = path.empty() ? EvalResult{} : eval(e, e.Root(), path);
     if (target.IsOperation())
       target.Owner->Call(target.Operation);
@@ -229,8 +229,8 @@ void PerformFunction(Engine& e, Task& t) {
     StopEngine(e);
     return;
   } else if (sub == kw::SWAP_DEPTHS || sub == kw::ORDER_DEPTHS) {
-    rt::Node* first = SceneClipChild(e, t.DepthMovie1);
-    rt::Node* second = SceneClipChild(e, t.DepthMovie2);
+    rt::Node* first = SceneClipChild(e, t.Logic().DepthMovie1);
+    rt::Node* second = SceneClipChild(e, t.Logic().DepthMovie2);
     if (first && second) {
       rt::Node* parent = first->Parent();
       bool below = parent->ChildIndex(first) < parent->ChildIndex(second);

@@ -44,15 +44,15 @@ void PositionFromOwnerId(Task& t, const std::string& id) {
 }
 
 rt::Node* WithTargetChild(const Task& t, rt::Node* target) {
-  if (t.UseTarget)
+  if (t.Walk().UseTarget)
     if (rt::Node* point = target->ChildByName("mcTarget")) return point;
   return target;
 }
 
 void UpdateOwner(Engine& e, Task& t, rt::Node* clip) {
   SceneItem* owner = taskutil::OwnerOf(clip);
-  if (!t.ProcessProximity) t.ProcessProximity = owner && owner->IsCharacter;
-  if (*t.ProcessProximity) ProcessProximity(e, clip, true);
+  if (!t.Tween().ProcessProximity) t.EditTween().ProcessProximity = owner && owner->IsCharacter;
+  if (*t.Tween().ProcessProximity) ProcessProximity(e, clip, true);
   if (owner) UpdateGraphRect(e, *owner);
 }
 
@@ -74,22 +74,22 @@ void FirstStep(double& delta, double& current, double target, double& coordinate
 // expansion is the clip's value, which names a guide nested in a character
 // ("Main.Root.mcCuartoDragon.mcSkin.mcGuiaDragonMuerde") by its own name only.
 rt::Node* TargetClip(Engine& e, const Task& t, const std::string& expanded) {
-  const std::string& written = *t.TargetMovieName;
+  const std::string& written = *t.Tween().TargetMovieName;
   if (written.starts_with("Main.Root.") && written.find('<') == std::string::npos)
     if (rt::Node* clip = FindMovie(e, written)) return clip;
   return FindMovie(e, expanded);
 }
 
 void PerformDirect(Engine& e, Task& t, rt::Node& clip) {
-  if (t.ItemName2 == kw::TARGET) {
+  if (t.FlowChange().ItemName2 == kw::TARGET) {
     SceneItem* owner = t.Flow ? t.Flow->Item : nullptr;
-    if (owner && owner->mc && owner->mc->ChildByName("mcTarget") && !t.TargetMovieName)
-      t.TargetMovieName = owner->mc->Name + ".mcTarget";
+    if (owner && owner->mc && owner->mc->ChildByName("mcTarget") && !t.Tween().TargetMovieName)
+      t.EditTween().TargetMovieName = owner->mc->Name + ".mcTarget";
     if (owner && t.Position.empty()) PositionFromOwnerId(t, owner->ID);
   }
   rt::Node* parent = clip.Parent();
-  if (t.TargetMovieName) {
-    std::string name = Expand(e, *t.TargetMovieName, t);
+  if (t.Tween().TargetMovieName) {
+    std::string name = Expand(e, *t.Tween().TargetMovieName, t);
     rt::Node* target = TargetClip(e, t, name);
     if (!target && parent) target = parent->FindPath(name);
     if (!target && parent) target = parent->ChildByName(name);
@@ -101,8 +101,8 @@ void PerformDirect(Engine& e, Task& t, rt::Node& clip) {
       return;
     }
     rt::Point p = taskutil::OriginIn(*WithTargetChild(t, target), parent);
-    if (!t.LockX) clip.X = p.X + t.OffsetX;
-    if (!t.LockY) clip.Y = p.Y + t.OffsetY;
+    if (!t.Walk().LockX) clip.X = p.X + t.Tween().OffsetX;
+    if (!t.Walk().LockY) clip.Y = p.Y + t.Tween().OffsetY;
   } else {
     clip.X += t.DistanceX;
     clip.Y += t.DistanceY;
@@ -116,8 +116,8 @@ void PerformDirect(Engine& e, Task& t, rt::Node& clip) {
 
 void PerformTween(Engine& e, Task& t, rt::Node& clip, GameScene* scene) {
   rt::Node* parent = clip.Parent();
-  if (t.TargetMovieName) {
-    std::string name = Expand(e, *t.TargetMovieName, t);
+  if (t.Tween().TargetMovieName) {
+    std::string name = Expand(e, *t.Tween().TargetMovieName, t);
     rt::Node* room = scene && scene->Movie ? scene->Movie
                      : e.curScene          ? e.curScene->Movie
                                            : nullptr;
@@ -130,19 +130,19 @@ void PerformTween(Engine& e, Task& t, rt::Node& clip, GameScene* scene) {
     }
     // In the moved clip's own space, which is the room's for the room's children.
     rt::Point p = taskutil::OriginIn(*WithTargetChild(t, target), parent);
-    p.X += t.OffsetX;
-    p.Y += t.OffsetY;
-    t.TargetX = t.LockX ? clip.X : p.X;
-    t.DistanceX = t.LockX ? 0 : p.X - clip.X;
-    t.TargetY = t.LockY ? clip.Y : p.Y;
-    t.DistanceY = t.LockY ? 0 : p.Y - clip.Y;
+    p.X += t.Tween().OffsetX;
+    p.Y += t.Tween().OffsetY;
+    t.TargetX = t.Walk().LockX ? clip.X : p.X;
+    t.DistanceX = t.Walk().LockX ? 0 : p.X - clip.X;
+    t.TargetY = t.Walk().LockY ? clip.Y : p.Y;
+    t.DistanceY = t.Walk().LockY ? 0 : p.Y - clip.Y;
   } else {
     t.TargetX = clip.X + t.DistanceX;
     t.TargetY = clip.Y + t.DistanceY;
   }
-  if (t.TweenFrames) {
+  if (t.Tween().TweenFrames) {
     // Fewer than one frame (or no number) would never land: it is one frame.
-    double frames = *t.TweenFrames >= 1 ? *t.TweenFrames : 1;
+    double frames = *t.Tween().TweenFrames >= 1 ? *t.Tween().TweenFrames : 1;
     t.DeltaX = t.DistanceX / frames;
     t.DeltaY = t.DistanceY / frames;
   }
@@ -179,7 +179,7 @@ void ProcessMove(Engine& e, Task& t) {
 }  // namespace
 
 void PerformMove(Engine& e, Task& t) {
-  std::string kind = t.MoveType;
+  std::string kind = t.Tween().MoveType;
   if (kind == kw::TWEEN && taskutil::FastTesting(e)) kind = std::string(kw::DIRECT);
   if (t.DeltaX != 0 && t.DistanceX == 0) t.DistanceX = t.DeltaX;
   if (t.DeltaY != 0 && t.DistanceY == 0) t.DistanceY = t.DeltaY;

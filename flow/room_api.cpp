@@ -75,7 +75,7 @@ void RegisterEventTask(Engine& e, Friend& flow, Task& task) {
     if (static_cast<int>(scene->EventTasks.size()) <= scene->nEventTasks)
       scene->EventTasks.resize(scene->nEventTasks + 1, nullptr);
     scene->EventTasks[scene->nEventTasks] = &task;
-    task.ParentScene = scene;
+    task.EditEvent().ParentScene = scene;
   } else {
     Log(e, "WARNING: the event task " + task.ID + " is declared outside any room; it never runs");
   }
@@ -220,8 +220,8 @@ void AddMessage(Engine& e, Task* task, std::string text) {
     task->Messages.resize(task->nMessages + 1);
   task->Messages[task->nMessages] = std::move(text);
   if (task->nMessages != e.CurLanguageIndex && task->nMessages != 1) return;
-  if (task->Type == kw::PANEL) task->PanelText = task->Messages[task->nMessages];
-  if (task->Type == kw::XFILESTEXT) task->XFilesText = task->Messages[task->nMessages];
+  if (task->Type == kw::PANEL) task->EditTalk().PanelText = task->Messages[task->nMessages];
+  if (task->Type == kw::XFILESTEXT) task->EditEffect().XFilesText = task->Messages[task->nMessages];
 }
 
 void AddMessage(Engine& e, MenuOption* option, std::string text) {

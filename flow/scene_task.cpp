@@ -46,15 +46,15 @@ void PerformChangeSound(Engine& e, Task& t) {
   const std::string key = Expand(e, t.SceneName.value_or(""), t);
   GameScene* scene = key.empty() ? e.curScene : FindScene(e, key);
   // A sound for another room is only stored there.
-  const bool here = t.RunSceneStart && scene && scene == e.curScene;
-  std::string sound = Expand(e, t.SoundName, t);
+  const bool here = t.SceneChange().RunSceneStart && scene && scene == e.curScene;
+  std::string sound = Expand(e, t.Sound().SoundName, t);
   if (!here) {
     if (scene)
       ChangeSceneSound(*scene, sound);
     else
       Log(e, "No se encontro la escena: " + key);
   } else {
-    PlaySceneSound(e, *e.curScene, sound, t.SetAmbientalSound, true);
+    PlaySceneSound(e, *e.curScene, sound, t.SceneChange().SetAmbientalSound, true);
   }
   t.Finish(e);
 }
@@ -62,7 +62,7 @@ void PerformChangeSound(Engine& e, Task& t) {
 // The destination of a change, or null after the flows or the engine were stopped.
 GameScene* Destination(Engine& e, Task& t) {
   std::optional<std::string> group;
-  if (!t.SceneGroupID.empty()) group = Expand(e, t.SceneGroupID, t);
+  if (!t.SceneChange().SceneGroupID.empty()) group = Expand(e, t.SceneChange().SceneGroupID, t);
   std::string key;
   if (t.SceneNameVar) {
     key = Expand(e, *t.SceneNameVar, t);
@@ -137,7 +137,7 @@ bool CarryCharacter(Engine& e, Task& t, GameScene& from, GameScene& to) {
       candidate->SetWidth(oldClip->Width());
       candidate->SetHeight(oldClip->Height());
     }
-    if (t.CarryCharacterAlpha) candidate->Alpha = oldClip->Alpha;
+    if (t.SceneChange().CarryCharacterAlpha) candidate->Alpha = oldClip->Alpha;
   }
   return true;
 }
@@ -211,8 +211,9 @@ void PoseOnArrival(Engine& e, Task& t, GameScene& scene) {
     if (rt::Clip* c = clip->AsClip()) c->GotoAndStop(Expand(e, t.Label, t));
     rescan();
   }
-  if (t.ScaleSign == kw::POSITIVE || t.ScaleSign == kw::NEGATIVE) {
-    clip->ScaleX = t.ScaleSign == kw::POSITIVE ? std::abs(clip->ScaleX) : -std::abs(clip->ScaleX);
+  if (t.SceneChange().ScaleSign == kw::POSITIVE || t.SceneChange().ScaleSign == kw::NEGATIVE) {
+    clip->ScaleX = t.SceneChange().ScaleSign == kw::POSITIVE ? std::abs(clip->ScaleX)
+                                                             : -std::abs(clip->ScaleX);
     rescan();
   }
   const std::string own =
@@ -248,10 +249,10 @@ void PerformSceneChange(Engine& e, Task& t) {
   if (!same) {
     if (from->Movie) from->Movie->Alpha = 1;
     to->Movie->Alpha = 0;
-    if (t.CarryCharacter && !CarryCharacter(e, t, *from, *to)) return;
+    if (t.SceneChange().CarryCharacter && !CarryCharacter(e, t, *from, *to)) return;
     to->Movie->Visible = true;
     SetCurrentScene(e, to);
-    if (rt::Node* current = t.ShowCharacterOnArrival ? to->Personaje : nullptr) {
+    if (rt::Node* current = t.SceneChange().ShowCharacterOnArrival ? to->Personaje : nullptr) {
       MovieCharacter* mc = FindMovieCharacter(e, current->Name);
       if (mc && mc->CurrentScene == to) current->Visible = true;
     }
@@ -259,16 +260,16 @@ void PerformSceneChange(Engine& e, Task& t) {
   }
   PlaceOnEntry(e, t, *to);
   PoseOnArrival(e, t, *to);
-  if (!same && t.RunSceneStart) Start(e, *to, t.SceneStartFlag);
+  if (!same && t.SceneChange().RunSceneStart) Start(e, *to, t.SceneChange().SceneStartFlag);
   if (t.ProcessVisibility) e.CheckVisibilityEnterFrame = true;
 
   if (same) {
     t.Finish(e);
-  } else if (!(t.Fade && e.SceneFadeEnabled && !FastTesting(e)) && from->Movie) {
+  } else if (!(t.SceneChange().Fade && e.SceneFadeEnabled && !FastTesting(e)) && from->Movie) {
     ShowRoomAlone(e, *from, *to);
   }
   RefreshDisfraces(e, kw::SCENE, true);
-  if (t.SceneGroupID.empty())
+  if (t.SceneChange().SceneGroupID.empty())
     if (SceneGroup* group = FindSceneGroupOfScene(e, to->Name))
       SetCurrentScene(e, *group, to->Name);
 }

@@ -65,14 +65,14 @@ void HidePreviousScene(Engine& e, bool transparent) {
 
 // A scene change under way: the cross-fade, or the change's end at once.
 void StepSceneChange(Engine& e, Task& t) {
-  if (!t.Fade || !e.SceneFadeEnabled) {
+  if (!t.SceneChange().Fade || !e.SceneFadeEnabled) {
     t.Finish(e);
     return;
   }
   rt::Node* prev = e.PrevScene ? e.PrevScene->Movie : nullptr;
   rt::Node* cur = e.curScene ? e.curScene->Movie : nullptr;
   if (prev && prev->Alpha > 0) {
-    double step = FadeStep(t.FadeSpeed) / 100;
+    double step = FadeStep(t.SceneChange().FadeSpeed) / 100;
     prev->Alpha -= step;
     if (cur) {
       cur->Alpha += step;
@@ -120,7 +120,7 @@ void RefreshTerrainOf(Engine& e, Task& t) {
 
 void StepTask(Engine& e, Task& t) {
   if (t.Type == kw::SOUND && t.SubType == kw::SYNC && t.State == 1) CheckSoundStalled(e, t);
-  if ((t.Type == kw::ITEM || t.Type == kw::MOVIE) && t.WaitMode == kw::WAIT && t.State == 1)
+  if ((t.Type == kw::ITEM || t.Type == kw::MOVIE) && t.Clip().WaitMode == kw::WAIT && t.State == 1)
     CheckSegmentStalled(e, t);
   if (t.State == 10) Process(e, t);
   if (t.Type == kw::ITEM && (t.SubType == kw::GOTOANDPLAY || t.SubType == kw::GOTOANDPLAYMC) &&
@@ -208,15 +208,15 @@ bool RunEventChecks(Engine& e) {
     for (int k = 1; k <= scene->nEventTasks; ++k) {
       Task* t = At(scene->EventTasks, k);
       if (!t) continue;
-      if (t->OnlyInParentScene &&
-          (!t->ParentScene || !e.curScene || t->ParentScene->Name != e.curScene->Name))
+      if (t->Event().OnlyInParentScene && (!t->Event().ParentScene || !e.curScene ||
+                                           t->Event().ParentScene->Name != e.curScene->Name))
         continue;
       if (t->HasEnableAction)
         EnableCheckTask(e, *t);
       else if (t->HasDisableAction)
         DisableCheckTask(e, *t);
       if (!t->Waiting) continue;
-      bool mayRun = !t->OnlyWithoutFlow || !e.curFlowFriend || t->IsAllowedFlow(e);
+      bool mayRun = !t->Event().OnlyWithoutFlow || !e.curFlowFriend || t->IsAllowedFlow(e);
       if (mayRun) {
         t->State = 0;
         if (t->SubType == kw::TIMER) e.TimerRunning = true;
@@ -225,7 +225,7 @@ bool RunEventChecks(Engine& e) {
           t->CheckCode = 0;
           return true;
         }
-      } else if (t->SubType == kw::TIMER && t->OnlyWithoutFlow) {
+      } else if (t->SubType == kw::TIMER && t->Event().OnlyWithoutFlow) {
         t->Perform(e, true);
       }
     }

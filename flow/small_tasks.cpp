@@ -256,7 +256,7 @@ void PerformWaitForAction(Engine&, Task& t) {
 
 void ProcessWaitForAction(Engine& e, Task& t) {
   std::string action = EvalText(e, t.val, &t).AsText();
-  if (HasAction(e, action) || t.CurWaitForActionFrames >= t.MaxWaitForActionFrames)
+  if (HasAction(e, action) || t.CurWaitForActionFrames >= t.Effect().MaxWaitForActionFrames)
     t.Finish(e);
   else
     ++t.CurWaitForActionFrames;
@@ -264,7 +264,8 @@ void ProcessWaitForAction(Engine& e, Task& t) {
 
 void PerformSortRule(Engine& e, Task& t) {
   GameScene* scene = FindScene(e, Expand(e, t.SceneName.value_or(""), t));
-  std::string name = t.SubType == kw::PROCESS ? t.SortRuleName : Expand(e, t.SortRuleName, t);
+  std::string name =
+      t.SubType == kw::PROCESS ? t.Effect().SortRuleName : Expand(e, t.Effect().SortRuleName, t);
   DepthSortRule* rule = scene ? FindSortRule(*scene, name) : nullptr;
   if (!rule) {
     Log(e, "WARNING: the sort rule task " + t.ID + " names the rule " + name + " of the scene " +

@@ -26,31 +26,33 @@ bool HasReference(std::string_view name) {
 }
 
 std::string SoundNameOf(Engine& e, Task& t) {
-  return taskutil::Expand(e, t.SoundName, t);
+  return taskutil::Expand(e, t.Sound().SoundName, t);
 }
 
 // The end of this channel's sound reaches the task only while the task still plays it: a
 // task performed again has a new channel.
 void Listen(Engine& e, Task& t) {
-  rt::SoundSystem::ChannelId channel = *t.SoundChannel;
+  rt::SoundSystem::ChannelId channel = *t.Sound().SoundChannel;
   e.Player.Sound().SetOnComplete(channel, [&e, &t, channel] {
-    if (t.SoundChannel == channel) OnSoundComplete(e, t);
+    if (t.Sound().SoundChannel == channel) OnSoundComplete(e, t);
   });
 }
 
 void StopChannel(Engine& e, Task& t) {
-  if (t.SoundChannel) e.Player.Sound().Stop(*t.SoundChannel);
-  t.SoundChannel.reset();
+  if (!t.Sound().SoundChannel) return;
+  e.Player.Sound().Stop(*t.Sound().SoundChannel);
+  t.EditSound().SoundChannel.reset();
 }
 
 // Plays the task's sound as an effect: silent, but running its length, while the player
 // has effects off. False when the sound got no channel.
 bool StartSound(Engine& e, Task& t, const std::string& name) {
   e.SoundTask = &t;
-  t.SoundChannel = PlaySound(e, name, t.Loops, false, 0, true);
+  TaskSound& sound = t.EditSound();
+  sound.SoundChannel = PlaySound(e, name, sound.Loops, false, 0, true);
   t.PlayingSoundID = name;
-  t.PlayingSound = t.SoundChannel.has_value();
-  if (t.SoundChannel) {
+  t.PlayingSound = sound.SoundChannel.has_value();
+  if (sound.SoundChannel) {
     Listen(e, t);
     return true;
   }
@@ -63,7 +65,8 @@ void StopByName(Engine& e, const std::string& name) {
   bool matched = false;
   for (int k = 1; k <= e.nSoundTasks; ++k) {
     Task* other = At(e.SoundTasks, k);
-    if (!other || !other->PlayingSound || !other->SoundChannel || other->PlayingSoundID != name)
+    if (!other || !other->PlayingSound || !other->Sound().SoundChannel ||
+        other->PlayingSoundID != name)
       continue;
     StopChannel(e, *other);
     other->PlayingSound = false;
@@ -80,7 +83,7 @@ void StopByName(Engine& e, const std::string& name) {
 void PerformSound(Engine& e, Task& t) {
   // Frames that stood in for the sound while no sound could play are not the task's own.
   t.WaitFramesAtEnd = t.EndDelay;
-  if (t.StopAllSounds.value_or(false)) StopAllSounds(e);
+  if (t.Sound().StopAllSounds.value_or(false)) StopAllSounds(e);
   std::string name = SoundNameOf(e, t);
   const std::string& sub = t.SubType;
   if (sub == kw::ASYNC) {
@@ -90,8 +93,9 @@ void PerformSound(Engine& e, Task& t) {
     StopByName(e, name);
     t.Finish(e);
   } else if (sub == kw::SYNC) {
-    t.StalledFrames = 0;
-    t.LastSoundPosition = -1;
+    TaskSound& sound = t.EditSound();
+    sound.StalledFrames = 0;
+    sound.LastSoundPosition = -1;
     if (!StartSound(e, t, name)) t.Finish(e);
   } else {
     Log(e, "WARNING: the sound task " + t.ID + " has the unknown subtype " + sub +
@@ -102,24 +106,25 @@ void PerformSound(Engine& e, Task& t) {
 
 void OnSoundComplete(Engine& e, Task& t) {
   t.PlayingSound = false;
-  t.SoundChannel.reset();
+  if (t.Sound().SoundChannel) t.EditSound().SoundChannel.reset();
   if (t.SubType == kw::SYNC && t.State != 3) t.Finish(e);
 }
 
 void CheckSoundStalled(Engine& e, Task& t) {
   if (t.State != 1) return;
-  bool stalled = !t.SoundChannel;
-  if (t.SoundChannel) {
-    double position = e.Player.Sound().Position(*t.SoundChannel);
-    if (t.LastSoundPosition != -1) {
-      if (position != t.LastSoundPosition) {
-        t.StalledFrames = 0;
-      } else if (++t.StalledFrames > kMaxStalledChecks) {
+  bool stalled = !t.Sound().SoundChannel;
+  if (!stalled) {
+    TaskSound& sound = t.EditSound();
+    double position = e.Player.Sound().Position(*sound.SoundChannel);
+    if (sound.LastSoundPosition != -1) {
+      if (position != sound.LastSoundPosition) {
+        sound.StalledFrames = 0;
+      } else if (++sound.StalledFrames > kMaxStalledChecks) {
         StopChannel(e, t);
         stalled = true;
       }
     }
-    if (t.SoundChannel) t.LastSoundPosition = position;
+    if (sound.SoundChannel) sound.LastSoundPosition = position;
   }
   if (!stalled) return;
   Log(e, "Terminamos sonido asincrono: " + t.ID + "  a la fuerza");
@@ -128,20 +133,21 @@ void CheckSoundStalled(Engine& e, Task& t) {
 }
 
 void PauseSound(Engine& e, Task& t) {
-  if (t.SoundChannel) {
-    t.PlayingSoundPosition = e.Player.Sound().Position(*t.SoundChannel);
-    e.Player.Sound().Stop(*t.SoundChannel);
-  }
-  t.SoundChannel.reset();
+  if (!t.Sound().SoundChannel) return;
+  TaskSound& sound = t.EditSound();
+  t.PlayingSoundPosition = e.Player.Sound().Position(*sound.SoundChannel);
+  e.Player.Sound().Stop(*sound.SoundChannel);
+  sound.SoundChannel.reset();
 }
 
 void ResumeSound(Engine& e, Task& t) {
   // A sound played once goes on where it stood; a loop starts its plays again.
-  if (t.Loops == 1)
-    t.SoundChannel = PlaySound(e, t.PlayingSoundID, 1, false, t.PlayingSoundPosition, true);
+  TaskSound& sound = t.EditSound();
+  if (sound.Loops == 1)
+    sound.SoundChannel = PlaySound(e, t.PlayingSoundID, 1, false, t.PlayingSoundPosition, true);
   else
-    t.SoundChannel = PlaySound(e, t.PlayingSoundID, t.Loops, false, 0, true);
-  if (t.SoundChannel) Listen(e, t);
+    sound.SoundChannel = PlaySound(e, t.PlayingSoundID, sound.Loops, false, 0, true);
+  if (sound.SoundChannel) Listen(e, t);
 }
 
 void CheckSoundNames(Engine& e, const GameScene& scene) {
@@ -150,7 +156,7 @@ void CheckSoundNames(Engine& e, const GameScene& scene) {
     if (!item) continue;
     for (const Friend* flow : item->Friends)
       for (const Task* t : flow->Tasks) {
-        const std::string& name = t->SoundName;
+        const std::string& name = t->Sound().SoundName;
         if (t->Type != kw::SOUND || name.empty() || HasReference(name) ||
             e.Player.Sound().Exists(name))
           continue;

@@ -47,11 +47,11 @@ void MenuOption::AddMessage(const Engine& e, std::string text) {
 
 Task::Task(std::string id, std::string type, std::string subType, rt::Value param, Friend* flow,
            std::string_view parent)
-    : ID(std::move(id)),
+    : val(std::move(param)),
+      ID(std::move(id)),
       Type(std::move(type)),
       SubType(std::move(subType)),
-      Flow(flow),
-      val(std::move(param)) {
+      Flow(flow) {
   if (!parent.empty()) {
     IsStartTask = parent == kw::START || parent == kw::START_INV;
     if (!IsStartTask) AddParentName(std::string(parent));
@@ -59,10 +59,11 @@ Task::Task(std::string id, std::string type, std::string subType, rt::Value para
   } else {
     Mode = task_texts::kManual;
   }
-  // The param's text, held once by every field that starts with it.
+  // The param's text, held once by every field that starts with it. Each type's own
+  // fields start with it only in that type's part, so no other task makes the part.
   const rt::SharedText text(Param());
   const std::string& p = text.str();
-  if (p == kw::POSITIVE || p == kw::NEGATIVE) ScaleSign = text;
+  if (p == kw::POSITIVE || p == kw::NEGATIVE) EditSceneChange().ScaleSign = text;
 
   auto firstText = [this, &p] {
     nMessages = 1;
@@ -71,43 +72,46 @@ Task::Task(std::string id, std::string type, std::string subType, rt::Value para
   if (Type == kw::DELAY) {
     // A param that reads as no number waits no frames rather than for ever.
     double seconds = rt::Value(p).AsNumber();
-    if (std::isfinite(seconds)) DelayFrames = seconds * Engine::DelayFramesPerSecond;
+    if (std::isfinite(seconds))
+      EditFlowChange().DelayFrames = seconds * Engine::DelayFramesPerSecond;
     FriendToLunch.reset();
   }
   if (Type == kw::PANEL) {
     double frames = rt::Value(SubType.str()).AsNumber();
-    PanelDelay = std::isfinite(frames) ? frames : 0;
+    EditTalk().PanelDelay = std::isfinite(frames) ? frames : 0;
   }
   if (Type == kw::REMOVE_EVENTS) ItemName = text;
   if (Type == kw::ORIENTATION) Position = text;
   if (!val.IsEmpty()) SceneName = text;
   if (Type == kw::ITEM && SubType == kw::CHANGE_INFO) firstText();
   if (Type == kw::PANEL) {
-    PanelText = text;
+    EditTalk().PanelText = text;
     firstText();
     UnblockMouseAtStart = true;
     EndFlowOnClick = false;
   }
   if (Type == kw::XFILESTEXT) {
-    XFilesText = text;
-    XFilesHoldFrames = 40;
+    TaskEffect& effect = EditEffect();
+    effect.XFilesText = text;
+    effect.XFilesHoldFrames = 40;
     TextoXFilesCurDelay = 0;
     firstText();
     DeltaAlpha = 10;
   }
-  ActionList = text;
-  InventoryOperation = text;
-  VisibleValue = val;
-  FlowName = text;
+  if (Type == kw::ACTION) EditLogic().ActionList = text;
+  if (Type == kw::INVENTORY) EditInventory().InventoryOperation = text;
+  if (Type == kw::FLOW) EditClip().FlowName = text;
   if (Type == kw::ITEM) {
-    ItemSubType = SubType;
-    GraphLabel = text;
+    TaskClip& clip = EditClip();
+    clip.VisibleValue = val;
+    clip.ItemSubType = SubType;
+    clip.GraphLabel = text;
   }
-  if (Type == kw::TALK) BlockName = text;
+  if (Type == kw::TALK) EditTalk().BlockName = text;
   if (Type == kw::EXPRESION) Expresion = text;
-  if (Type == kw::MOUSE_STATE) MouseStateValue = text;
+  if (Type == kw::MOUSE_STATE) EditLocks().MouseStateValue = text;
   if (Type == kw::CHARACTER && SubType == kw::ACTIVATE) CharacterMovieName = text;
-  if (Type == kw::FINISH_GAME) EndText = text;
+  if (Type == kw::FINISH_GAME) EditEnd().EndText = text;
   InitRefreshTerrain();
 }
 
@@ -118,6 +122,13 @@ void Task::InitRefreshTerrain() {
     for (std::string_view s : kRefreshingItemSubtypes) refresh = refresh || SubType == s;
   pRefreshTerrain = refresh;
   WaitTerrainUntilFinish = Type == kw::WALK;
+}
+
+int Task::PartsMade() const {
+  return WalkPart.Made() + TalkPart.Made() + LocksPart.Made() + SceneChangePart.Made() +
+         InventoryPart.Made() + LogicPart.Made() + SoundPart.Made() + TweenPart.Made() +
+         ClipPart.Made() + EffectPart.Made() + EventPart.Made() + FlowChangePart.Made() +
+         EndPart.Made();
 }
 
 std::string Task::Param() const {
@@ -137,30 +148,34 @@ void Task::AddFinishParentName(std::string name) {
 }
 
 void Task::SetSkipFlows(std::string text) {
-  SkipFlowList = SplitList(text);
-  SkipFlows = std::move(text);
+  TaskEvent& event = EditEvent();
+  event.SkipFlowList = SplitList(text);
+  event.SkipFlows = std::move(text);
 }
 
 void Task::SetSkipItems(std::string text) {
-  SkipItemList = SplitList(text);
-  SkipItems = std::move(text);
+  TaskEvent& event = EditEvent();
+  event.SkipItemList = SplitList(text);
+  event.SkipItems = std::move(text);
 }
 
 void Task::SetAllowedFlows(std::string text) {
-  AllowedFlowList = SplitList(text);
-  AllowedFlows = std::move(text);
+  TaskEvent& event = EditEvent();
+  event.AllowedFlowList = SplitList(text);
+  event.AllowedFlows = std::move(text);
 }
 
 bool Task::IsSkipFlow(const Engine& e) const {
-  return e.curFlowFriend && Holds(SkipFlowList, e.curFlowFriend->Name);
+  return e.curFlowFriend && Holds(Event().SkipFlowList, e.curFlowFriend->Name);
 }
 
 bool Task::IsSkipItem(const Engine& e) const {
-  return e.curFlowFriend && e.curFlowFriend->Item && Holds(SkipItemList, e.curFlowFriend->Item->ID);
+  return e.curFlowFriend && e.curFlowFriend->Item &&
+         Holds(Event().SkipItemList, e.curFlowFriend->Item->ID);
 }
 
 bool Task::IsAllowedFlow(const Engine& e) const {
-  return e.curFlowFriend && Holds(AllowedFlowList, e.curFlowFriend->Name);
+  return e.curFlowFriend && Holds(Event().AllowedFlowList, e.curFlowFriend->Name);
 }
 
 void Task::ResolveValVar(Engine& e) {

@@ -92,7 +92,7 @@ bool FinishItemBefore(Engine& e, Task& t) {
     }
     // The clip's own call at the segment's end, after the task already finished: it only
     // stops the clip there.
-    if (t.WaitMode == kw::NO_WAIT && (t.State == 3 || (t.Flow && t.Flow->State == 0))) {
+    if (t.Clip().WaitMode == kw::NO_WAIT && (t.State == 3 || (t.Flow && t.Flow->State == 0))) {
       if (ResolveItemMovie(e, t, false)) StopClip(t.mcTarget);
       return false;
     }
@@ -149,7 +149,7 @@ int Task::LinkParents(Engine& e) {
     if (!parent) {
       Log(e, "No se encontró la tarea padre : " + name + " para la tarea: " + ID +
                  " del flujo: " + Flow->Name + " sobre: " + OwnerId(*this));
-      if (ParentScene) Log(e, "ESCENA: " + ParentScene->Name);
+      if (Event().ParentScene) Log(e, "ESCENA: " + Event().ParentScene->Name);
       continue;
     }
     if (MayNotBeParent(*parent)) {
@@ -194,14 +194,14 @@ void Task::Finish(Engine& e, bool interrupted) {
     // The autosave must not interrupt right after the panel.
     PushBackAutoSave(e, 60);
   }
-  if (Type == kw::MOVIE && SubType == kw::GOTOANDPLAY && WaitMode == kw::NO_WAIT &&
+  if (Type == kw::MOVIE && SubType == kw::GOTOANDPLAY && Clip().WaitMode == kw::NO_WAIT &&
       (State == 3 || (Flow && Flow->State == 0))) {
     if (ResolveMovie(e, *this, false)) StopClip(CurrentMovie);
     return;
   }
   if (!e.ProcessingExitFrame && (SubType == kw::GOTOANDPLAY || SubType == kw::GOTOANDPLAYMC) &&
       AniMovieTarget) {
-    if (WaitMode != kw::NO_WAIT || e.NewVersion > StartFrame) StopClip(AniMovieTarget);
+    if (Clip().WaitMode != kw::NO_WAIT || e.NewVersion > StartFrame) StopClip(AniMovieTarget);
   }
 
   if (WaitFramesAtEnd > 0) {
@@ -250,8 +250,8 @@ void Task::Finish(Engine& e, bool interrupted) {
     e.SceneChangeTask = nullptr;
   if (Type == kw::SCREEN) {
     HideScreen(e);
-    if (SaveSceneView && e.curScene) RestoreView(e, *e.curScene);
-    if (HideInventory) svc::ShowInventory(e, true);
+    if (Talk().SaveSceneView && e.curScene) RestoreView(e, *e.curScene);
+    if (Talk().HideInventory) svc::ShowInventory(e, true);
     e.ScreenTask = nullptr;
     svc::ShowPointer(e);
   }

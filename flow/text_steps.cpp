@@ -26,8 +26,8 @@ std::vector<std::string> Characters(const std::string& text) {
 }  // namespace
 
 void ProcessScreen(Engine& e, Task& t) {
-  if (t.ScreenCloseFrames <= 0) return;
-  if (t.CurScreenDelay >= t.ScreenCloseFrames)
+  if (t.Talk().ScreenCloseFrames <= 0) return;
+  if (t.CurScreenDelay >= t.Talk().ScreenCloseFrames)
     t.Finish(e);
   else
     ++t.CurScreenDelay;
@@ -41,7 +41,7 @@ void ProcessXFilesText(Engine& e, Task& t) {
   }
   rt::Node* fieldNode = panel->ChildByName("txtTexto1");
   rt::TextField* field = fieldNode ? fieldNode->AsText() : nullptr;
-  std::vector<std::string> letters = Characters(t.XFilesText.value_or(""));
+  std::vector<std::string> letters = Characters(t.Effect().XFilesText.value_or(""));
   int last = static_cast<int>(letters.size()) - 1;
   int& next = t.curCharXFiles.emplace(t.curCharXFiles.value_or(-1));
   int& held = t.TextoXFilesCurDelay.emplace(t.TextoXFilesCurDelay.value_or(0));
@@ -59,7 +59,7 @@ void ProcessXFilesText(Engine& e, Task& t) {
     }
     return;
   }
-  if (held < t.XFilesHoldFrames.value_or(40)) {
+  if (held < t.Effect().XFilesHoldFrames.value_or(40)) {
     ++held;
     return;
   }

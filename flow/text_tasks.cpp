@@ -77,7 +77,7 @@ void PerformTalk(Engine& e, Task& t) {
   if (free ? e.mcPopUp2_visible || e.PanelTaskFreeFlow : e.mcPopUp_visible || e.PanelTask)
     ReleasePanelText(e, free);
   RemoveAction(e, "DIALOG_CANCELED");
-  LockDialogs(e, t.LockDialog);
+  LockDialogs(e, t.Talk().LockDialog);
   e.DialogTask = &t;
   ApplyExpression(e, t);
   svc::ShowPointer(e);
@@ -88,7 +88,7 @@ void PerformTalk(Engine& e, Task& t) {
     return;
   }
   manager->MainMovie = e.curScene ? e.curScene->Personaje : nullptr;
-  manager->BlockName = t.BlockName.value_or("");
+  manager->BlockName = t.Talk().BlockName.value_or("");
   manager->Started = false;
 }
 
@@ -100,14 +100,14 @@ void PerformPanel(Engine& e, Task& t) {
     t.Finish(e);
     return;
   }
-  if (t.PhrasePoolName) {
-    PhrasePool* pool = FindPhrasePool(e, *t.PhrasePoolName);
+  if (t.Talk().PhrasePoolName) {
+    PhrasePool* pool = FindPhrasePool(e, *t.Talk().PhrasePoolName);
     if (Phrase* phrase = pool ? pool->GetPhrase() : nullptr) {
       t.Expresion = phrase->Expresion;
       t.Position = phrase->Position;
-      t.PanelText = phrase->Texto;
+      t.EditTalk().PanelText = phrase->Texto;
     } else {
-      Log(e, "WARNING: the phrase pool " + *t.PhrasePoolName + " of the panel task " + t.ID +
+      Log(e, "WARNING: the phrase pool " + *t.Talk().PhrasePoolName + " of the panel task " + t.ID +
                  " has no phrase; the task's own text is shown");
     }
   }
@@ -140,7 +140,7 @@ void PerformScreen(Engine& e, Task& t) {
     t.Finish(e);
     return;
   }
-  if (t.ScreenCloseFrames > 0) {
+  if (t.Talk().ScreenCloseFrames > 0) {
     t.CurScreenDelay = 0;
     t.State = 10;
   }
@@ -148,14 +148,14 @@ void PerformScreen(Engine& e, Task& t) {
   ReleasePanelText(e);
   e.ScreenTask = &t;
   bool shown = ShowScreen(e, t);
-  if (t.SaveSceneView && e.curScene) SaveView(e, *e.curScene);
-  if (t.HideInventory) svc::ShowInventory(e, false);
+  if (t.Talk().SaveSceneView && e.curScene) SaveView(e, *e.curScene);
+  if (t.Talk().HideInventory) svc::ShowInventory(e, false);
   // Without its clip the screen cannot be closed by anyone: its flow goes on at once.
   if (!shown) t.Finish(e);
 }
 
 bool ShowScreen(Engine& e, Task& t) {
-  if (t.ShowBackground) SetVisible(e.RootChild("mcFondo"), true);
+  if (t.Talk().ShowBackground) SetVisible(e.RootChild("mcFondo"), true);
   if (rt::Clip* before = e.curMovieScreen; before && before->Visible) {
     before->Visible = false;
     Task* held = HeldTask(before);

@@ -70,7 +70,7 @@ rt::Point StageOrigin(const rt::Node& n) {
 // on with "NOT_WALKABLE". A walk left running would hold the flow, and the mouse, for good.
 void GiveUp(Engine& e, Task& t, MovieCharacter* walker) {
   if (walker && walker->WalkTask == &t) walker->WalkTask = nullptr;
-  if (t.StopIfUnreachable) {
+  if (t.Walk().StopIfUnreachable) {
     if (Friend* flow = t.Flow ? t.Flow : e.curFlowFriend) StopAllTasks(e, flow);
   } else {
     AddAction(e, "NOT_WALKABLE");
@@ -117,8 +117,8 @@ void LogWalkMap(Engine& e, const SceneItem& walker) {
 // The walker clip's own coordinate replaces a locked one of the destination.
 void ApplyLocks(const Task& t, const SceneItem& walker, rt::Point& p) {
   if (!walker.mc) return;
-  if (t.LockX) p.X = walker.mc->X;
-  if (t.LockY) p.Y = walker.mc->Y;
+  if (t.Walk().LockX) p.X = walker.mc->X;
+  if (t.Walk().LockY) p.Y = walker.mc->Y;
 }
 
 struct Walker {
@@ -173,7 +173,8 @@ rt::Node* FindMarker(Engine& e, Task& t) {
     std::string name = Expand(e, t.ItemName.value_or(""), t);
     SceneItem* item = name.empty() ? nullptr : FindItem(e, name, &t);
     rt::Node* marker = nullptr;
-    if (item && item->mc) marker = t.UseTarget ? item->mc->ChildByName("mcTarget") : item->mc;
+    if (item && item->mc)
+      marker = t.Walk().UseTarget ? item->mc->ChildByName("mcTarget") : item->mc;
     if (!marker)
       Log(e, "FATAL ERROR!!!!! No se pudo encontrar el Target del item: " +
                  (item ? item->ID : name) + " !!!!!");
@@ -292,18 +293,18 @@ void DrawMapForGuide(Engine& e) {
 // The point beside the target character where the walker ends, in stage coordinates.
 rt::Point ChooseBeside(Engine& e, const Task& t, SceneItem& walker, rt::Point w, rt::Point tp,
                        rt::Point g) {
-  if (!t.ChooseSide) return g;
+  if (!t.Walk().ChooseSide) return g;
   const bool terrain = IsTerrainFlow(t);
   const double d = std::abs(g.X - tp.X);
   const Side left =
-      TestSide(e, terrain, {tp.X - d, tp.Y}, {tp.X - kMarginFactor * d, tp.Y}, t.UseMargin);
+      TestSide(e, terrain, {tp.X - d, tp.Y}, {tp.X - kMarginFactor * d, tp.Y}, t.Walk().UseMargin);
   const Side right =
-      TestSide(e, terrain, {tp.X + d, tp.Y}, {tp.X + kMarginFactor * d, tp.Y}, t.UseMargin);
+      TestSide(e, terrain, {tp.X + d, tp.Y}, {tp.X + kMarginFactor * d, tp.Y}, t.Walk().UseMargin);
   int pick = Candidates(left, right);
   if (pick == 3)  // a tie goes to the right
     pick = std::abs(left.Point.X - w.X) < std::abs(right.Point.X - w.X) ? 1 : 2;
   if (auto p = TakeOne(e, walker, pick, left, kLeft, right, kRight)) return *p;
-  if (!t.RequireMargin) {
+  if (!t.Walk().RequireMargin) {
     DrawMapForGuide(e);
     return g;
   }
@@ -404,7 +405,7 @@ void PerformWalk(Engine& e, Task& t) {
     GiveUp(e, t, nullptr);
     return;
   }
-  if (t.BringToScene && w.Character->CurrentScene != e.curScene)
+  if (t.Walk().BringToScene && w.Character->CurrentScene != e.curScene)
     ChangeCharacterScene(e, w.Clip->Name, e.curScene->Name, true, true);
 
   bool goesOn = true;
@@ -429,14 +430,14 @@ void PerformWalk(Engine& e, Task& t) {
 void FinishWalk(Engine& e, Task& t) {
   SceneItem* walker = t.Item;
   if (!walker) return;
-  if (t.SubType == kw::CHARACTER && t.FaceToFace && walker->Scene) {
+  if (t.SubType == kw::CHARACTER && t.Walk().FaceToFace && walker->Scene) {
     const bool onRight = walker->FaceToFaceAction == kRight;
     const bool onLeft = walker->FaceToFaceAction == kLeft;
     rt::Node* target = t.TargetCharMovie;
     SceneItem* targetItem = OwnerOfClip(target);
     if (onRight || onLeft) {
       StandCharacter(e, *walker->Scene, onRight ? "LEFT" : "RIGHT", walker, true);
-      if (t.StandTarget) {
+      if (t.Walk().StandTarget) {
         if (targetItem && targetItem->Scene)
           StandCharacter(e, *targetItem->Scene, onRight ? "RIGHT" : "LEFT", targetItem, true);
       } else if (target) {

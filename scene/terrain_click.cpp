@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/document.h"
 #include "engine/actions.h"
+#include "engine/document.h"
 #include "engine/engine.h"
 #include "engine/logger.h"
 #include "engine/registry.h"
@@ -59,7 +59,7 @@ void Fail(Engine& e, MovieCharacter& character) {
   Task* task = character.WalkTask;
   if (!task) return;
   character.WalkTask = nullptr;
-  if (task->StopIfUnreachable) {
+  if (task->Walk().StopIfUnreachable) {
     // The flow that asked for the walk; with none, the main flow. Never every flow.
     if (Friend* flow = task->Flow ? task->Flow : e.curFlowFriend) StopAllTasks(e, flow);
   } else {
@@ -72,7 +72,7 @@ void Fail(Engine& e, MovieCharacter& character) {
 // takes something into the inventory.
 bool IsDirectWalk(Engine& e, Task* task) {
   if (!e.DirectArrowWalk || !task) return false;
-  if (!task->DirectWalk) {
+  if (!task->Walk().DirectWalk) {
     const Friend* flow = task->Flow;
     const SceneItem* target = flow ? flow->TargetItem : nullptr;
     if (target && target->ID.starts_with("FLECHA") && !flow->Name.starts_with("DELAY")) {
@@ -80,10 +80,10 @@ bool IsDirectWalk(Engine& e, Task* task) {
         Log(e, "El flujo " + flow->Name +
                    " tiene tareas de inventario .... por eso no se camina en forma directa ....");
       else
-        task->DirectWalk = true;
+        task->EditWalk().DirectWalk = true;
     }
   }
-  return task->DirectWalk.value_or(false);
+  return task->Walk().DirectWalk.value_or(false);
 }
 
 void Jump(Engine& e, MovieCharacter& character, double x, double y) {
@@ -216,7 +216,7 @@ bool BuildWalkPath(Engine& e, MovieCharacter& character) {
   }
   std::vector<PathCell> path;
   path.reserve(cells->size() * 2);
-  const bool slow = character.WalkTask && character.WalkTask->WalkSpeed == "SLOW";
+  const bool slow = character.WalkTask && character.WalkTask->Walk().WalkSpeed == "SLOW";
   for (size_t k = 0; k < cells->size(); ++k) {
     const Cell& c = (*cells)[k];
     if (slow && k > 0) {

@@ -57,8 +57,8 @@ void CheckWalking(Engine& e, MovieCharacter& character) {
   if (e.curScene && character.CurItem)
     StandCharacter(e, *e.curScene, character.curWalkMode, character.CurItem);
   Task* task = character.WalkTask;
-  if (task && task->ScaleSign && character.CurMovie)
-    SetMirrored(*character.CurMovie, *task->ScaleSign != "POSITIVE");
+  if (task && task->SceneChange().ScaleSign && character.CurMovie)
+    SetMirrored(*character.CurMovie, *task->SceneChange().ScaleSign != "POSITIVE");
   character.PathWalkTask = nullptr;
   if (task) {
     task->Finish(e);
@@ -98,7 +98,8 @@ void WalkStep(Engine& e, MovieCharacter& character) {
     ++character.HWalkCounter;
     character.VWalkCounter = 0;
   }
-  const OptText& taskForced = character.WalkTask ? character.WalkTask->ForcedWalkMode : OptText{};
+  const OptText& taskForced =
+      character.WalkTask ? character.WalkTask->Walk().ForcedWalkMode : OptText{};
   if (const OptText& forced = taskForced ? taskForced : character.ForcedWalkMode) {
     if (*forced == "LEFT") {
       vertical = false, dx = -1, dy = 0;

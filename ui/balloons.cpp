@@ -118,8 +118,8 @@ bool AdjustsPosition(Engine& e, std::string_view source, Task* panelTask, SceneI
   if (source == popup::TALK) {
     if (Block* block = CurrentBlock(e); block && block->AdjustPanelPosition)
       return *block->AdjustPanelPosition;
-    if (e.DialogTask && e.DialogTask->AdjustPanelPosition)
-      return *e.DialogTask->AdjustPanelPosition;
+    if (e.DialogTask && e.DialogTask->Talk().AdjustPanelPosition)
+      return *e.DialogTask->Talk().AdjustPanelPosition;
     if (owner && owner->AdjustPanelPosition) return *owner->AdjustPanelPosition;
     if (e.DialogManager && e.DialogManager->AdjustPanelPosition)
       return *e.DialogManager->AdjustPanelPosition;
@@ -128,7 +128,7 @@ bool AdjustsPosition(Engine& e, std::string_view source, Task* panelTask, SceneI
   }
   // A panel text without a task (a dialogue option's phrase) has no settings to adjust by.
   if (source == popup::PANEL && panelTask) {
-    if (panelTask->AdjustPanelPosition) return *panelTask->AdjustPanelPosition;
+    if (panelTask->Talk().AdjustPanelPosition) return *panelTask->Talk().AdjustPanelPosition;
     if (owner && owner->AdjustPanelPosition) return *owner->AdjustPanelPosition;
     rt::Value root = e.TheMain.RootVar("DefaultPanelAdjustPosition");
     return !root.IsEmpty() && root.AsBool();
@@ -145,11 +145,11 @@ bool Widens(Engine& e, std::string_view source, Task* settings, SceneItem* owner
       Block* block = CurrentBlock(e);
       return !block || block->AdjustPanelWidth;
     }
-    if (panel) return !settings || settings->AdjustPanelWidth;
+    if (panel) return !settings || settings->Talk().AdjustPanelWidth;
     return false;
   }
   if (owner) return true;
-  if (panel) return !settings || settings->AdjustPanelWidth;
+  if (panel) return !settings || settings->Talk().AdjustPanelWidth;
   return true;
 }
 
@@ -191,7 +191,7 @@ void SideOfLine(Engine& e, rt::Node& b, const Block& block, const rt::Rect& a, d
       b.X += toLeft ? -shift : shift;
       Clamp(e, b, w, h);
     } else if (facing == "FRONT" || facing == "BACK") {
-      const std::string arrow = e.DialogTask ? e.DialogTask->PanelArrow.str() : "none";
+      const std::string arrow = e.DialogTask ? e.DialogTask->Talk().PanelArrow.str() : "none";
       if ((arrow == "CHAR_LEFT" && own) || (arrow == "OTHER_LEFT" && !own)) {
         b.X = a.Left() - w - 20;
         b.Y = CentreY(a) - h / 2;
@@ -213,7 +213,7 @@ void SideOfLine(Engine& e, rt::Node& b, const Block& block, const rt::Rect& a, d
 // A panel text beside its speaker, by the task's side.
 void SideOfPanel(Engine& e, rt::Node& b, const Task& t, const rt::Rect& a, double w, double h,
                  bool own) {
-  if (t.PanelSide == "AUTO") {
+  if (t.Talk().PanelSide == "AUTO") {
     if (b.Y + h > a.Top()) {
       rt::Node* root = e.Player.Root();
       const double half = root ? root->GetBounds(nullptr).Width / 2 : e.Player.StageWidth() / 2;
@@ -227,10 +227,10 @@ void SideOfPanel(Engine& e, rt::Node& b, const Task& t, const rt::Rect& a, doubl
       else
         b.X = a.Left() < half ? a.Right() : a.Left() - w;
     }
-  } else if (t.PanelSide == "RIGHT") {
+  } else if (t.Talk().PanelSide == "RIGHT") {
     b.X = a.Right() + 20;
     b.Y += 40;
-  } else if (t.PanelSide == "LEFT") {
+  } else if (t.Talk().PanelSide == "LEFT") {
     b.X = a.Left() - w - 20;
     b.Y += 40;
   }
@@ -336,17 +336,17 @@ void ShowPopUp(Engine& e, std::string_view rawText, rt::Node* movie, std::string
       dx = settings->DeltaX;
       dy = settings->DeltaY;
     }
-    shadow = style->PanelShadow.value_or(false);
+    shadow = style->Talk().PanelShadow.value_or(false);
     if (Task* talk = e.DialogTask) {
       if (block) {
         dx = block->DeltaX;
         dy = block->DeltaY;
       }
-      fontSize = block && block->FontSize ? *block->FontSize : talk->FontSize.value_or(15);
-      extra = block && block->ExtraWidth ? *block->ExtraWidth : talk->ExtraWidth.value_or(0);
+      fontSize = block && block->FontSize ? *block->FontSize : talk->Talk().FontSize.value_or(15);
+      extra = block && block->ExtraWidth ? *block->ExtraWidth : talk->Talk().ExtraWidth.value_or(0);
     } else if (settings) {
-      fontSize = settings->FontSize.value_or(15);
-      extra = settings->ExtraWidth.value_or(0);
+      fontSize = settings->Talk().FontSize.value_or(15);
+      extra = settings->Talk().ExtraWidth.value_or(0);
     }
   }
   // 9. A panel text gives way only to another panel text.
@@ -375,7 +375,7 @@ void ShowPopUp(Engine& e, std::string_view rawText, rt::Node* movie, std::string
   // 13. The anchor, and whether the balloon is anchored to a panel marker.
   rt::Node* anchor = movie;
   bool anchored = false;
-  const bool usesPanels = settings && settings->UsePanelMovie;
+  const bool usesPanels = settings && settings->Talk().UsePanelMovie;
   auto parentPanel = [&anchor]() -> rt::Node* {
     rt::Node* p = anchor->Parent();
     return p ? p->ChildByName("mcPanel") : nullptr;
@@ -388,12 +388,13 @@ void ShowPopUp(Engine& e, std::string_view rawText, rt::Node* movie, std::string
   } else {
     anchored = false;
   }
-  if (settings && !settings->UsePanelMovie && anchor->Name == "mcPanel" && anchor->Parent()) {
+  if (settings && !settings->Talk().UsePanelMovie && anchor->Name == "mcPanel" &&
+      anchor->Parent()) {
     anchor = anchor->Parent();
     anchored = false;
   }
   if (usesPanels && anchor->Name == "mcPanel") anchored = true;
-  if (settings && settings->PanelAnchored) anchored = true;
+  if (settings && settings->Talk().PanelAnchored) anchored = true;
   // 14. The anchor's rectangle; the text in its size.
   const rt::Rect a = GetExactRect(e, *anchor).value_or(anchor->GetBounds(root));
   // 15. Widening: a field that wraps and sizes itself gets its end width at once, before it
@@ -416,7 +417,7 @@ void ShowPopUp(Engine& e, std::string_view rawText, rt::Node* movie, std::string
   }
   // 17. The body.
   const bool round = rounded    ? *rounded
-                     : settings ? settings->PanelRounded
+                     : settings ? settings->Talk().PanelRounded
                                 : source != popup::DRAG_ITEM &&
                                       (source == popup::TALK || anchor->Name == "mcGraph");
   Style(e, *balloon, kind, round, shadow, freeFlow);

@@ -416,7 +416,7 @@ void BlockAdmin::Perform(Engine& e) {
 
 OptText BlockAdmin::LineAlignment(Engine& e, const Block& b) const {
   if (b.PanelAligment) return b.PanelAligment;
-  if (e.DialogTask && e.DialogTask->PanelAligment) return e.DialogTask->PanelAligment;
+  if (e.DialogTask && e.DialogTask->Talk().PanelAligment) return e.DialogTask->Talk().PanelAligment;
   if (b.Speaker == kw::PLAYER) {
     SceneItem* item = ItemOf(MainMovie);
     if (!item) return std::nullopt;
@@ -439,23 +439,23 @@ void BlockAdmin::BeginLine(Engine& e, Block& b) {
   const bool free = FreeFlow(e);
 
   if (b.Speaker == kw::PLAYER) {
-    if (talk->ShowPopUps) {
-      rt::Node* anchor = talk->PanelMovie ? SceneClip(e, *talk->PanelMovie) : nullptr;
+    if (talk->Talk().ShowPopUps) {
+      rt::Node* anchor = talk->Talk().PanelMovie ? SceneClip(e, *talk->Talk().PanelMovie) : nullptr;
       rt::Node* panel = MainMovie ? MainMovie->ChildByName("mcPanel") : nullptr;
       if (anchor) {
-        talk->PanelAnchored = true;
-      } else if (talk->UsePanelMovie && panel) {
+        talk->EditTalk().PanelAnchored = true;
+      } else if (talk->Talk().UsePanelMovie && panel) {
         anchor = panel;
-        talk->PanelAnchored = true;
+        talk->EditTalk().PanelAnchored = true;
       } else {
         anchor = MainMovie ? MainMovie->ChildByName("mcGraph") : nullptr;
-        talk->PanelAnchored = false;
+        talk->EditTalk().PanelAnchored = false;
       }
       ShowPopUp(e, b.Texto, anchor, kw::TALK, "A", nullptr, {}, free, alignment);
     }
   } else {
     SceneItem* speaker = FindItem(e, b.Speaker);
-    if (talk->UseVoice && speaker && speaker->Voice) {
+    if (talk->Talk().UseVoice && speaker && speaker->Voice) {
       b.Voice = speaker->Voice;
       b.Voice->Start(e);
       b.Voice->PlayDialog(e, b.VoiceDialogName.empty() ? b.Name : b.VoiceDialogName, 0);
@@ -467,12 +467,12 @@ void BlockAdmin::BeginLine(Engine& e, Block& b) {
     } else {
       anchor = speaker->mc ? speaker->mc->ChildByName("mcPanel") : nullptr;
     }
-    if (talk->ShowPopUps) {
-      talk->PanelAnchored = true;
+    if (talk->Talk().ShowPopUps) {
+      talk->EditTalk().PanelAnchored = true;
       if (speaker) {
         if (!anchor || !b.UsePanelMovie) {
           anchor = speaker->mc ? speaker->mc->ChildByName("mcGraph") : nullptr;
-          talk->PanelAnchored = false;
+          talk->EditTalk().PanelAnchored = false;
         }
         if (!anchor) anchor = speaker->mc;
       }
@@ -499,7 +499,7 @@ void BlockAdmin::BeginLine(Engine& e, Block& b) {
 
 bool BlockAdmin::EndLine(Engine& e, Block& b) {
   Task* talk = e.DialogTask;
-  const bool voiced = talk && talk->UseVoice && b.Voice;
+  const bool voiced = talk && talk->Talk().UseVoice && b.Voice;
   if (DialogTimerCurrentType == 1) {
     // The looks of the line's end, once; the later frames of the pause only wait.
     DialogTimerCurrentType = 2;

@@ -227,8 +227,8 @@ void OnBoxPress(Engine& e, int boxIndex, rt::Event& ev) {
   ev.StopPropagation();
   if (Task* panel = e.PanelTask; panel && panel->Flow) {
     if (panel->Flow->PassedFrames <= 2) return;
-    const bool closable =
-        !panel->NoClickClose && (panel->ClickToClose || e.FastPanel || FastTesting(e));
+    const bool closable = !panel->Talk().NoClickClose &&
+                          (panel->Talk().ClickToClose || e.FastPanel || FastTesting(e));
     if (!closable || !Shows(e.RootChild("mcPopUp"))) return;
     Log(e, "Se oculto el panel por click en FondoBox Press");
     const bool endFlow = panel->EndFlowOnClick;

@@ -90,7 +90,7 @@ Speaker FindSpeaker(Engine& e, Task& task) {
 }
 
 std::optional<std::string> AlignmentOf(const Task& task, const SceneItem* speaker) {
-  if (task.PanelAligment) return task.PanelAligment;
+  if (task.Talk().PanelAligment) return task.Talk().PanelAligment;
   if (!speaker) return std::nullopt;
   if (speaker->PanelAligment) return speaker->PanelAligment;
   if (speaker->IsCharacter && speaker->MovieCharacter)
@@ -104,7 +104,7 @@ std::optional<std::string> AlignmentOf(const Task& task, const SceneItem* speake
 DisplayTime TimeOf(Engine& e, const Task& task, const std::string& shown) {
   if (shown.empty()) return 0;
   if (!std::isfinite(rt::TextToNumber(task.SubType))) return DisplayTime::NoTimeOut();
-  double delay = task.PanelDelay.value_or(0);
+  double delay = task.Talk().PanelDelay.value_or(0);
   return delay == 0 ? GetTextDelay(e, shown) : static_cast<int>(std::floor(delay + 0.5));
 }
 
@@ -154,7 +154,7 @@ void ShowTaskPopUp(Engine& e, Task& task, std::optional<bool> rounded) {
   if (slot != &task) EndPanelTask(e, slot);
   slot = &task;
 
-  const std::string text = task.PanelText.value_or("");
+  const std::string text = task.Talk().PanelText.value_or("");
   (freeFlow ? e.curDelayFreeFlow : e.curDelay) = TimeOf(e, task, Evaluated(e, text, nullptr));
 
   Speaker speaker = FindSpeaker(e, task);
@@ -162,7 +162,7 @@ void ShowTaskPopUp(Engine& e, Task& task, std::optional<bool> rounded) {
     speaker.Anchor = e.curScene ? e.curScene->Movie : nullptr;
     Log(e, "NO HAY SPEAKER, SE USARA LA MISMA ESCENA COMO SPEAKER!!!!!");
   }
-  if (task.SpeakerType) speaker.Kind = *task.SpeakerType;
+  if (task.Talk().SpeakerType) speaker.Kind = *task.Talk().SpeakerType;
   if (speaker.Kind == "A" && !rounded) rounded = true;
   (freeFlow ? e.curDelayTextoFreeFlow : e.curDelayTexto) = 0;
   ShowPopUp(e, text, speaker.Anchor, popup::PANEL, speaker.Kind, &task, rounded, freeFlow,

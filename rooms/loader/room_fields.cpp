@@ -76,6 +76,28 @@ void Assign(T& out, const FieldValue& v) {
     out = std::get<std::string>(v);
 }
 
+template <class>
+struct MemberType;
+template <class P, class M>
+struct MemberType<M P::*> {
+  using Type = M;
+};
+
+// A task field that one of the task's parts holds: setting it makes the part.
+template <auto Edit, auto Member>
+void SetInPart(eng::Engine&, eng::Task& t, const FieldValue& v) {
+  Assign((t.*Edit)().*Member, v);
+}
+
+template <auto Edit, auto Member>
+Row<eng::Task> PartField(std::string_view name, std::string_view words = {}) {
+  return {{name, KindOf<typename MemberType<decltype(Member)>::Type>(), words},
+          &SetInPart<Edit, Member>};
+}
+
+#define TP(Part, name, ...) \
+  PartField<&eng::Task::Edit##Part, &eng::Task##Part::name>(#name __VA_OPT__(, ) __VA_ARGS__)
+
 const std::vector<Row<eng::GameScene>>& SceneRows() {
   using R = eng::GameScene;
   static const std::vector<Row<R>> rows = {
@@ -154,20 +176,20 @@ const std::vector<Row<eng::Task>>& TaskRows() {
       F(R, KeepMouseAtEnd),
       F(R, KeepMouseAtStart),
       F(R, UnlockInputOnStart),
-      F(R, WalkBlocked),
-      F(R, MenuSceneBlocked),
-      F(R, InventoryBlocked),
-      F(R, EnabledMenuItems),
-      F(R, DraggableItems),
-      F(R, EnabledInventoryItems),
-      F(R, SceneDragBlocked),
-      F(R, EnabledSceneDragItems),
-      F(R, DisabledSceneDragItems),
-      F(R, InventoryDragBlocked),
-      F(R, EnabledInventoryDragItems),
-      F(R, DisabledInventoryDragItems),
-      F(R, DisabledMenuItems),
-      F(R, DisabledInventoryItems),
+      TP(Locks, WalkBlocked),
+      TP(Locks, MenuSceneBlocked),
+      TP(Locks, InventoryBlocked),
+      TP(Locks, EnabledMenuItems),
+      TP(Locks, DraggableItems),
+      TP(Locks, EnabledInventoryItems),
+      TP(Locks, SceneDragBlocked),
+      TP(Locks, EnabledSceneDragItems),
+      TP(Locks, DisabledSceneDragItems),
+      TP(Locks, InventoryDragBlocked),
+      TP(Locks, EnabledInventoryDragItems),
+      TP(Locks, DisabledInventoryDragItems),
+      TP(Locks, DisabledMenuItems),
+      TP(Locks, DisabledInventoryItems),
       // objects acted on
       F(R, MovieName),
       F(R, Label),
@@ -176,99 +198,99 @@ const std::vector<Row<eng::Task>>& TaskRows() {
       F(R, CharacterName),
       F(R, CharacterMovieName),
       // walk
-      F(R, WalkSpeed, "NORMAL|FAST|SLOW"),
-      F(R, BringToScene),
-      F(R, FaceToFace),
-      F(R, StandTarget),
-      F(R, ChooseSide),
-      F(R, RequireMargin),
-      F(R, UseTarget),
-      F(R, UseMargin),
-      F(R, HoldX),
-      F(R, HoldY),
-      F(R, LockX),
-      F(R, LockY),
-      F(R, FreezeX),
-      F(R, FreezeY),
-      F(R, StopIfUnreachable),
-      F(R, DirectWalk),
-      F(R, ForcedWalkMode),
+      TP(Walk, WalkSpeed, "NORMAL|FAST|SLOW"),
+      TP(Walk, BringToScene),
+      TP(Walk, FaceToFace),
+      TP(Walk, StandTarget),
+      TP(Walk, ChooseSide),
+      TP(Walk, RequireMargin),
+      TP(Walk, UseTarget),
+      TP(Walk, UseMargin),
+      TP(Walk, HoldX),
+      TP(Walk, HoldY),
+      TP(Walk, LockX),
+      TP(Walk, LockY),
+      TP(Walk, FreezeX),
+      TP(Walk, FreezeY),
+      TP(Walk, StopIfUnreachable),
+      TP(Walk, DirectWalk),
+      TP(Walk, ForcedWalkMode),
       F(R, ReleaseNearBases),
       F(R, FreeTargetPointIfBlocked),
       F(R, TargetMovieCharacter),
       // talk, balloon, screen, menus
       F(R, CodeLength),
-      F(R, PanelAligment, kPanelAlign),
-      F(R, PanelSide),
-      F(R, UsePanelMovie),
-      F(R, PhrasePoolName),
-      F(R, ShowPopUps),
-      F(R, UseVoice),
-      F(R, LockDialog),
-      F(R, AdjustPanelPosition),
-      F(R, AdjustPanelWidth),
-      F(R, PanelArrow),
-      F(R, PanelRounded),
-      F(R, SpeakerType),
-      F(R, ClickToClose),
-      F(R, NoClickClose),
-      F(R, MouthTask),
-      F(R, HandTask),
-      F(R, EyeTask),
-      F(R, TurnToTarget),
-      F(R, SaveSceneView),
-      F(R, ShowBackground),
-      F(R, HideInventory),
-      F(R, ScreenCloseFrames),
-      F(R, PanelMovie),
-      F(R, PanelShadow),
-      F(R, FontSize),
-      F(R, ExtraWidth),
-      F(R, PanelAnchored),
+      TP(Talk, PanelAligment, kPanelAlign),
+      TP(Talk, PanelSide),
+      TP(Talk, UsePanelMovie),
+      TP(Talk, PhrasePoolName),
+      TP(Talk, ShowPopUps),
+      TP(Talk, UseVoice),
+      TP(Talk, LockDialog),
+      TP(Talk, AdjustPanelPosition),
+      TP(Talk, AdjustPanelWidth),
+      TP(Talk, PanelArrow),
+      TP(Talk, PanelRounded),
+      TP(Talk, SpeakerType),
+      TP(Talk, ClickToClose),
+      TP(Talk, NoClickClose),
+      TP(Talk, MouthTask),
+      TP(Talk, HandTask),
+      TP(Talk, EyeTask),
+      TP(Talk, TurnToTarget),
+      TP(Talk, SaveSceneView),
+      TP(Talk, ShowBackground),
+      TP(Talk, HideInventory),
+      TP(Talk, ScreenCloseFrames),
+      TP(Talk, PanelMovie),
+      TP(Talk, PanelShadow),
+      TP(Talk, FontSize),
+      TP(Talk, ExtraWidth),
+      TP(Talk, PanelAnchored),
       // scene change
-      F(R, SetResumeSound),
-      F(R, SetAmbientalSound),
-      F(R, SceneGroupID),
-      F(R, Fade),
-      F(R, FadeSpeed),
-      F(R, CarryCharacterAlpha),
-      F(R, RunSceneStart),
-      F(R, SceneStartFlag),
-      F(R, ShowCharacterOnArrival),
-      F(R, CarryCharacter),
+      TP(SceneChange, SetResumeSound),
+      TP(SceneChange, SetAmbientalSound),
+      TP(SceneChange, SceneGroupID),
+      TP(SceneChange, Fade),
+      TP(SceneChange, FadeSpeed),
+      TP(SceneChange, CarryCharacterAlpha),
+      TP(SceneChange, RunSceneStart),
+      TP(SceneChange, SceneStartFlag),
+      TP(SceneChange, ShowCharacterOnArrival),
+      TP(SceneChange, CarryCharacter),
       F(R, SceneNameVar),
       // character and inventory
-      F(R, InsertAfter),
-      F(R, CharacterMoveFlag),
-      F(R, MoveToFront),
-      F(R, Owner),
-      F(R, AllInstances),
-      F(R, InvMultipleCount),
-      F(R, ResetCount),
+      TP(Inventory, InsertAfter),
+      TP(Inventory, CharacterMoveFlag),
+      TP(Inventory, MoveToFront),
+      TP(Inventory, Owner),
+      TP(Inventory, AllInstances),
+      TP(Inventory, InvMultipleCount),
+      TP(Inventory, ResetCount),
       // variables, actions, functions
-      F(R, FunctionPath),
-      F(R, DepthMovie1),
-      F(R, DepthMovie2),
-      F(R, VarName),
-      F(R, VarValue),
+      TP(Logic, FunctionPath),
+      TP(Logic, DepthMovie1),
+      TP(Logic, DepthMovie2),
+      TP(Logic, VarName),
+      TP(Logic, VarValue),
       // sound
-      F(R, StopAllSounds),
-      F(R, Loops),
-      F(R, SoundName),
+      TP(Sound, StopAllSounds),
+      TP(Sound, Loops),
+      TP(Sound, SoundName),
       // moves and tweens
-      F(R, MoveType, "DIRECT|TWEEN"),
-      F(R, OffsetX),
-      F(R, OffsetY),
-      F(R, TargetMovieName),
-      F(R, TweenFrames),
-      F(R, AlphaType, "DIRECT|TWEEN"),
-      F(R, AlphaFrom),
-      F(R, AlphaTo),
-      F(R, ResizeWidth),
-      F(R, ResizeHeight),
-      F(R, ResizeFactorX),
-      F(R, ResizeFactorY),
-      F(R, ProcessProximity),
+      TP(Tween, MoveType, "DIRECT|TWEEN"),
+      TP(Tween, OffsetX),
+      TP(Tween, OffsetY),
+      TP(Tween, TargetMovieName),
+      TP(Tween, TweenFrames),
+      TP(Tween, AlphaType, "DIRECT|TWEEN"),
+      TP(Tween, AlphaFrom),
+      TP(Tween, AlphaTo),
+      TP(Tween, ResizeWidth),
+      TP(Tween, ResizeHeight),
+      TP(Tween, ResizeFactorX),
+      TP(Tween, ResizeFactorY),
+      TP(Tween, ProcessProximity),
       F(R, DeltaAlpha),
       F(R, TargetX),
       F(R, TargetY),
@@ -279,55 +301,56 @@ const std::vector<Row<eng::Task>>& TaskRows() {
       F(R, DeltaWidth),
       F(R, DeltaHeight),
       // clip tasks and flows
-      F(R, GraphMode),
-      F(R, WaitMode, "WAIT|NO_WAIT"),
-      F(R, FlowMessage),
-      F(R, SyncShadow),
-      F(R, UpdateInventory),
+      TP(Clip, GraphMode),
+      TP(Clip, WaitMode, "WAIT|NO_WAIT"),
+      TP(Clip, FlowMessage),
+      TP(Clip, SyncShadow),
+      TP(Clip, UpdateInventory),
       // zoom, watch, rules, waits
-      F(R, MaxWaitForActionFrames),
-      F(R, SortRuleName),
+      TP(Effect, MaxWaitForActionFrames),
+      TP(Effect, SortRuleName),
       F(R, ZoomFrames),
       F(R, TargetCharacterMovieName),
-      F(R, XFilesHoldFrames),
+      TP(Effect, XFilesHoldFrames),
       // event tasks and timers
-      F(R, DisableAction),
+      TP(Event, DisableAction),
       F(R, EnableAction),
-      F(R, FiredAction),
-      F(R, FiredActions),
-      F(R, RequiredAction),
-      F(R, ForbiddenAction),
-      F(R, OnlyWithoutFlow),
-      F(R, XValueMovie),
-      F(R, XValue),
-      F(R, ZoneMovie),
-      F(R, HitMovie),
-      F(R, HitZoneMovie),
-      F(R, HitByPoint),
-      F(R, OrientationMovie),
-      F(R, OrientationSign),
-      F(R, FrameMovie),
-      F(R, FrameFrom),
-      F(R, FrameTo),
-      F(R, Family),
-      F(R, TimerSeconds),
+      TP(Event, FiredAction),
+      TP(Event, FiredActions),
+      TP(Event, RequiredAction),
+      TP(Event, ForbiddenAction),
+      TP(Event, OnlyWithoutFlow),
+      TP(Event, XValueMovie),
+      TP(Event, XValue),
+      TP(Event, ZoneMovie),
+      TP(Event, HitMovie),
+      TP(Event, HitZoneMovie),
+      TP(Event, HitByPoint),
+      TP(Event, OrientationMovie),
+      TP(Event, OrientationSign),
+      TP(Event, FrameMovie),
+      TP(Event, FrameFrom),
+      TP(Event, FrameTo),
+      TP(Event, Family),
+      TP(Event, TimerSeconds),
       // The countdown's display, a clip of the stage; a missing one, or one without its text
       // field, is said once and the countdown runs unseen.
       Call<R>("mcTimer", FieldKind::Text,
               [](eng::Engine& e, R& t, const FieldValue& v) {
                 const std::string& name = std::get<std::string>(v);
-                t.mcTimer = e.RootChild(name);
+                rt::Node*& mcTimer = t.EditEvent().mcTimer;
+                mcTimer = e.RootChild(name);
                 // Rooms name their timers alike ("TIMER_TASK"): the flow tells them apart.
                 const std::string timer = t.ID + (t.Flow ? " of " + t.Flow->Name : "");
-                if (!t.mcTimer)
+                if (!mcTimer)
                   eng::Log(e, "WARNING: the timer " + timer + " has no display " + name +
                                   " on the stage; it counts unseen");
-                else if (!t.mcTimer->ChildByName("txtTimer"))
+                else if (!mcTimer->ChildByName("txtTimer"))
                   eng::Log(e, "WARNING: the timer " + timer + "'s display " + name +
                                   " has no txtTimer; it counts unseen");
               }),
       F(R, PauseAction),
-      F(R, AutoStart),
+      TP(Event, AutoStart),
       Call<R>("SkipFlows", FieldKind::Text,
               [](eng::Engine&, R& t, const FieldValue& v) {
                 t.SetSkipFlows(std::get<std::string>(v));
@@ -340,18 +363,18 @@ const std::vector<Row<eng::Task>>& TaskRows() {
               [](eng::Engine&, R& t, const FieldValue& v) {
                 t.SetAllowedFlows(std::get<std::string>(v));
               }),
-      F(R, OnlyInParentScene),
-      F(R, StopOnlyMainFlow),
+      TP(Event, OnlyInParentScene),
+      TP(Event, StopOnlyMainFlow),
       // delays and flow changes
-      F(R, ItemName2),
-      F(R, FlowName2),
-      F(R, StartTaskName),
+      TP(FlowChange, ItemName2),
+      TP(FlowChange, FlowName2),
+      TP(FlowChange, StartTaskName),
       F(R, FriendToLunch),
-      F(R, AsFreeFlow),
+      TP(FlowChange, AsFreeFlow),
       // orientation, expression, finish of the game
-      F(R, PositionType),
+      TP(Walk, PositionType),
       F(R, Expresion),
-      F(R, EndSceneName),
+      TP(End, EndSceneName),
   };
   return rows;
 }
@@ -411,6 +434,7 @@ const std::vector<Row<eng::DialogOption>>& OptionRows() {
 }
 
 #undef F
+#undef TP
 
 // Every key of every room file is looked up here (the task record alone has some two hundred
 // fields), so each record's table, one per record type, is indexed by name once.

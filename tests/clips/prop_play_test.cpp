@@ -80,7 +80,7 @@ class PropGame : public testing::Test {
               condition.starts_with("DONTHAVE@") ? condition.substr(9) : condition;
           for (const char* sub : {"ADD", "DROP"}) {
             Chain c = flow(o.Id, std::string(sub) + ":" + path);
-            c.Add("ACTION", sub)->ActionList = action;
+            c.Add("ACTION", sub)->EditLogic().ActionList = action;
             c.Add("DISFRAZ", "");
           }
         }

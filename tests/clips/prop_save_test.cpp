@@ -145,7 +145,8 @@ class SavedGame {
     if (ClipGame::Declared(room, "MORDAG_KORVO")) {
       Chain appear = flow("MORDAG_KORVO", "APARECE");
       appear.Item("GOTOANDPLAY", "MORDAG_KORVO", "Aparece");
-      appear.Add("WAIT_FOR_ACTION", "", "SIGUE_MORDAG")->MaxWaitForActionFrames = 1000000;
+      appear.Add("WAIT_FOR_ACTION", "", "SIGUE_MORDAG")->EditEffect().MaxWaitForActionFrames =
+          1000000;
     }
     // The dragon room's shot at a tower, and the hiding of the arrows at its start.
     for (const char* arrow : {"FLECHA_TORRE2", "FLECHA_TORRE4"}) {

@@ -146,7 +146,7 @@ TEST(RoomCheck, ATinyRoomThatBreaksEachRuleGetsOneFindingPerRule) {
       eng::Task* t = f->FindTask(id);
       t->ItemName = item;
       t->Label = label;
-      t->WaitMode = wait;
+      t->EditClip().WaitMode = wait;
     };
     set("BIEN", "TINY", "Sube");
     set("SIN_LABEL", "TINY", "Vuela");
@@ -170,7 +170,7 @@ TEST(RoomCheck, ATinyRoomThatBreaksEachRuleGetsOneFindingPerRule) {
     guide->MovieName = "mcGuiaNoHay";
     eng::Task* move = f->FindTask("MOVER");
     move->MovieName = "mcTiny";
-    move->TargetMovieName = "mcNoExiste";
+    move->EditTween().TargetMovieName = "mcNoExiste";
     auto* block = e.Make<eng::Block>("TINY_1", "PLAYER", "", "B", std::string("Llora"));
     block->Texto = "Hola";
     e.DialogManager->AddBlock(e, block);

@@ -28,17 +28,17 @@ struct Chain {
     eng::Task* t = Add("ITEM", sub);
     t->ItemName = id;
     t->Label = label;
-    t->WaitMode = wait ? "WAIT" : "NO_WAIT";
+    t->EditClip().WaitMode = wait ? "WAIT" : "NO_WAIT";
     return t;
   }
   eng::Task* Visible(const std::string& id, bool shown) {
     eng::Task* t = Item("VISIBLE", id);
-    t->VisibleValue = shown ? "true" : "false";
+    t->EditClip().VisibleValue = shown ? "true" : "false";
     return t;
   }
   eng::Task* SetVariable(const std::string& name, const std::string& value) {
     eng::Task* t = Add("VARIABLE", "SET", name);
-    t->VarValue = value;
+    t->EditLogic().VarValue = value;
     return t;
   }
 };

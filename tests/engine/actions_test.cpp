@@ -45,7 +45,7 @@ TEST(Actions, AnEventChecksActionsAreTakenAndNeverStored) {
   GameScene* scene = AddScene(e, "CUARTO_TROLL", w.root->ChildByName("mcCuartoTroll"), "");
   Task* check = e.Make<Task>("CHECK", "CHECKTASK", "TIMER", rt::Value(), nullptr);
   check->EnableAction = "INICIA_TIMER";
-  check->DisableAction = "DETIENE_TIMER";
+  check->EditEvent().DisableAction = "DETIENE_TIMER";
   Append(scene->EventTasks, scene->nEventTasks, check);
   Append(e.EventScenes, e.nEventScenes, scene);
 

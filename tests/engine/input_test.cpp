@@ -140,8 +140,8 @@ TEST(Input, APressClosesTheTextPanelOnlyAfterTheFlowsFirstTwoFrames) {
   for (const Case& c : cases) {
     Panels g;
     g.ShowPanel(c.frames);
-    g.panelTask->NoClickClose = c.noClickClose;
-    g.panelTask->ClickToClose = c.clickToClose;
+    g.panelTask->EditTalk().NoClickClose = c.noClickClose;
+    g.panelTask->EditTalk().ClickToClose = c.clickToClose;
     g.e.FastPanel = c.fastPanel;
     g.w.main.SetRootVar("FastTesting", c.fastTesting);
     g.Press();

@@ -95,9 +95,9 @@ struct Verbs : PlayGame {
       Task* t = e.Make<Task>(id, "DUMMY", "", rt::Value(), flow);
       flow->Tasks.push_back(t);
     }
-    menuTask->EyeTask = "LOOK";
-    menuTask->HandTask = "USE";
-    menuTask->MouthTask = "TALK";
+    menuTask->EditTalk().EyeTask = "LOOK";
+    menuTask->EditTalk().HandTask = "USE";
+    menuTask->EditTalk().MouthTask = "TALK";
     menuTask->State = 1;
     Root("mcMenuScene")->SetProp("Task", rt::Value(static_cast<rt::Object*>(menuTask)));
   }
@@ -122,7 +122,7 @@ TEST(Menus, AVerbTurnsTheCharacterToTheTargetAndLaunchesItsTask) {
   for (const Case& c : cases) {
     Verbs g;
     g.heroItem.Frozen = c.frozen;
-    g.menuTask->TurnToTarget = c.turn;
+    g.menuTask->EditTalk().TurnToTarget = c.turn;
     rt::Node* spot = g.Root("mcMenuScene")->ChildByName(c.spot);
     if (std::string_view(c.spot).starts_with("mcTouch"))
       SetupVerbButton(g.e, spot);  // touch mode's
@@ -141,8 +141,8 @@ TEST(Menus, AVerbTurnsTheCharacterToTheTargetAndLaunchesItsTask) {
 TEST(Menus, AnInventoryMenuOptionLaunchesItsTaskAndClosesTheMenu) {
   Verbs g;
   Task* menu = g.e.Make<Task>("MENUINV", "MENUINV", "", rt::Value(), g.flow);
-  menu->MenuOptions.push_back(g.e.Make<MenuOption>("Usar", "USE"));
-  menu->MenuOptions.push_back(g.e.Make<MenuOption>("Arrastrar", "DRAG"));
+  menu->MenuOptions = {nullptr, g.e.Make<MenuOption>("Usar", "USE"),
+                       g.e.Make<MenuOption>("Arrastrar", "DRAG")};
   menu->State = 1;
   rt::Node* inv = g.Root("mcMenuInv");
   inv->SetProp("Task", rt::Value(static_cast<rt::Object*>(menu)));

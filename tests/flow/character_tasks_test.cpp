@@ -98,10 +98,10 @@ TEST(InventoryTask, StacksGrowAndShrinkByTheTasksCount) {
   Room w;
   Friend* add = w.Flow("INVENTORY", "ITEM", "ADD");
   add->FindTask("T")->ItemName = "MONEDAS";
-  add->FindTask("T")->InvMultipleCount = "5";
+  add->FindTask("T")->EditInventory().InvMultipleCount = "5";
   Friend* drop = w.r.Flow(w.table, "DROP_FLOW", {{"T", "INV", "ITEM", "START", {}, {}, 0, "DROP"}});
   drop->FindTask("T")->ItemName = "MONEDAS";
-  drop->FindTask("T")->InvMultipleCount = "3";
+  drop->FindTask("T")->EditInventory().InvMultipleCount = "3";
   w.Ready();
   EXPECT_TRUE(w.Run(add));
   EXPECT_EQ(w.coins->InvMultipleCount, 5);
@@ -147,8 +147,8 @@ TEST_P(InventoryStacks, TheStockAfterTheTask) {
   Friend* f = w.Flow("INVENTORY", "ITEM", c.Operation);
   Task* t = f->FindTask("T");
   t->ItemName = "MONEDAS";
-  if (*c.Count) t->InvMultipleCount = c.Count;
-  t->ResetCount = c.Reset;
+  if (*c.Count) t->EditInventory().InvMultipleCount = c.Count;
+  t->EditInventory().ResetCount = c.Reset;
   w.Ready();
   SetDynamicVar(w.r.engine, "CUANTAS", "4");
   if (c.Before > 0) {
@@ -194,7 +194,7 @@ TEST_P(InventoryBadCounts, AreOneWarningAndOneUnit) {
   Friend* f = w.Flow("INVENTORY", "ITEM", "ADD");
   Task* t = f->FindTask("T");
   t->ItemName = "MONEDAS";
-  t->InvMultipleCount = c.Count;
+  t->EditInventory().InvMultipleCount = c.Count;
   w.Ready();
   if (c.Before > 0) {
     w.Inv().AddItem(w.r.engine, *w.coins);
@@ -234,7 +234,7 @@ TEST(InventoryTask, AnInsertGoesBeforeItsAnchorOrIsAnAdd) {
   Room w;
   Friend* f = w.Flow("INVENTORY", "ITEM", "INSERT");
   f->FindTask("T")->ItemName = "LLAVE3";
-  f->FindTask("T")->InsertAfter = "LLAVE1";
+  f->FindTask("T")->EditInventory().InsertAfter = "LLAVE1";
   w.Ready();
   w.Inv().AddItem(w.r.engine, *w.keys[0]);
   w.Inv().AddItem(w.r.engine, *w.keys[1]);  // the list: LLAVE2, LLAVE1
@@ -248,7 +248,7 @@ TEST(InventoryTask, AnInsertGoesBeforeItsAnchorOrIsAnAdd) {
   // Used up and inserted again beside an object that is not held: an ordinary add, which
   // puts its one entry first.
   w.Inv().DropItem(w.r.engine, *w.keys[2]);
-  f->FindTask("T")->InsertAfter = "MONEDAS";
+  f->FindTask("T")->EditInventory().InsertAfter = "MONEDAS";
   EXPECT_TRUE(w.Run(f));
   EXPECT_EQ(w.Inv().nItems, 3);
   EXPECT_EQ(w.Inv().Items.front(), w.keys[2]);

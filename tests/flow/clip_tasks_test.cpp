@@ -68,7 +68,7 @@ void Play(Friend& f, const char* id, const char* label, const char* wait) {
   Task* t = f.FindTask(id);
   t->ItemName = "SEG";
   t->Label = label;
-  t->WaitMode = wait;
+  t->EditClip().WaitMode = wait;
 }
 
 TEST(ClipTasks, AWaitingSegmentEndsOnTheClipsSegmentEnd) {
@@ -235,7 +235,7 @@ TEST(ClipTasks, AMovieTaskLinksItsClipBeforeTheJumpAndAnItemTaskAfterIt) {
     Task* t = f.FindTask("M");
     t->MovieName = "mcCuartoPrueba.mcSeg.mcGraph";
     t->Label = "End";
-    t->WaitMode = "WAIT";
+    t->EditClip().WaitMode = "WAIT";
   });
   movie.g.Tap(movie.flow);
   EXPECT_TRUE(movie.Ended("M"));
@@ -280,7 +280,7 @@ TEST(ClipTasks, APlayOnABigObjectClipPlaysTheClipItselfAndRewritesTheSubtype) {
   r.g.Tap(r.flow);
   rt::Clip* tres = r.g.Item("TRES")->mc->AsClip();
   EXPECT_EQ(r.T("P")->SubType, "GOTOANDPLAYMC");
-  EXPECT_EQ(r.T("P")->ItemSubType.value_or(""), "GOTOANDPLAY");
+  EXPECT_EQ(r.T("P")->Clip().ItemSubType.value_or(""), "GOTOANDPLAY");
   EXPECT_EQ(tres->CurrentFrame(), 2);
   EXPECT_TRUE(tres->IsPlaying());
   EXPECT_EQ(tres->GetProp("Task").As<Task>(), r.T("P"));
@@ -292,8 +292,8 @@ TEST(ClipTasks, AGraphChangeThatWaitsEndsOnItsGraphsSegmentEnd) {
       [](Friend& f) {
         Task* t = f.FindTask("G");
         t->ItemName = "SEG";
-        t->WaitMode = "WAIT";
-        t->GraphMode = "PLAY";
+        t->EditClip().WaitMode = "WAIT";
+        t->EditClip().GraphMode = "PLAY";
       });
   r.g.Tap(r.flow);
   EXPECT_EQ(r.graph->GetProp("Task").As<Task>(), r.T("G"));
@@ -316,17 +316,17 @@ TEST(ClipTasks, AlphaTweensEndOnTheExactValue) {
        "ITEM",
        "ALPHA",
        [](Task& t) {
-         t.AlphaType = "TWEEN";
-         t.AlphaFrom = 100;
-         t.AlphaTo = 0;
-         t.TweenFrames = 8;
+         t.EditTween().AlphaType = "TWEEN";
+         t.EditTween().AlphaFrom = 100;
+         t.EditTween().AlphaTo = 0;
+         t.EditTween().TweenFrames = 8;
        },
        {1, 0.875, 0.75, 0.625, 0.5, 0.375, 0.25, 0.125, 0}},
       {"movie tween by a percent step",
        "MOVIE",
        "ALPHA",
        [](Task& t) {
-         t.AlphaType = "TWEEN";
+         t.EditTween().AlphaType = "TWEEN";
          t.DeltaAlpha = 20;
        },
        {0, 0.2, 0.4, 0.6, 0.8, 1}},
@@ -335,8 +335,8 @@ TEST(ClipTasks, AlphaTweensEndOnTheExactValue) {
        "MOVIE",
        "ALPHA_TWEEN",
        [](Task& t) {
-         t.AlphaFrom = 100;
-         t.AlphaTo = 30;
+         t.EditTween().AlphaFrom = 100;
+         t.EditTween().AlphaTo = 30;
        },
        {1, 0.3}},
   };
@@ -365,9 +365,9 @@ TEST(ClipTasks, AResizeDropsTheStepOfASideAlreadyAtItsSize) {
   SegRoom r({{"R", "ITEM", "RESIZE", "START"}}, [](Friend& f) {
     Task* t = f.FindTask("R");
     t->ItemName = "SEG";
-    t->ResizeFactorX = 1;
-    t->ResizeFactorY = 2;
-    t->TweenFrames = 4;
+    t->EditTween().ResizeFactorX = 1;
+    t->EditTween().ResizeFactorY = 2;
+    t->EditTween().TweenFrames = 4;
   });
   rt::Node* clip = r.g.Item("SEG")->mc;
   double w = clip->Width(), h = clip->Height();
@@ -390,7 +390,7 @@ TEST(ClipTasks, MissingObjectsAndClipsAreLoggedAndTheFlowGoesOn) {
             [](Friend& f) {
               f.FindTask("A")->ItemName = "NADA";
               f.FindTask("B")->MovieName = "mcNada";
-              f.FindTask("B")->WaitMode = "WAIT";
+              f.FindTask("B")->EditClip().WaitMode = "WAIT";
             });
   r.g.Tap(r.flow);
   EXPECT_GT(r.g.RunUntilEnded(r.flow, 10), 0);

@@ -36,15 +36,15 @@ struct TimerGame {
   FlowGame g{[this](Engine& e, GameScene& scene) {
     check = DeclareCheck(e, scene, "TIMER_X", "TIMER");
     check->EnableAction = "ARMA";
-    check->DisableAction = "DESARMA";
+    check->EditEvent().DisableAction = "DESARMA";
     check->PauseAction = "PAUSA";
-    check->TimerSeconds = 3;
-    check->mcTimer = e.RootChild("mcTimer");
-    check->FiredAction = "PERDIO";
+    check->EditEvent().TimerSeconds = 3;
+    check->EditEvent().mcTimer = e.RootChild("mcTimer");
+    check->EditEvent().FiredAction = "PERDIO";
     // A second check sharing the enable action is never reached by it.
     Task* twin = DeclareCheck(e, scene, "TIMER_Y", "TIMER");
     twin->EnableAction = "ARMA";
-    twin->TimerSeconds = 3;
+    twin->EditEvent().TimerSeconds = 3;
     DeclareLoseFlow(e, scene);
   }};
   Task* check = nullptr;
@@ -146,9 +146,9 @@ TEST(EventChecks, AnOnlyWithoutFlowTimerTicksUnderAMainFlowAndFiresWhenItEnds) {
   FlowGame g([](Engine& e, GameScene& scene) {
     Task* check = DeclareCheck(e, scene, "TIMER_X", "TIMER");
     check->EnableAction = "ARMA";
-    check->TimerSeconds = 1;
-    check->OnlyWithoutFlow = true;
-    check->FiredAction = "PERDIO";
+    check->EditEvent().TimerSeconds = 1;
+    check->EditEvent().OnlyWithoutFlow = true;
+    check->EditEvent().FiredAction = "PERDIO";
     DeclareLoseFlow(e, scene);
     test::DeclareFlow(e, test::Declared(scene, "PROP1"), "MOUSE", {{"R", "DATA", "", "START"}});
   });
@@ -186,9 +186,9 @@ struct ZoneGame {
   FlowGame g{[this](Engine& e, GameScene& scene) {
     check = DeclareCheck(e, scene, "TRAMPA", "HIT_CHAR");
     check->EnableAction = "ARMA_TRAMPA";
-    check->DisableAction = "GANO_CUARTO";
-    check->ZoneMovie = "mcZona";
-    check->FiredActions = "MURIO;REINTENTAR";
+    check->EditEvent().DisableAction = "GANO_CUARTO";
+    check->EditEvent().ZoneMovie = "mcZona";
+    check->EditEvent().FiredActions = "MURIO;REINTENTAR";
     DeclareLoseFlow(e, scene);
     test::DeclareFlow(e, test::Declared(scene, "PROP1"), "MOUSE", {{"R", "DATA", "", "START"}});
   }};
@@ -259,7 +259,7 @@ TEST(EventChecks, ATrapWonBeforeItsArmingNeverArms) {
 
 TEST(EventChecks, AMissingZoneIsLoggedAndNeverFires) {
   ZoneGame z;
-  z.check->ZoneMovie = "mcNoHay";
+  z.check->EditEvent().ZoneMovie = "mcNoHay";
   AddAction(z.g.e, "ARMA_TRAMPA");
   z.hero->X = 350;
   z.hero->Y = 205;
@@ -271,7 +271,7 @@ TEST(EventChecks, AMissingZoneIsLoggedAndNeverFires) {
 
 TEST(EventChecks, WinningTheRoomCancelsTheLaunchOfAFiringThatHasNotStarted) {
   ZoneGame z;
-  z.check->DelayFrames = 30;
+  z.check->EditFlowChange().DelayFrames = 30;
   AddAction(z.g.e, "ARMA_TRAMPA");
   z.g.Pass();
   z.hero->X = 350;
@@ -290,7 +290,7 @@ TEST(EventChecks, AFiringCheckEndsThePassBeforeLaterChecks) {
     for (const char* name : {"PRIMERO", "SEGUNDO"}) {
       Task* check = DeclareCheck(e, scene, name, "HAVE_ACTION");
       check->EnableAction = std::string("ARMA_") + name;
-      check->FiredAction = std::string("FUE_") + name;
+      check->EditEvent().FiredAction = std::string("FUE_") + name;
     }
     DeclareLoseFlow(e, scene);
   });
@@ -319,10 +319,10 @@ TEST(EventChecks, AnXValueCheckFiresWithinFiftyOfItsTarget) {
         [](Engine& e, GameScene& scene) {
           Task* check = DeclareCheck(e, scene, "LLEGA", "X_VALUE");
           check->EnableAction = "ARMA";
-          check->XValueMovie = "mcCarro";
-          check->XValue = 300;
-          check->AsFreeFlow = true;
-          check->FiredAction = "LLEGO";
+          check->EditEvent().XValueMovie = "mcCarro";
+          check->EditEvent().XValue = 300;
+          check->EditFlowChange().AsFreeFlow = true;
+          check->EditEvent().FiredAction = "LLEGO";
           DeclareLoseFlow(e, scene);
         },
         2);

@@ -75,7 +75,7 @@ TEST(FlowTasks, ADelayOfAMissingFlowQueuesNothingAndAFreeDelayStartsAtOnce) {
     Aim(f, "NO_ITEM", "NOPE", "DELAY_B");
     Aim(f, "QUEUE", "<ITEM_DELAY>", "DELAY_B");
     Aim(f, "FREE", test::kDelayItem, "DELAY_B");
-    f->FindTask("FREE")->AsFreeFlow = true;
+    f->FindTask("FREE")->EditFlowChange().AsFreeFlow = true;
     test::DeclareFlow(e, test::Declared(scene, test::kDelayItem), "DELAY_B",
                       {{"RB", "DATA", "", "START"}});
   });
@@ -109,9 +109,9 @@ TEST(FlowTasks, ChangeFlowEndsItsFlowAndStartsAnotherAtANamedTask) {
     Friend* f = test::DeclareFlow(e, test::Declared(scene, "PROP1"), "MOUSE",
                                   {{"R", "DUMMY", "", "START"}, {"CH", "CHANGE_FLOW", "", "R"}});
     Task* ch = f->FindTask("CH");
-    ch->ItemName2 = "prop2";
-    ch->FlowName2 = "delay_otro";
-    ch->StartTaskName = "MEDIO";
+    ch->EditFlowChange().ItemName2 = "prop2";
+    ch->EditFlowChange().FlowName2 = "delay_otro";
+    ch->EditFlowChange().StartTaskName = "MEDIO";
     test::DeclareFlow(e, test::Declared(scene, "PROP2"), "DELAY_OTRO",
                       {{"R", "DUMMY", "", "START"}, {"MEDIO", "DATA", "", ""}});
   });

@@ -57,14 +57,14 @@ struct InputRoom {
 TEST(InputTasks, MouseStateProfilesSetAndLiftTheLocks) {
   InputRoom r({{"MOUSE_STATE", "DISABLED", "DISABLED",
                 [](Task& t) {
-                  t.WalkBlocked = true;
-                  t.MenuSceneBlocked = true;
-                  t.InventoryBlocked = false;
-                  t.EnabledMenuItems = "FLECHA_BAJA_ESCALERA";
-                  t.EnabledInventoryItems = "LLAVE";
-                  t.DisabledInventoryItems = "PIEDRA";
-                  t.SceneDragBlocked = true;
-                  t.DisabledSceneDragItems = "MESA";
+                  t.EditLocks().WalkBlocked = true;
+                  t.EditLocks().MenuSceneBlocked = true;
+                  t.EditLocks().InventoryBlocked = false;
+                  t.EditLocks().EnabledMenuItems = "FLECHA_BAJA_ESCALERA";
+                  t.EditLocks().EnabledInventoryItems = "LLAVE";
+                  t.EditLocks().DisabledInventoryItems = "PIEDRA";
+                  t.EditLocks().SceneDragBlocked = true;
+                  t.EditLocks().DisabledSceneDragItems = "MESA";
                 }},
                {"MOUSE_STATE", "ENABLED", "ENABLED", nullptr},
                {"MOUSE_STATE", "DISABLED_TOTAL", "DISABLED", nullptr},
@@ -102,8 +102,8 @@ TEST(InputTasks, MouseStateProfilesSetAndLiftTheLocks) {
 TEST(InputTasks, ACharacterProfileGoesToTheCharacterAndToTheEngineForTheCurrentOne) {
   InputRoom r({{"MOUSE_STATE", "CHARACTER_DISABLED", "DISABLED", [](Task& t) {
                   t.CharacterMovieName = "mcHero";
-                  t.WalkBlocked = true;
-                  t.EnabledInventoryItems = "LLAVE";
+                  t.EditLocks().WalkBlocked = true;
+                  t.EditLocks().EnabledInventoryItems = "LLAVE";
                 }}});
   r.Run(0);
   MovieCharacter* hero = FindMovieCharacter(r.g.e, "mcHero");
@@ -167,7 +167,7 @@ TEST(InputTasks, AlignCopiesTheSourcePosition) {
   for (Case c : std::vector<Case>{{"XY", 10, 20}, {"X", 10, 400}, {"Y", 300, 20}}) {
     InputRoom r({{"ALIGN", c.sub, "", [](Task& t) {
                     t.MovieName = "mcA";
-                    t.TargetMovieName = "mcB";
+                    t.EditTween().TargetMovieName = "mcB";
                   }}});
     r.g.e.CheckVisibilityEnterFrame = false;
     r.g.Tap(r.g.Flow("PROP1", "F0"));
@@ -181,7 +181,7 @@ TEST(InputTasks, AlignCopiesTheSourcePosition) {
 TEST(InputTasks, AlignOfAMissingCharacterItemStopsTheEngine) {
   InputRoom r({{"ALIGN", "POSITION_ITEM", "", [](Task& t) {
                   t.ItemName = "HERO";
-                  t.ItemName2 = "PROP2";
+                  t.EditFlowChange().ItemName2 = "PROP2";
                 }}});
   r.g.Tap(r.g.Flow("PROP1", "F0"));
   EXPECT_TRUE(
@@ -198,7 +198,7 @@ TEST(InputTasks, AWatchTurnsTheCharacterAndADynamicOrientationTurnsItAround) {
                {"ORIENTATION", "DYNAMIC", "", [](Task& t) {
                   t.CharacterName = "HERO";
                   t.ItemName = "HERO";
-                  t.PositionType = "LATERAL_OPPOSITE";
+                  t.EditWalk().PositionType = "LATERAL_OPPOSITE";
                 }}});
   rt::Node* prop = r.g.Item("PROP2")->mc;
   prop->X = 300;

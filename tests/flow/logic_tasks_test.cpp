@@ -58,8 +58,8 @@ TEST(LogicTasks, VariableSubtypes) {
             Var("OTHER", "CLAVE_X", "valor")},
            [](Engine&, Friend& f) {
              auto set = [&f](const char* id, const char* name, const char* value) {
-               f.FindTask(id)->VarName = name;
-               f.FindTask(id)->VarValue = value;
+               f.FindTask(id)->EditLogic().VarName = name;
+               f.FindTask(id)->EditLogic().VarValue = value;
              };
              set("SET", "COPIA", "<ORIGEN>");
              set("SET_NAMED", "IGNORADO", "x");
@@ -232,10 +232,11 @@ TEST(LogicTasks, FunctionCallFindsOnlyRegisteredOperations) {
             {"UNKNOWN", "FUNCTION", "CALL", ""},
             {"PROP", "FUNCTION", "CALL", ""}},
            [](Engine&, Friend& f) {
-             f.FindTask("CALL")->FunctionPath = "Main.Root.mcCuartoCrafting.PutItem";
-             f.FindTask("CLASS_CALL")->FunctionPath = "Main.Root.mcCuartoCrafting.ClickSlot";
-             f.FindTask("UNKNOWN")->FunctionPath = "Main.Root.mcCuartoCrafting.Borrar";
-             f.FindTask("PROP")->FunctionPath = "Main.Root.mcCuartoCrafting.Modo";
+             f.FindTask("CALL")->EditLogic().FunctionPath = "Main.Root.mcCuartoCrafting.PutItem";
+             f.FindTask("CLASS_CALL")->EditLogic().FunctionPath =
+                 "Main.Root.mcCuartoCrafting.ClickSlot";
+             f.FindTask("UNKNOWN")->EditLogic().FunctionPath = "Main.Root.mcCuartoCrafting.Borrar";
+             f.FindTask("PROP")->EditLogic().FunctionPath = "Main.Root.mcCuartoCrafting.Modo";
            });
   test::AddSymbol(m.g.player, "Crafting", 1);
   m.g.player.Behaviour("Crafting").Operations["ClickSlot"] = [&clicks](rt::Node&, auto) {
@@ -266,8 +267,8 @@ TEST(LogicTasks, DepthFunctionsOrderTwoRoomClips) {
             {"RETIRED", "FUNCTION", "SWAPDEPTHS", ""}},
            [](Engine&, Friend& f) {
              for (const char* id : {"ORDER", "SWAP"}) {
-               f.FindTask(id)->DepthMovie1 = "mcProp1";
-               f.FindTask(id)->DepthMovie2 = "mcProp2";
+               f.FindTask(id)->EditLogic().DepthMovie1 = "mcProp1";
+               f.FindTask(id)->EditLogic().DepthMovie2 = "mcProp2";
              }
            });
   rt::Node* room = m.g.w.root->ChildByName("mcCuartoPrueba");

@@ -66,7 +66,7 @@ TEST(MoveTask, TweensLandExactlyOnTheirTargets) {
   };
   auto tween = [](std::function<void(Task&)> more) {
     return [more](Task& t) {
-      t.MoveType = "TWEEN";
+      t.EditTween().MoveType = "TWEEN";
       more(t);
     };
   };
@@ -74,7 +74,7 @@ TEST(MoveTask, TweensLandExactlyOnTheirTargets) {
       {"100 px over 10 frames",
        tween([](Task& t) {
          t.DistanceX = 100;
-         t.TweenFrames = 10;
+         t.EditTween().TweenFrames = 10;
        }),
        {110, 120, 130, 140, 150, 160, 170, 180, 190, 200}},
       {"a room delta without frames covers it in the first frame",
@@ -83,38 +83,38 @@ TEST(MoveTask, TweensLandExactlyOnTheirTargets) {
       {"thirds stay unrounded and the last step snaps",
        tween([](Task& t) {
          t.DistanceX = 10;
-         t.TweenFrames = 3;
+         t.EditTween().TweenFrames = 3;
        }),
        {100 + 10.0 / 3, 100 + 20.0 / 3, 110, 110}},  // three thirds fall a hair short
       {"a positive room delta toward a target behind turns first",
        tween([](Task& t) {
-         t.TargetMovieName = "mcGuia1";
-         t.OffsetX = -160;  // the target is x 40, behind the clip
-         t.LockY = true;
+         t.EditTween().TargetMovieName = "mcGuia1";
+         t.EditTween().OffsetX = -160;  // the target is x 40, behind the clip
+         t.EditWalk().LockY = true;
          t.DeltaX = 20;
        }),
        {80, 60, 40}},
       {"a room delta longer than the way lands on the target",
        tween([](Task& t) {
-         t.TargetMovieName = "mcGuia1";
-         t.OffsetX = -70;  // x 130
-         t.LockY = true;
+         t.EditTween().TargetMovieName = "mcGuia1";
+         t.EditTween().OffsetX = -70;  // x 130
+         t.EditWalk().LockY = true;
          t.DeltaX = 50;
        }),
        {130, 130}},
       {"no frames and no delta: it jumps, then finishes",
-       tween([](Task& t) { t.TargetMovieName = "mcGuia1"; }),
+       tween([](Task& t) { t.EditTween().TargetMovieName = "mcGuia1"; }),
        {200, 200}},
       {"no frames at all is one frame, never a hang",
        tween([](Task& t) {
          t.DistanceX = 30;
-         t.TweenFrames = 0;
+         t.EditTween().TweenFrames = 0;
        }),
        {130, 130}},
       {"one frame reaches the target at once and finishes next",
        tween([](Task& t) {
          t.DistanceX = -30;
-         t.TweenFrames = 1;
+         t.EditTween().TweenFrames = 1;
        }),
        {70, 70}},
   };
@@ -130,10 +130,10 @@ TEST(MoveTask, TweensLandExactlyOnTheirTargets) {
 
 TEST(MoveTask, ATweenToATargetWithLockYMovesOnlyX) {
   MoveRoom r([](Task& t) {
-    t.MoveType = "TWEEN";
-    t.TargetMovieName = "mcGuia1";
-    t.LockY = true;
-    t.TweenFrames = 4;
+    t.EditTween().MoveType = "TWEEN";
+    t.EditTween().TargetMovieName = "mcGuia1";
+    t.EditWalk().LockY = true;
+    t.EditTween().TweenFrames = 4;
   });
   r.g.Tap(r.flow);
   EXPECT_TRUE(r.clip->GetProp("InMove").AsBool());
@@ -152,27 +152,29 @@ TEST(MoveTask, DirectMovesGoToTheGuideOrItsTargetPointPlusOffsets) {
     double x, y;
   };
   const std::vector<Case> cases = {
-      {"guide plus offset", [](Task& t) { t.TargetMovieName = "mcGuia1", t.OffsetX = 10; }, 210,
+      {"guide plus offset",
+       [](Task& t) { t.EditTween().TargetMovieName = "mcGuia1", t.EditTween().OffsetX = 10; }, 210,
        80},
-      {"the guide's mcTarget child", [](Task& t) { t.TargetMovieName = "mcGuia2"; }, 305, 47},
+      {"the guide's mcTarget child", [](Task& t) { t.EditTween().TargetMovieName = "mcGuia2"; },
+       305, 47},
       {"the guide itself when UseTarget is off",
        [](Task& t) {
-         t.TargetMovieName = "mcGuia2";
-         t.UseTarget = false;
+         t.EditTween().TargetMovieName = "mcGuia2";
+         t.EditWalk().UseTarget = false;
        },
        300, 40},
       {"HoldY locks y",
        [](Task& t) {
-         t.TargetMovieName = "mcGuia1";
-         t.HoldY = true;
+         t.EditTween().TargetMovieName = "mcGuia1";
+         t.EditWalk().HoldY = true;
        },
        200, 50},
       {"a distance", [](Task& t) { t.DeltaX = 50; }, 150, 50},
       {"fast testing makes a tween direct",
        [](Task& t) {
-         t.MoveType = "TWEEN";
-         t.TweenFrames = 20;
-         t.TargetMovieName = "mcGuia1";
+         t.EditTween().MoveType = "TWEEN";
+         t.EditTween().TweenFrames = 20;
+         t.EditTween().TargetMovieName = "mcGuia1";
        },
        200, 80},
   };
@@ -198,14 +200,14 @@ TEST(MoveTask, AMoveToTheOwnersTargetTakesItsFacingFromTheOwnersId) {
         Friend* f = test::DeclareFlow(e, test::Declared(scene, "PUERTA_DERECHA"), "MOUSE",
                                       {{"M", "MOVE", "ITEM", "START"}});
         f->FindTask("M")->ItemName = "PROP1";
-        f->FindTask("M")->ItemName2 = "TARGET";
+        f->FindTask("M")->EditFlowChange().ItemName2 = "TARGET";
       },
       2, {KidAt("mcPuerta", "MenuInv", 60, 70)});
   ASSERT_TRUE(g.Load());
   Friend* f = g.Flow("PUERTA_DERECHA", test::kMouseItem);
   g.Tap(f);
   Task* m = f->FindTask("M");
-  EXPECT_EQ(m->TargetMovieName.value_or(""), "mcPuerta.mcTarget");
+  EXPECT_EQ(m->Tween().TargetMovieName.value_or(""), "mcPuerta.mcTarget");
   EXPECT_EQ(m->Position, "RIGHT");
   EXPECT_EQ(g.Item("PROP1")->mc->X, 60);
   EXPECT_EQ(g.Item("PROP1")->mc->Y, 70);
@@ -226,14 +228,14 @@ TEST(MoveTask, FailuresAreLoggedAndTheFlowGoesOnExceptAMissingTweenTarget) {
        "EL MOVIE :mcNada NO EXISTE EN LA ESCENA ACTUAL", false},
       {"missing character clip", "CHARACTER", [](Task& t) { t.CharacterMovieName = "mcNadie"; },
        nullptr, false},
-      {"missing direct target", "ITEM", [](Task& t) { t.TargetMovieName = "mcNada"; },
+      {"missing direct target", "ITEM", [](Task& t) { t.EditTween().TargetMovieName = "mcNada"; },
        "WARNING: the move M finds no clip mcNada;", false},
       {"no clip to move", "SOMETHING", [](Task&) {}, "WARNING: the move task M has the subtype",
        false},
       {"missing tween target", "ITEM",
        [](Task& t) {
-         t.MoveType = "TWEEN";
-         t.TargetMovieName = "mcNada";
+         t.EditTween().MoveType = "TWEEN";
+         t.EditTween().TargetMovieName = "mcNada";
        },
        "El TargetMovie es undefined", true},
   };
@@ -257,9 +259,9 @@ TEST(MoveTask, AMovieTweenMovesAnyClipAndKeepsTheWalkGridAlone) {
   MoveRoom r(
       [](Task& t) {
         t.MovieName = "mcGuia1";
-        t.MoveType = "TWEEN";
+        t.EditTween().MoveType = "TWEEN";
         t.DistanceY = -20;
-        t.TweenFrames = 2;
+        t.EditTween().TweenFrames = 2;
       },
       "MOVIE");
   r.g.Tap(r.flow);

@@ -42,7 +42,7 @@ TEST_P(Reblock, TheCharactersBaseBlocksItsCellsAgainOnceTheTaskHasEnded) {
   Task* task = flow->FindTask("T");
   task->Position = "RIGHT";
   task->val = rt::Value("RIGHT");
-  task->TargetMovieName = "mcPunto";
+  task->EditTween().TargetMovieName = "mcPunto";
   c.Names(*task);
   r.Ready("HERO");
   r.Wire();

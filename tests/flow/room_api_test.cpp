@@ -5,6 +5,7 @@
 #include "engine/dynamic_vars.h"
 #include "flow/dispatch.h"
 #include "flow/keywords.h"
+#include "rooms/loader/room_fields.h"
 #include "tests/flow/flow_fixture.h"
 
 namespace eng {
@@ -195,21 +196,21 @@ TEST(RoomApi, TaskFieldsComeFromTheConstructorValues) {
   EXPECT_TRUE(root->IsStartTask);
   EXPECT_EQ(root->nParents, 0);
   EXPECT_EQ(root->Mode, "NORMAL");
-  EXPECT_EQ(root->ScaleSign, "POSITIVE");
+  EXPECT_EQ(root->SceneChange().ScaleSign, "POSITIVE");
   EXPECT_EQ(f->StartTask, root);
   EXPECT_EQ(f->FindTask("MAN")->Mode, "MANUAL");
-  EXPECT_EQ(f->FindTask("MAN")->ActionList, "A;B");
+  EXPECT_EQ(f->FindTask("MAN")->Logic().ActionList, "A;B");
   EXPECT_EQ(f->FindTask("MAN2")->Mode, "NORMAL");
-  EXPECT_EQ(f->FindTask("D")->DelayFrames, 30);
+  EXPECT_EQ(f->FindTask("D")->FlowChange().DelayFrames, 30);
   Task* p = f->FindTask("P");
   EXPECT_EQ(p->nMessages, 7);
-  EXPECT_EQ(p->PanelText, "Hello");
+  EXPECT_EQ(p->Talk().PanelText, "Hello");
   EXPECT_TRUE(p->UnblockMouseAtStart);
-  EXPECT_EQ(p->PanelDelay, 0);
+  EXPECT_EQ(p->Talk().PanelDelay, 0);
   EXPECT_TRUE(f->FindTask("W")->RefreshTerrain());
   EXPECT_TRUE(f->FindTask("W")->WaitTerrainUntilFinish);
-  EXPECT_EQ(f->FindTask("G")->ItemSubType, "GOTOANDPLAY");
-  EXPECT_EQ(f->FindTask("G")->GraphLabel, "Label");
+  EXPECT_EQ(f->FindTask("G")->Clip().ItemSubType, "GOTOANDPLAY");
+  EXPECT_EQ(f->FindTask("G")->Clip().GraphLabel, "Label");
   EXPECT_TRUE(f->FindTask("G")->RefreshTerrain());
   EXPECT_FALSE(f->FindTask("G")->WaitTerrainUntilFinish);
   EXPECT_EQ(f->FindTask("S")->SubType, "CHANGE");
@@ -229,6 +230,89 @@ TEST(RoomApi, TaskFieldsComeFromTheConstructorValues) {
   EXPECT_EQ(assigned->CanStopState, 2);
 }
 
+// A task holds only the parts its type fills; an unmade part reads as a fresh one.
+TEST(RoomApi, ATaskHoldsOnlyThePartsItsTypeFills) {
+  struct Case {
+    const char* Type;
+    const char* SubType;
+    const char* Param;
+    bool (*Made)(const Task&);  // the one part the constructor makes, or null for none
+  };
+  const Case cases[] = {
+      {"WALK", "TARGET", "", nullptr},
+      {"SOUND", "ASYNC", "", nullptr},
+      {"DUMMY", "", "POSITIVE", [](const Task& t) { return t.SceneChangePart.Made(); }},
+      {"ACTION", "ADD", "A", [](const Task& t) { return t.LogicPart.Made(); }},
+      {"INVENTORY", "ADD", "X", [](const Task& t) { return t.InventoryPart.Made(); }},
+      {"FLOW", "", "F", [](const Task& t) { return t.ClipPart.Made(); }},
+      {"ITEM", "GOTOANDPLAY", "L", [](const Task& t) { return t.ClipPart.Made(); }},
+      {"PANEL", "0", "Hola", [](const Task& t) { return t.TalkPart.Made(); }},
+      {"TALK", "", "B", [](const Task& t) { return t.TalkPart.Made(); }},
+      {"XFILESTEXT", "", "T", [](const Task& t) { return t.EffectPart.Made(); }},
+      {"DELAY", "", "2", [](const Task& t) { return t.FlowChangePart.Made(); }},
+      {"MOUSE_STATE", "WALK", "ENABLED", [](const Task& t) { return t.LocksPart.Made(); }},
+      {"FINISH_GAME", "", "Fin", [](const Task& t) { return t.EndPart.Made(); }},
+  };
+  for (const Case& c : cases) {
+    Task t("T", c.Type, c.SubType, rt::Value(c.Param), nullptr, "START");
+    EXPECT_EQ(t.PartsMade(), c.Made ? 1 : 0) << c.Type;
+    EXPECT_TRUE(!c.Made || c.Made(t)) << c.Type;
+  }
+
+  Task t("T", "DUMMY", "", rt::Value(), nullptr, "START");
+  EXPECT_EQ(t.Walk().WalkSpeed, TaskWalk{}.WalkSpeed);
+  EXPECT_TRUE(t.Walk().StopIfUnreachable);
+  EXPECT_EQ(t.Talk().PanelSide, "AUTO");
+  EXPECT_EQ(t.Talk().PanelArrow, "none");
+  EXPECT_EQ(t.Sound().Loops, 1);
+  EXPECT_EQ(t.Sound().LastSoundPosition, -1);
+  EXPECT_EQ(t.Tween().AlphaTo, 100);
+  EXPECT_EQ(t.Tween().MoveType, "DIRECT");
+  EXPECT_EQ(t.Clip().WaitMode, "NO_WAIT");
+  EXPECT_EQ(t.Clip().GraphMode, "STOP");
+  EXPECT_TRUE(t.Event().OnlyInParentScene);
+  EXPECT_EQ(t.End().EndSceneName, "Scene 2");
+  EXPECT_TRUE(t.Messages.empty());
+  EXPECT_TRUE(t.MenuOptions.empty());
+  EXPECT_EQ(t.PartsMade(), 0);
+}
+
+// A room's field lands in the part that holds it, made by the setting alone.
+TEST(RoomApi, ARoomFieldMakesOnlyThePartThatHoldsIt) {
+  FlowGame g;
+  struct Case {
+    const char* Field;
+    rooms::FieldValue Value;
+    bool (*Holds)(const Task&);
+  };
+  const Case cases[] = {
+      {"EndDelay", 5.0, [](const Task& t) { return t.EndDelay == 5 && t.PartsMade() == 0; }},
+      {"FaceToFace", false,
+       [](const Task& t) { return !t.Walk().FaceToFace && t.WalkPart.Made(); }},
+      {"WalkSpeed", std::string("SLOW"),
+       [](const Task& t) { return t.Walk().WalkSpeed == "SLOW" && t.WalkPart.Made(); }},
+      {"PanelShadow", true,
+       [](const Task& t) { return t.Talk().PanelShadow == true && t.TalkPart.Made(); }},
+      {"Loops", 3.0, [](const Task& t) { return t.Sound().Loops == 3 && t.SoundPart.Made(); }},
+      {"TweenFrames", 12.0,
+       [](const Task& t) { return t.Tween().TweenFrames == 12 && t.TweenPart.Made(); }},
+      {"SkipFlows", std::string("A;B"),
+       [](const Task& t) {
+         return t.Event().SkipFlows == "A;B" &&
+                t.Event().SkipFlowList == std::vector<std::string>{"A", "B"};
+       }},
+      {"EnableAction", std::string("GO"),
+       [](const Task& t) { return t.EnableAction == "GO" && t.PartsMade() == 0; }},
+  };
+  for (const Case& c : cases) {
+    Task t("T", "DUMMY", "", rt::Value(), nullptr, "START");
+    ASSERT_NE(rooms::FindField(rooms::Record::Task, c.Field), nullptr) << c.Field;
+    rooms::SetField(g.e, rooms::Record::Task, &t, c.Field, c.Value);
+    EXPECT_TRUE(c.Holds(t)) << c.Field;
+    EXPECT_LE(t.PartsMade(), 1) << c.Field;
+  }
+}
+
 TEST(RoomApi, ACheckTaskJoinsTheEventListOfTheDeclaringRoom) {
   FlowGame g([](Engine& e, GameScene& scene) {
     Friend* f = AddFriend(e, test::Declared(scene, test::kDelayItem), "TIMER_X");
@@ -239,7 +323,7 @@ TEST(RoomApi, ACheckTaskJoinsTheEventListOfTheDeclaringRoom) {
   GameScene& scene = *g.e.curScene;
   ASSERT_EQ(scene.nEventTasks, 1);
   Task* check = scene.EventTasks[1];
-  EXPECT_EQ(check->ParentScene, &scene);
+  EXPECT_EQ(check->Event().ParentScene, &scene);
   EXPECT_EQ(check->TimerState, "S");
   EXPECT_EQ(check->ItemName, test::kDelayItem);  // taken from the owner at start-up
   EXPECT_EQ(g.Flow(test::kDelayItem, "TIMER_X")->EventTask, check);

@@ -221,7 +221,7 @@ TEST(SceneChange, AFadeCrossFadesOnlyWhileFadesAreEnabled) {
     SCOPED_TRACE(enabled ? "fades on" : "fades off");
     Rooms w;
     Friend* go = w.Change(w.arrow, "CHANGE", kSecond);
-    go->FindTask("S")->Fade = true;
+    go->FindTask("S")->EditSceneChange().Fade = true;
     w.Ready();
     w.r.engine.SceneFadeEnabled = enabled;
     w.r.Tap(go);
@@ -264,8 +264,8 @@ TEST(SceneChange, TheCarryOptionsCanLeaveTheCharacterOrItsAlphaBehind) {
     Rooms w;
     Friend* go = w.Change(w.arrow, "CHANGE", kSecond);
     Task* s = go->FindTask("S");
-    if (option == 1) s->CarryCharacter = false;
-    if (option == 2) s->CarryCharacterAlpha = false;
+    if (option == 1) s->EditSceneChange().CarryCharacter = false;
+    if (option == 2) s->EditSceneChange().CarryCharacterAlpha = false;
     w.Ready();
     w.hero->mc->Alpha = 0.5;
     w.r.Tap(go);
@@ -280,7 +280,7 @@ TEST(SceneChange, TheCarryOptionsCanLeaveTheCharacterOrItsAlphaBehind) {
 TEST(SceneSound, ASoundForAnotherRoomIsOnlyStoredThere) {
   Rooms w;
   Friend* f = w.r.Flow(w.arrow, {{"S", "SCENE", "CHANGE_SOUND", "START", {}, {}, 0, kSecond}});
-  f->FindTask("S")->SoundName = "musica_nueva";
+  f->FindTask("S")->EditSound().SoundName = "musica_nueva";
   w.Ready();
   const std::string playing = w.r.engine.PrevAmbSound;
   w.r.Tap(f);

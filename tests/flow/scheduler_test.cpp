@@ -398,9 +398,9 @@ TEST(Scheduler, EventFilterListsSplitTheirTextAndReadTheMainFlow) {
   EXPECT_TRUE(check.IsAllowedFlow(g.e));
   EXPECT_TRUE(check.IsSkipItem(g.e));
   EXPECT_FALSE(check.IsSkipFlow(g.e));
-  EXPECT_FALSE(check.SkipFlowList.has_value());
-  ASSERT_TRUE(check.AllowedFlowList.has_value());
-  EXPECT_EQ(check.AllowedFlowList->size(), 2u);
+  EXPECT_FALSE(check.Event().SkipFlowList.has_value());
+  ASSERT_TRUE(check.Event().AllowedFlowList.has_value());
+  EXPECT_EQ(check.Event().AllowedFlowList->size(), 2u);
 }
 
 TEST(Scheduler, ASceneChangeCrossFadesStepByStepWhenFadesAreOn) {
@@ -417,8 +417,8 @@ TEST(Scheduler, ASceneChangeCrossFadesStepByStepWhenFadesAreOn) {
   before->Alpha = 1;
   now->Alpha = 0;
   Task* s = f->FindTask("S");
-  s->Fade = true;
-  s->FadeSpeed = "SUPER_FAST";
+  s->EditSceneChange().Fade = true;
+  s->EditSceneChange().FadeSpeed = "SUPER_FAST";
   s->State = 1;
   s->StartFrame = g.e.NewVersion;
   g.e.SceneFadeEnabled = true;

@@ -59,7 +59,7 @@ TEST(SmallTasks, WaitForActionWaitsAtMostItsFramesPlusOne) {
   };
   for (Case c : std::vector<Case>{{10, false, 11}, {10, true, 1}, {0, false, 1}}) {
     OneTask o("WAIT_FOR_ACTION", "", "<ACCION>",
-              [&c](Task& t) { t.MaxWaitForActionFrames = c.maxFrames; });
+              [&c](Task& t) { t.EditEffect().MaxWaitForActionFrames = c.maxFrames; });
     SetDynamicVar(o.g.e, "ACCION", "PUERTA_ABIERTA");
     if (c.preset) AddAction(o.g.e, "PUERTA_ABIERTA");
     EXPECT_EQ(o.TapUntilEnded(), c.endsIn) << c.maxFrames << " " << c.preset;
@@ -67,7 +67,8 @@ TEST(SmallTasks, WaitForActionWaitsAtMostItsFramesPlusOne) {
 }
 
 TEST(SmallTasks, WaitForActionEndsInThePassTheActionIsSet) {
-  OneTask o("WAIT_FOR_ACTION", "", "LISTO", [](Task& t) { t.MaxWaitForActionFrames = 100; });
+  OneTask o("WAIT_FOR_ACTION", "", "LISTO",
+            [](Task& t) { t.EditEffect().MaxWaitForActionFrames = 100; });
   o.g.Tap(o.flow);
   o.g.Passes(5);
   EXPECT_FALSE(o.Ended());
@@ -147,7 +148,7 @@ TEST(SmallTasks, SortRuleStatesSwitchTheRule) {
   for (const char* param : {"DISABLED", "ENABLED"}) {
     OneTask o("SORT_RULE", "STATE", param, [](Task& t) {
       t.SceneName = test::kRoom;
-      t.SortRuleName = "REGLA";
+      t.EditEffect().SortRuleName = "REGLA";
     });
     DepthSortRule* rule = FindSortRule(*o.g.e.curScene, "REGLA");
     rule->Enabled = std::string(param) == "DISABLED";
@@ -157,7 +158,7 @@ TEST(SmallTasks, SortRuleStatesSwitchTheRule) {
   }
   OneTask none("SORT_RULE", "STATE", "ENABLED", [](Task& t) {
     t.SceneName = test::kRoom;
-    t.SortRuleName = "NINGUNA";
+    t.EditEffect().SortRuleName = "NINGUNA";
   });
   EXPECT_EQ(none.TapUntilEnded(), 0);
   EXPECT_TRUE(none.g.LoggedStart("WARNING: the sort rule task T names the rule NINGUNA"));

@@ -49,8 +49,8 @@ struct SoundGame {
 std::function<void(Friend&)> Sound(const char* id, const char* name, int loops = 1) {
   return [=](Friend& f) {
     Task* t = f.FindTask(id);
-    t->SoundName = name;
-    t->Loops = loops;
+    t->EditSound().SoundName = name;
+    t->EditSound().Loops = loops;
   };
 }
 
@@ -69,18 +69,18 @@ TEST(SoundTask, AnAsyncSoundFinishesAtOnceAndAStopByNameEndsItLater) {
   EXPECT_TRUE(play->PlayingSound);
 
   Task stop("STOP", "SOUND", "STOP", rt::Value(), s.flow);
-  stop.SoundName = "sirena";
+  stop.EditSound().SoundName = "sirena";
   stop.Perform(s.g.e);
   EXPECT_EQ(s.LastCall().Op, "Halt");
   EXPECT_FALSE(play->PlayingSound);
-  EXPECT_FALSE(play->SoundChannel);
+  EXPECT_FALSE(play->Sound().SoundChannel);
   EXPECT_EQ(play->State, 3);
   EXPECT_EQ(stop.State, 3);
 
   // With no task playing it, a stop of the room's loop stops the ambient sound.
   PlayAmbientalSound(s.g.e, *s.g.e.curScene, std::string("fondo"), true);
   ASSERT_TRUE(s.g.e.PlayingSceneMusic);
-  stop.SoundName = "fondo";
+  stop.EditSound().SoundName = "fondo";
   stop.Perform(s.g.e);
   EXPECT_FALSE(s.g.e.PlayingSceneMusic);
 }
@@ -110,14 +110,14 @@ TEST(SoundTask, TheWatchdogEndsAWaitedSoundFiftyOneChecksAfterItsChannelStopsMov
   s.Frames(3);  // positions 40, 80, then 100 for good
   s.Frames(50);
   EXPECT_EQ(t->State, 1);
-  EXPECT_EQ(t->StalledFrames, 50);
+  EXPECT_EQ(t->Sound().StalledFrames, 50);
   EXPECT_FALSE(s.g.Logged("Terminamos sonido asincrono: S  a la fuerza"));
   s.Frame();
   EXPECT_EQ(t->State, 3);
   EXPECT_TRUE(s.g.Logged("Terminamos sonido asincrono: S  a la fuerza"));
   EXPECT_EQ(s.LastCall().Op, "Halt");
   EXPECT_FALSE(t->PlayingSound);
-  EXPECT_FALSE(t->SoundChannel);
+  EXPECT_FALSE(t->Sound().SoundChannel);
 }
 
 TEST(SoundTask, APauseKeepsAOncePlayedSoundWhereItStoodAndRestartsALoop) {
@@ -132,9 +132,9 @@ TEST(SoundTask, APauseKeepsAOncePlayedSoundWhereItStoodAndRestartsALoop) {
     PauseGame(s.g.e);
     Task* t = s.T("S");
     EXPECT_DOUBLE_EQ(t->PlayingSoundPosition, 400) << c.Loops;
-    EXPECT_FALSE(t->SoundChannel);
+    EXPECT_FALSE(t->Sound().SoundChannel);
     RestartGame(s.g.e);
-    ASSERT_TRUE(t->SoundChannel) << c.Loops;
+    ASSERT_TRUE(t->Sound().SoundChannel) << c.Loops;
     const rt::FakeMixer::Call* start = nullptr;
     for (const auto& call : s.Mixer().Calls())
       if (call.Op == "Start") start = &call;
@@ -174,8 +174,8 @@ TEST(SoundTask, TheRoomsSoundNamesMustBeInTheLibrary) {
 
 TEST(SoundTask, SilentFramesStandInForTheSoundOncePerPerform) {
   SoundGame s({{"S", "SOUND", "ASYNC", "START", {}, {}, 2}}, [](Friend& f) {
-    f.FindTask("S")->SoundName = "golpe";
-    f.FindTask("S")->SilentFrames = 5;
+    f.FindTask("S")->EditSound().SoundName = "golpe";
+    f.FindTask("S")->EditSound().SilentFrames = 5;
   });
   s.g.e.AudioDetected = false;  // the probe has not played yet
   Task* t = s.T("S");

@@ -338,7 +338,7 @@ TEST(ScreenTask, AScreenEndsByItsClipAnEndTaskItsFramesOrAnotherScreen) {
   for (const Case& c : cases) {
     LoseRoom l;
     FlowGame& g = l.r.g;
-    l.r.T("S")->ScreenCloseFrames = c.CloseFrames;
+    l.r.T("S")->EditTalk().ScreenCloseFrames = c.CloseFrames;
     g.Mark();
     g.Tap(l.r.flow);
     Task* s = l.r.T("S");
@@ -389,8 +389,8 @@ TEST(MenuTasks, TheVerbMenuOpensAtThePointerAndAHotSpotLaunchesItsTask) {
   TaskSpec menu{"M", "MENUSCENE", "", "START"};
   Room r({menu, {"AGARRAR", "DUMMY", "", ""}, {"MIRAR", "DUMMY", "", ""}});
   ASSERT_TRUE(r.g.Load());
-  r.T("M")->HandTask = "AGARRAR";
-  r.T("M")->EyeTask = "MIRAR";
+  r.T("M")->EditTalk().HandTask = "AGARRAR";
+  r.T("M")->EditTalk().EyeTask = "MIRAR";
   rt::Node* clip = r.g.e.RootChild("mcMenuScene");
   clip->ChildByName("mcTarget")->X = 20;
   clip->ChildByName("mcTarget")->Y = 10;

@@ -196,9 +196,9 @@ TEST_P(WalkBeside, TheWalkerTakesItsSideAndBothFaceEachOtherAtTheEnd) {
   Friend* flow = w.r.Flow(w.guard, {{"W", "WALK", "CHARACTER", "START"}});
   Task* t = flow->FindTask("W");
   t->TargetMovieCharacter = "mcGuard";
-  t->UseMargin = c.UseMargin;
-  t->ChooseSide = c.ChooseSide;
-  t->RequireMargin = c.RequireMargin;
+  t->EditWalk().UseMargin = c.UseMargin;
+  t->EditWalk().ChooseSide = c.ChooseSide;
+  t->EditWalk().RequireMargin = c.RequireMargin;
   t->MovieName = c.Guide;
   w.Ready();
   for (const rt::Point& p : c.Blocked) w.Block(p);
@@ -240,7 +240,7 @@ TEST(WalkBesideMirror, TheTargetIsMirroredByItsNativeSide) {
     Friend* flow = w.r.Flow(w.guard, {{"W", "WALK", "CHARACTER", "START"}});
     Task* t = flow->FindTask("W");
     t->TargetMovieCharacter = "mcGuard";
-    t->StandTarget = false;
+    t->EditWalk().StandTarget = false;
     w.Ready();
     w.r.Walker("mcGuard")->LateralSide = c.Native;
     w.guard->mc->ScaleX = c.Positive ? -1 : 1;
@@ -280,7 +280,7 @@ TEST_P(WalkDestination, TheWalkerArrivesStandsInItsFacingAndTheFlowGoesOn) {
   Task* t = flow->FindTask("W");
   if (c.ItemName) t->ItemName = c.ItemName;
   t->MovieName = c.MovieName;
-  t->UseTarget = c.UseTarget;
+  t->EditWalk().UseTarget = c.UseTarget;
   t->Position = "LEFT";
   w.Ready();
   w.r.Tap(flow);
@@ -351,7 +351,7 @@ TEST_P(WalkFailure, StopsTheFlowOrGoesOnWithNotWalkable) {
     SceneItem* owner = test::Declared(*w.r.scene, c.Owner);
     Friend* flow = w.r.Flow(owner, {{"W", "WALK", c.SubType, "START"}, {"Z", "DUMMY", "", "W"}});
     Task* t = flow->FindTask("W");
-    t->StopIfUnreachable = stop;
+    t->EditWalk().StopIfUnreachable = stop;
     w.Ready();
     c.Setup(w, *t);
     w.r.Tap(flow);

@@ -225,7 +225,7 @@ TEST(FinishBadInput, AMissingEndLabelIsLogged) {
   e.TheLogger.Sink = [&log](std::string_view m) { log.emplace_back(m); };
   eng::SceneItem* delay = eng::FindItem(e, "DELAY_CUARTO_KORVO");
   eng::Friend* farewell = eng::FindFriend(*delay, "DELAY_CUARTO_KORVO_MORDAG");
-  farewell->FindTask("FIN_JUEGO")->EndText = "NoHayFin";
+  farewell->FindTask("FIN_JUEGO")->EditEnd().EndText = "NoHayFin";
   eng::SaveGame(e, eng::Engine::PlayerName);
   ASSERT_TRUE(g.Play("until dialog == MORDAG_DESPIDE_1 200\n"));
   for (size_t k = 1; k <= std::size(kFarewell); ++k) ASSERT_TRUE(g.Play("tap 400 100\nwait 2\n"));

@@ -167,7 +167,7 @@ TEST_P(LegendText, IsThePremiseOfTheBedroomsTableInThePlayersLanguage) {
   ASSERT_NE(texts, nullptr);
   eng::Task* intro = texts->FindTask("INTRO");
   ASSERT_NE(intro, nullptr);
-  ASSERT_TRUE(intro->PanelText.has_value());
+  ASSERT_TRUE(intro->Talk().PanelText.has_value());
   eng::SceneItem* legend = eng::FindItem(e, "LEYENDA_TEXTO");
   ASSERT_NE(legend, nullptr);
   ASSERT_NE(legend->mc, nullptr);
@@ -178,9 +178,9 @@ TEST_P(LegendText, IsThePremiseOfTheBedroomsTableInThePlayersLanguage) {
   std::vector<std::string> shown;
   for (int k = 0; k < page->NumChildren(); ++k)
     if (const rt::TextField* field = page->ChildAt(k)->AsText()) shown.push_back(field->Text());
-  EXPECT_EQ(shown, std::vector<std::string>{*intro->PanelText});
+  EXPECT_EQ(shown, std::vector<std::string>{*intro->Talk().PanelText});
   // Not the Spanish text where another language plays.
-  EXPECT_EQ(*intro->PanelText == intro->val.AsText(), std::string(GetParam()) == "es");
+  EXPECT_EQ(*intro->Talk().PanelText == intro->val.AsText(), std::string(GetParam()) == "es");
 }
 
 INSTANTIATE_TEST_SUITE_P(SevenLanguages, LegendText,

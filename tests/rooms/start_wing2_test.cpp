@@ -164,7 +164,7 @@ TEST(WormPit, TheShippedDisplayGivesNoWarning) {
   ASSERT_TRUE(pit.Start());
   EXPECT_EQ(pit.run.Count("WARNING: the timer"), 0);
   ASSERT_NE(pit.Timer(), nullptr);
-  EXPECT_NE(pit.Timer()->mcTimer, nullptr);
+  EXPECT_NE(pit.Timer()->Event().mcTimer, nullptr);
 }
 
 // The protagonist's index among the room clip's children against the placed cactus, with

@@ -64,7 +64,7 @@ struct Behind {
   // What the player sees of the countdown: its text, or "" while it is hidden.
   std::string Shown() {
     eng::Task* timer = Timer();
-    rt::Node* display = timer ? timer->mcTimer : nullptr;
+    rt::Node* display = timer ? timer->Event().mcTimer : nullptr;
     if (!display || !display->Visible) return "";
     rt::Node* field = display->ChildByName("txtTimer");
     return field && field->AsText() ? field->AsText()->Text() : "?";

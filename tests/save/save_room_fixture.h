@@ -168,11 +168,11 @@ class SaveRoomGame {
       SceneItem* delay = Declared(e, "DELAY_CUARTO_GUARDADO");
       Task* timer = AddTask(e, AddFriend(e, delay, "RELOJ"), "RELOJ", "CHECKTASK", "TIMER", "", "");
       timer->EnableAction = "ARMA_RELOJ";
-      timer->TimerSeconds = 30;
-      timer->mcTimer = e.RootChild("mcTimer");
+      timer->EditEvent().TimerSeconds = 30;
+      timer->EditEvent().mcTimer = e.RootChild("mcTimer");
       timer->ItemName = "DELAY_CUARTO_GUARDADO";
       timer->FriendToLunch = "RELOJ_FIN";
-      timer->AsFreeFlow = true;
+      timer->EditFlowChange().AsFreeFlow = true;
       AddTask(e, AddFriend(e, delay, "RELOJ_FIN"), "FIN", "ACTION", "ADD", "RELOJ_TERMINO",
               "START");
       // An advert between two actions, started by the tests.

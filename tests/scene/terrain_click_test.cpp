@@ -96,7 +96,7 @@ TEST(TerrainClick, AnUnreachableTargetStopsTheFlowOrGoesOnWithNotWalkable) {
     r.w.Ready("HERO");
     WallIn(*r.w.scene);
     Task* t = r.Give(r.Hero(), r.w.terrain);
-    t->StopIfUnreachable = stop;
+    t->EditWalk().StopIfUnreachable = stop;
     r.w.engine.curFlowFriend = t->Flow;
     EXPECT_FALSE(ProcessTerrainClick(r.w.engine, C(5, 12).X, C(5, 12).Y, r.Hero()));
     EXPECT_TRUE(r.w.LoggedStart("1.  No hay forma de llegar a ese punto"));
@@ -136,7 +136,7 @@ TEST_P(ExitArrows, JumpUnlessTheFlowTakesSomethingIsADelayOrTheRoomAsksForAWalk)
   r.w.engine.DirectArrowWalk = c.DirectArrowWalk;
   Task* t = r.Give(r.Hero(), c.OnArrow ? r.arrow : r.w.terrain, c.Flow);
   t->Flow->TargetItem = c.OnArrow ? r.arrow : r.w.terrain;
-  t->DirectWalk = c.DirectWalk;
+  t->EditWalk().DirectWalk = c.DirectWalk;
   t->Position = "FRONT";
   if (c.InventoryTask) AddTask(r.w.engine, t->Flow, "TOMAR", "INVENTORY", "ADD", "LLAVE", "");
   ASSERT_TRUE(ProcessTerrainClick(r.w.engine, 120, 52, r.Hero()));
@@ -147,7 +147,7 @@ TEST_P(ExitArrows, JumpUnlessTheFlowTakesSomethingIsADelayOrTheRoomAsksForAWalk)
     EXPECT_EQ(r.hero->mc->AsClip()->CurrentLabel(), "Stand_Front");
     EXPECT_NE(t->State, 1);
     EXPECT_EQ(r.Hero()->WalkTask, nullptr);
-    EXPECT_EQ(t->DirectWalk, std::optional<bool>(true));
+    EXPECT_EQ(t->Walk().DirectWalk, std::optional<bool>(true));
   } else {
     EXPECT_EQ(r.hero->mc->X, C(5, 5).X);
     EXPECT_EQ(t->State, 1);
@@ -227,7 +227,7 @@ TEST(TerrainClick, AStartOutsideTheGridGivesNoPath) {
   r.hero->mc->X = -30;
   r.hero->mc->Y = 70;
   Task* t = r.Give(r.Hero(), r.w.terrain);
-  t->StopIfUnreachable = false;
+  t->EditWalk().StopIfUnreachable = false;
   EXPECT_FALSE(ProcessTerrainClick(r.w.engine, C(5, 5).X, C(5, 5).Y, r.Hero()));
   EXPECT_TRUE(r.w.LoggedStart("1.  No hay forma de llegar a ese punto"));
   EXPECT_FALSE(r.Hero()->swWalking);
@@ -239,7 +239,7 @@ TEST(TerrainClick, ASlowWalkPutsAMidpointBetweenEveryTwoCells) {
   Room r;
   r.w.Ready("HERO");
   Task* t = r.Give(r.Hero(), r.w.terrain);
-  t->WalkSpeed = "SLOW";
+  t->EditWalk().WalkSpeed = "SLOW";
   ASSERT_TRUE(ProcessTerrainClick(r.w.engine, C(5, 8).X, C(5, 8).Y, r.Hero()));
   const std::vector<rt::Point>& path = r.Hero()->fPath;
   ASSERT_EQ(path.size(), 7u);

@@ -142,7 +142,7 @@ TEST(WalkScript, ATapOnGroundThatIsNotWalkableStartsNoWalk) {
 TEST(WalkScript, ASlowWalksMidpointsAreTracedWithHalves) {
   Played p;
   Task* t = p.w.WalkTask(p.w.terrain, "LENTO");
-  t->WalkSpeed = "SLOW";
+  t->EditWalk().WalkSpeed = "SLOW";
   p.mc->WalkTask = t;
   ASSERT_TRUE(ProcessTerrainClick(p.w.engine, C(5, 7).X, C(5, 7).Y, p.mc));
   ASSERT_EQ(p.Paths().size(), 1u);

@@ -207,7 +207,7 @@ TEST(Walking, TheLastStepLandsOnTheExactTargetAndTheStandPoseComesOnTheNextFrame
   Hero h;
   Task* task = h.w.WalkTask(h.w.terrain);
   h.mc->WalkTask = task;
-  task->ScaleSign = "NEGATIVE";
+  task->EditSceneChange().ScaleSign = "NEGATIVE";
   ASSERT_TRUE(ProcessTerrainClick(h.w.engine, 71.2, 29.9, h.mc));
   ASSERT_EQ(h.mc->fPath.size(), 6u);  // row 5, columns 5 to 10
   h.w.Steps(5);
@@ -257,7 +257,7 @@ TEST(Walking, AForcedWalkModeOverridesTheChoiceButTheClipStillFollowsThePath) {
   Hero h(Art::Single, C(1, 5));
   Task* task = h.w.WalkTask(h.w.terrain);
   h.mc->WalkTask = task;
-  task->ForcedWalkMode = "LEFT";
+  task->EditWalk().ForcedWalkMode = "LEFT";
   h.mc->ForcedWalkMode = "FRONT";  // the task's wins
   ASSERT_TRUE(ProcessTerrainClick(h.w.engine, C(3, 5).X, C(3, 5).Y, h.mc));
   h.w.Steps(1);

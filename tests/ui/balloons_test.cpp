@@ -157,8 +157,8 @@ TEST(ShowPopUpAnchors, EachRuleOfTheAnchorAppliesInTurnToTheAnchorSoFar) {
     Task* t = nullptr;
     if (c.WithTask) {
       t = b.PanelTask();
-      t->UsePanelMovie = c.TaskUsesPanels;
-      t->PanelAnchored = c.TaskAnchored;
+      t->EditTalk().UsePanelMovie = c.TaskUsesPanels;
+      t->EditTalk().PanelAnchored = c.TaskAnchored;
     }
     if (std::string(c.Source) == "TALK") b.Dialogue()->UsePanelMovie = c.BlockUsesPanels;
     ShowPopUp(b.g.e, "Hola", anchor, c.Source, "", t);
@@ -203,16 +203,16 @@ TEST(ShowPopUpStyle, TheStyleComesFromTheTaskOrTheDialogueAndNoneMakesAnOutlined
     Task* t = nullptr;
     if (c.WithTask) {
       t = b.PanelTask();
-      t->UsePanelMovie = false;
-      t->FontSize = 20;
-      t->ExtraWidth = 30;
+      t->EditTalk().UsePanelMovie = false;
+      t->EditTalk().FontSize = 20;
+      t->EditTalk().ExtraWidth = 30;
       t->DeltaX = 15;
       t->DeltaY = -7;
-      if (c.Shadowed) t->PanelShadow = true;
+      if (c.Shadowed) t->EditTalk().PanelShadow = true;
     }
     if (c.InDialogue) {
       Block* block = b.Dialogue();
-      b.g.e.DialogTask->FontSize = 17;
+      b.g.e.DialogTask->EditTalk().FontSize = 17;
       if (c.BlockValues) {
         block->FontSize = 18;
         block->ExtraWidth = 12;
@@ -285,8 +285,8 @@ TEST(ShowPopUpWidening, AWrappedTextGrowsToTheLayoutsRatioAndACaptionKeepsItsLin
     Task* t = nullptr;
     if (std::string(c.Source) == "PANEL") {
       t = b.PanelTask();
-      t->UsePanelMovie = false;
-      t->AdjustPanelWidth = c.TaskWidens;
+      t->EditTalk().UsePanelMovie = false;
+      t->EditTalk().AdjustPanelWidth = c.TaskWidens;
     }
     if (c.InDialogue) b.Dialogue();
     b.Item("PLAIN")->AdjustPanelWidth = c.OwnerWidens;
@@ -422,7 +422,7 @@ TEST(ShowPopUpSides, ADialogueLineMovesToItsBlocksSideOrByTheFacing) {
     block->UsePanelMovie = false;
     block->PanelSide = c.Side;
     block->AdjustPanelPosition = c.Adjust;
-    b.g.e.DialogTask->PanelArrow = c.Arrow;
+    b.g.e.DialogTask->EditTalk().PanelArrow = c.Arrow;
     const rt::Rect a = c.High ? rt::Rect{300, 20, 40, 60} : kSpeakerGraph;
     rt::Node* anchor = c.High ? b.Rect("mcAlto", a) : b.Graph("SPEAKER");
     ShowPopUp(b.g.e, "Hola", anchor, "TALK", c.Own ? "A" : "");
@@ -491,9 +491,9 @@ TEST(ShowPopUpSides, APanelTextMovesBesideItsAnchorByItsSideOrItsSpeaker) {
     ASSERT_TRUE(b.Load());
     Facing(b, c.Facing);
     Task* t = b.PanelTask();
-    t->UsePanelMovie = false;
-    t->AdjustPanelPosition = true;
-    t->PanelSide = c.Side;
+    t->EditTalk().UsePanelMovie = false;
+    t->EditTalk().AdjustPanelPosition = true;
+    t->EditTalk().PanelSide = c.Side;
     if (c.WithMovie) t->MovieName = "mcAlto";
     // AUTO only moves a balloon whose bottom lies below the anchor's top: high anchors are
     // used, which the clamp keeps the balloon over. The others stand on the speaker. A wide
@@ -559,7 +559,7 @@ TEST(ShowPopUpKeepClear, AnAnchoredBalloonOverItsSpeakerMovesAboveOrBesideIt) {
     ASSERT_TRUE(b.Load());
     b.SetLayout(true);
     Task* t = b.PanelTask();
-    t->AdjustPanelPosition = c.Adjust;
+    t->EditTalk().AdjustPanelPosition = c.Adjust;
     rt::Node* panel = b.Panel("SPEAKER");
     ShowPopUp(b.g.e, "Hola", b.Graph("SPEAKER"), "PANEL", "", t, std::nullopt, false, c.Alignment);
     const double h = b.Box().Height, w = b.Box().Width;
@@ -634,8 +634,8 @@ TEST(ClampToStage, ABalloonAtAnEdgeKeepsItsWholeBorderInTheStage) {
     BalloonGame b;
     ASSERT_TRUE(b.Load());
     Task* t = b.PanelTask();
-    t->PanelRounded = c.Rounded;
-    t->PanelShadow = c.Shadow;
+    t->EditTalk().PanelRounded = c.Rounded;
+    t->EditTalk().PanelShadow = c.Shadow;
     rt::Node* speaker = b.Item("PLAIN")->mc;
     speaker->X = c.AnchorX;
     speaker->Y = c.AnchorY;

@@ -40,7 +40,7 @@ TEST_P(Anchors, ALineIsShownBesideItsSpeaker) {
   t.Pass();
   EXPECT_EQ(t.Only("show"), (std::vector<test::Seen>{{1, "show mcPopUp Hola"}}));
   EXPECT_EQ(t.e.LastPopUpSource, "TALK");
-  EXPECT_EQ(t.Talk()->PanelAnchored, c.Anchored);
+  EXPECT_EQ(t.Talk()->Talk().PanelAnchored, c.Anchored);
   // A clip path speaker always uses its clip as the panel.
   if (std::string(c.Speaker).starts_with("mc")) {
     EXPECT_TRUE(t.FindBlock("B1")->UsePanelMovie);
@@ -52,15 +52,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         AnchorCase{"PlayerOnTheTalksPanelClip", "PLAYER",
                    [](Task& t) {
-                     t.PanelMovie = "mcEstatua.mcGraph";
-                     t.UsePanelMovie = false;
+                     t.EditTalk().PanelMovie = "mcEstatua.mcGraph";
+                     t.EditTalk().UsePanelMovie = false;
                    },
                    true, true},
         AnchorCase{"PlayerOnHisPanelMarker", "PLAYER", {}, true, true},
         AnchorCase{"PlayerOnHisGraphWhenTheTalkUsesNoPanels", "PLAYER",
-                   [](Task& t) { t.UsePanelMovie = false; }, true, false},
+                   [](Task& t) { t.EditTalk().UsePanelMovie = false; }, true, false},
         AnchorCase{"PlayerWhoseTalkPanelClipIsMissing", "PLAYER",
-                   [](Task& t) { t.PanelMovie = "mcNinguno"; }, true, true},
+                   [](Task& t) { t.EditTalk().PanelMovie = "mcNinguno"; }, true, true},
         AnchorCase{"AnObjectOnItsPanelMarker", test::kStatueID, {}, true, true},
         AnchorCase{"AnObjectOnItsGraphWhenTheLineUsesNoPanels", test::kStatueID, {}, false, false},
         AnchorCase{"AnObjectWithoutAPanelMarker", "PROP2", {}, true, false},
@@ -94,7 +94,7 @@ TEST(DialogueSpeakers, ALinesAlignmentFallsBackFromTheBlockToTheTalkToTheSpeaker
   for (const Case& c : cases) {
     b->Speaker = c.Speaker;
     b->PanelAligment = c.Block;
-    t.Talk()->PanelAligment = c.Talk;
+    t.Talk()->EditTalk().PanelAligment = c.Talk;
     t.hero->PanelAligment = c.HeroItem;
     t.hero->MovieCharacter->PanelAligment = c.HeroCharacter;
     t.statue->PanelAligment = c.Statue;
@@ -108,7 +108,7 @@ TEST(DialogueSpeakers, WithoutPopUpsALineShowsNothingAndStillTakesItsTime) {
       [](Engine& e, BlockAdmin& m) {
         Line(e, m, "B1", "PLAYER", "", "Hola")->EndDialog = true;  // 4 letters: 56 frames
       },
-      [](Task& talk) { talk.ShowPopUps = false; });
+      [](Task& talk) { talk.EditTalk().ShowPopUps = false; });
   ASSERT_TRUE(t.Load());
   t.Start();
   t.Passes(70);

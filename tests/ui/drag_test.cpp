@@ -349,14 +349,14 @@ TEST(TouchDrag, APanelThatAClickClosesGivesWayToThePress) {
   Friend* f = g.Flow("U", "PANEL_FLOW");
   Task* panel = f->FindTask("S");
   f->PassedFrames = 5;
-  panel->NoClickClose = true;
+  panel->EditTalk().NoClickClose = true;
   g.e.PanelTask = panel;
   g.w.root->ChildByName("mcPopUp")->Visible = true;
   g.TapBox(1);
   EXPECT_EQ(g.Inv().ItemDragged, nullptr);  // a panel no click may close holds the press
   // Closed by the click, the panel takes the press, unless closing it ends its flow.
-  panel->NoClickClose = false;
-  panel->ClickToClose = true;
+  panel->EditTalk().NoClickClose = false;
+  panel->EditTalk().ClickToClose = true;
   g.TapBox(1);
   EXPECT_TRUE(g.Logged("Se oculto el panel por click en FondoBox Press"));
   EXPECT_EQ(g.e.PanelTask, nullptr);

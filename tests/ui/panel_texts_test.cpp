@@ -174,7 +174,7 @@ TEST(PanelTime, AnAsyncPanelHasNoTimeOutAndEndsOnlyByClickReplacementPanelHideOr
     Room r({Panel("A", "Espera", "START", "ASYNC"), wait, Panel("OTRO", "Otro", "")});
     ASSERT_TRUE(r.b.Load());
     // The flow stays on while its child waits for an action.
-    r.T("W")->MaxWaitForActionFrames = 100000;
+    r.T("W")->EditEffect().MaxWaitForActionFrames = 100000;
     r.b.g.Tap(r.flow);
     Task* a = r.T("A");
     EXPECT_EQ(a->State, 3);  // its flow goes on at once
@@ -227,7 +227,7 @@ TEST(PanelTime, TheOwnWordsAreRoundedUnlessTheCallerSaysAndAnotherSpeakerKeepsIt
     Room r({Panel("P", "Hola", "START")});
     ASSERT_TRUE(r.b.Load());
     Task* p = r.T("P");
-    p->PanelRounded = false;
+    p->EditTalk().PanelRounded = false;
     if (c.OtherSpeaker) p->ItemName = "SPEAKER";
     r.b.g.Tap(r.flow);
     EXPECT_EQ(r.e().mcPopUp_fondo, c.OtherSpeaker ? "" : "A");

@@ -41,7 +41,7 @@ void RunFlow(InvGame& g) {
 TEST(TaskWiring, AMouseStateThatBlocksTheInventoryEndsADragItDoesNotAllow) {
   for (const char* draggable : {"", "X;A"}) {
     InvGame g(Room(), OneTask({"K", "MOUSE_STATE", "INVENTORY", "START", {}, {}, 0, "DISABLED"},
-                              [draggable](Task& t) { t.DraggableItems = draggable; }));
+                              [draggable](Task& t) { t.EditLocks().DraggableItems = draggable; }));
     ASSERT_TRUE(g.Load());
     g.Take({"A"});
     g.TapBox(1);

@@ -290,7 +290,7 @@ class VoicedLines : public ::testing::TestWithParam<VoicedLineCase> {};
 TEST_P(VoicedLines, TheManagerWaitsForTheVoiceOrCancelsAStalledOne) {
   const VoicedLineCase& c = GetParam();
   Voiced w([](Engine& e, BlockAdmin& m) { Line(e, m, "B1", test::kStatueID, "", "Dos"); },
-           [&c](Task& t) { t.UseVoice = c.UseVoice; });
+           [&c](Task& t) { t.EditTalk().UseVoice = c.UseVoice; });
   w.v->AddDialog(w.e, "B1", {100});
   w.t.Start();
   for (int k = 0; k < 120; ++k) {

@@ -55,7 +55,7 @@ TEST(BalloonWidening, TheEndWidthIsTheOnePixelLoopsOnTheBundledFont) {
   Engine& e = w.engine;
   SceneItem* prop = FindItem(e, "CUARTO_DORMITORIO_PROP1");
   Task* task = AddTask(e, AddFriend(e, prop, "ANCHO"), "P", "PANEL", "0", "", "");
-  task->UsePanelMovie = false;
+  task->EditTalk().UsePanelMovie = false;
 
   const std::vector<std::string> texts = {
       Letters(1, 200),
@@ -74,7 +74,7 @@ TEST(BalloonWidening, TheEndWidthIsTheOnePixelLoopsOnTheBundledFont) {
         SCOPED_TRACE("text " + std::to_string(k) + " at " + std::to_string(size) + " px, ratio " +
                      (layout ? "2.5" : "2"));
         w.main.SetRootVar("PopUpLayout", layout);
-        task->FontSize = size;
+        task->EditTalk().FontSize = size;
         ShowPopUp(e, texts[k], prop->mc->ChildByName("mcGraph"), "PANEL", "A", task);
         rt::TextField* field = e.RootChild("mcPopUp")->ChildByName("txtPopUp")->AsText();
         EXPECT_EQ(field->FieldWidth(),

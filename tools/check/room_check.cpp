@@ -129,7 +129,8 @@ class Checker {
       const GameScene* room = flow ? RoomOf(*flow) : nullptr;
       if (!room) continue;
       for (Task* t : flow->Tasks) {
-        if (!t || t->Type != kw::SCENE || !t->CarryCharacter || t->SubType == kw::CHANGE_PREVIOUS)
+        if (!t || t->Type != kw::SCENE || !t->SceneChange().CarryCharacter ||
+            t->SubType == kw::CHANGE_PREVIOUS)
           continue;
         const Where w{room, flow, t};
         for (const GameScene* from : RoomsOf(w))
@@ -200,11 +201,11 @@ class Checker {
       const Task* t = e_.Tasks[k];
       if (!t || t->Type != kw::VARIABLE) continue;
       const std::string param = t->Param();
-      const std::string name = param.empty() ? t->VarName : param;
+      const std::string name = param.empty() ? t->Logic().VarName : param;
       if (t->SubType == kw::SET) {
-        Assign(name, t->VarValue);
+        Assign(name, t->Logic().VarValue);
       } else if (t->SubType == kw::SET_RANDOM) {
-        const double n = rt::Value(t->VarValue).AsNumber();
+        const double n = rt::Value(t->Logic().VarValue).AsNumber();
         for (int v = 1; n >= 1 && v <= n && v <= 100; ++v) Assign(name, std::to_string(v));
       } else if (t->SubType == kw::SAVE_CURRENT_SCENE) {
         // Assigned with the rooms its flow may run in (AssignSavedScenes).
@@ -226,7 +227,7 @@ class Checker {
       for (const Task* t : flow->Tasks) {
         if (!t || t->Type != kw::VARIABLE || t->SubType != kw::SAVE_CURRENT_SCENE) continue;
         const std::string param = t->Param();
-        std::vector<std::string>& v = values_[param.empty() ? t->VarName : param];
+        std::vector<std::string>& v = values_[param.empty() ? t->Logic().VarName : param];
         for (const GameScene* room : rooms)
           if (std::find(v.begin(), v.end(), room->Name) == v.end())
             v.push_back(room->Name), grew = true;
@@ -339,7 +340,7 @@ class Checker {
         if (t->Type == kw::CHARACTER && t->SubType == kw::ACTIVATE) {
           for (const std::string& name : Texts(w, t->CharacterMovieName, *t))
             for (SceneItem* item : ItemsOfClip(e_, name, room)) AddCurrent(room, item, grew);
-        } else if (t->Type == kw::SCENE && t->CarryCharacter) {
+        } else if (t->Type == kw::SCENE && t->SceneChange().CarryCharacter) {
           if (t->SubType == kw::CHANGE_PREVIOUS) {
             backs.push_back(room);
           } else {
@@ -563,13 +564,13 @@ class Checker {
     const bool stop = sub == kw::GOTOANDSTOP || sub == kw::GOTOANDSTOPMC;
     const bool graphChange = sub == kw::CHANGE_GRAPH;
     if (!play && !stop && !graphChange) return;
-    const bool wait = t.WaitMode == kw::WAIT;
+    const bool wait = t.Clip().WaitMode == kw::WAIT;
     std::vector<SceneItem*> items;
     if (graphChange && (!t.ItemName || t.ItemName->empty()))
       items = {t.Flow ? t.Flow->Item : nullptr};
     else
       items = ItemsNamed(w, t, t.ItemName.value_or(""));
-    const std::string label = graphChange ? t.GraphLabel.value_or("") : t.Label;
+    const std::string label = graphChange ? t.Clip().GraphLabel.value_or("") : t.Label;
     for (SceneItem* item : items) {
       if (!item || !item->mc) continue;
       rt::Node* graph = item->mc->ChildByName("mcGraph");
@@ -581,9 +582,9 @@ class Checker {
         Find(w, item->mc, label, "the object " + item->ID + " has no graph mcGraph to change");
         continue;
       }
-      const Use use = graphChange ? (t.GraphMode == kw::STOP ? Use::Still
-                                     : wait                  ? Use::Play
-                                                             : Use::Any)
+      const Use use = graphChange ? (t.Clip().GraphMode == kw::STOP ? Use::Still
+                                     : wait                         ? Use::Play
+                                                                    : Use::Any)
                       : stop      ? Use::Still
                       : wait      ? Use::Play
                                   : Use::Any;
@@ -606,9 +607,9 @@ class Checker {
   void CheckMovieTask(const Where& w, Task& t) {
     const std::string& sub = t.SubType;
     if (sub != kw::GOTOANDPLAY && sub != kw::GOTOANDSTOP) return;
-    const Use use = sub == kw::GOTOANDSTOP   ? Use::Still
-                    : t.WaitMode == kw::WAIT ? Use::Play
-                                             : Use::Any;
+    const Use use = sub == kw::GOTOANDSTOP          ? Use::Still
+                    : t.Clip().WaitMode == kw::WAIT ? Use::Play
+                                                    : Use::Any;
     for (const std::string& name : Expand(w, t.MovieName)) {
       rt::Node* clip = MovieOfSomeRoom(w, name);
       if (!clip) {
@@ -660,8 +661,8 @@ class Checker {
 
   void CheckTalk(const Where& w, Task& t) {
     eng::BlockAdmin* m = e_.DialogManager;
-    if (!m || !t.BlockName) return;
-    std::vector<std::string> todo{*t.BlockName};
+    if (!m || !t.Talk().BlockName) return;
+    std::vector<std::string> todo{*t.Talk().BlockName};
     std::set<std::string> done;
     while (!todo.empty()) {
       const std::string name = todo.back();
@@ -758,20 +759,20 @@ class Checker {
                                           ? std::vector<SceneItem*>{t.Flow ? t.Flow->Item : nullptr}
                                           : ItemsNamed(w, t, t.ItemName.value_or(""));
       for (SceneItem* item : items)
-        if (item && item->mc && (sub == kw::TARGET || t.UseTarget) &&
+        if (item && item->mc && (sub == kw::TARGET || t.Walk().UseTarget) &&
             !item->mc->ChildByName("mcTarget"))
           Find(w, item->mc, "mcTarget", "the walk's target " + item->ID + " has no mcTarget");
     }
   }
 
   void CheckMove(const Where& w, Task& t) {
-    if (!t.TargetMovieName) return;
+    if (!t.Tween().TargetMovieName) return;
     // A path from the main timeline is looked up as written, as the move does.
-    const std::string& written = *t.TargetMovieName;
+    const std::string& written = *t.Tween().TargetMovieName;
     if (written.starts_with("Main.Root.") && written.find('<') == std::string::npos &&
         MovieOfSomeRoom(w, written))
       return;
-    for (const std::string& name : Texts(w, *t.TargetMovieName, t)) {
+    for (const std::string& name : Texts(w, *t.Tween().TargetMovieName, t)) {
       if (MovieOfSomeRoom(w, name) || ChildOfSomeRoom(w, name)) continue;
       Find(w, nullptr, name,
            "moves to the clip " + name + ", found neither from the root nor in the room");

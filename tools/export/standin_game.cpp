@@ -157,7 +157,7 @@ void InventoryFlowsA(Engine& e, SceneItem* key, SceneItem* coins, SceneItem* che
   ItemTask(e, take, "COFRE", "ITEM", "VISIBLE", "true", "TOMA", "COFRE");
   eng::Friend* takeCoins = eng::AddFriend(e, coins, "MOUSE");
   if (eng::Task* t = ItemTask(e, takeCoins, "TOMA", "INVENTORY", "ITEM", "ADD", "START", "MONEDAS"))
-    t->InvMultipleCount = "3";
+    t->EditInventory().InvMultipleCount = "3";
   eng::Friend* open = eng::AddFriend(e, chest, "LLAVE");
   eng::AddTask(e, open, "ABRE", "ACTION", "ADD", "COFRE_ABIERTO", "START");
   ItemTask(e, open, "USA", "INVENTORY", "ITEM", "DROP", "ABRE", "LLAVE");
@@ -203,7 +203,7 @@ void BalloonFlows(Engine& e) {
     eng::Friend* creaking = eng::AddFriend(e, table, "MESA_CRUJE");
     eng::Task* crack = Line(e, creaking, "CRAC", "¡Crac!", "START", "Crack!");
     crack->ItemName = "MESA";
-    crack->PanelShadow = true;
+    crack->EditTalk().PanelShadow = true;
   }
   if (SceneItem* window = DeclaredItem(e, "VENTANA")) {
     eng::Friend* look = eng::AddFriend(e, window, "MOUSE");
@@ -232,7 +232,7 @@ void ClockFlows(Engine& e) {
   if (!look || !student || !delay) return;
   if (eng::Task* count =
           eng::AddTask(e, look, "CUENTA", "VARIABLE", "SET", "VISITAS_RELOJ", "DEJAR"))
-    count->VarValue = "1";
+    count->EditLogic().VarValue = "1";
   eng::AddTask(e, look, "MIRO", "ACTION", "ADD", "MIRO_RELOJ", "CUENTA");
   eng::AddTask(e, look, "ARMA", "ACTION", "ADD", "INICIA_RELOJ", "MIRO");
   eng::Task* muse = eng::AddTask(e, look, "PIENSA", "FREE_FLOW", "START", "", "ARMA");
@@ -243,16 +243,16 @@ void ClockFlows(Engine& e) {
       eng::AddTask(e, musing, "TIC", "PANEL", "1000", "¡Tic, tac! El reloj corre.", "START");
   eng::AddMessage(e, line, "Tick, tock! The clock is running.");
   line->ItemName = "ESTUDIANTE_CUARTO_PRUEBA_A";
-  line->NoClickClose = true;  // the walk's tap leaves it up
+  line->EditTalk().NoClickClose = true;  // the walk's tap leaves it up
 
   eng::Friend* clock = eng::AddFriend(e, delay, "RELOJ");
   eng::Task* timer = eng::AddTask(e, clock, "RELOJ", "CHECKTASK", "TIMER", "", "");
   timer->EnableAction = "INICIA_RELOJ";
-  timer->TimerSeconds = 90;
-  timer->mcTimer = e.RootChild("mcTimer");
+  timer->EditEvent().TimerSeconds = 90;
+  timer->EditEvent().mcTimer = e.RootChild("mcTimer");
   timer->ItemName = "DELAY_CUARTO_PRUEBA_A";
   timer->FriendToLunch = "RELOJ_FIN";
-  timer->AsFreeFlow = true;
+  timer->EditFlowChange().AsFreeFlow = true;
   eng::Friend* end = eng::AddFriend(e, delay, "RELOJ_FIN");
   eng::AddTask(e, end, "FIN", "ACTION", "ADD", "RELOJ_TERMINO", "START");
 }

@@ -181,7 +181,7 @@ bool QueueArrival(eng::Engine& e, const std::vector<std::string>& args, std::str
   if (!change) return error = "arrive: the flow lost its scene change", false;
   change->MovieName = args[1];
   change->Position = args[2];
-  change->Fade = false;
+  change->EditSceneChange().Fade = false;
   e.FriendToLunch = flow;
   e.curFramesDelay = 0;
   e.TotalFramesDelay = 0;
