@@ -211,10 +211,19 @@ void Clip::RunActions(int frame) {
       if (frame_ != frame) return;  // the action jumped; the old frame's rest is void
     }
   }
-  const ClassBehaviour* b = Owner().FindBehaviour(ClassName());
-  if (!b) return;
+  const ClassBehaviour* b = ClassCode();
+  if (!b || b->FrameScripts.empty()) return;
   auto it = b->FrameScripts.find(frame);
   if (it != b->FrameScripts.end()) it->second(*this);
+}
+
+const ClassBehaviour* Clip::ClassCode() const {
+  const uint64_t at = Owner().behaviourClasses_ + 1;
+  if (classCodeAt_ != at) {
+    classCode_ = Owner().FindBehaviour(ClassName());
+    classCodeAt_ = at;
+  }
+  return classCode_;
 }
 
 // Stops on a frame from that frame's own action without entering it a second time.

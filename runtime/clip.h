@@ -10,6 +10,8 @@
 
 namespace rt {
 
+struct ClassBehaviour;
+
 class Clip : public Node {
  public:
   Clip(Player& player, const Symbol* symbol, NodeKind kind = NodeKind::Clip);
@@ -56,6 +58,10 @@ class Clip : public Node {
 
   void ForEachAuthoredShape(const std::function<void(const Shape&)>& f) const override;
 
+  // The code of the clip's class, or null; found again only once the player has gained a
+  // class.
+  const ClassBehaviour* ClassCode() const;
+
  protected:
   void OnAddedToStage() override;
 
@@ -83,6 +89,8 @@ class Clip : public Node {
   bool constructed_ = false;
   int enterDepth_ = 0;
   uint64_t advancedStamp_ = 0;
+  mutable const ClassBehaviour* classCode_ = nullptr;
+  mutable uint64_t classCodeAt_ = 0;  // the player's count of classes then, plus one; 0: never
 };
 
 // Code that a clip class carries beside its authored actions, registered by class name at

@@ -122,6 +122,7 @@ void Node::DetachChild(int index) {
   NodePtr child = children_[index];
   children_.erase(children_.begin() + index);
   child->parent_ = nullptr;
+  if (!player_->advanceLevels_.empty()) player_->KeepDetached(*this, child);
   if (child->playing_) AddPlaying(-child->playing_);
   if (child->onStage_) child->NotifyStage(false);
 }
@@ -403,7 +404,8 @@ std::vector<std::string> Node::PropNames() const {
 
 bool Node::HasOperation(std::string_view name) const {
   if (ops_ && ops_->count(std::string(name))) return true;
-  const ClassBehaviour* b = player_->FindBehaviour(ClassName());
+  const Clip* clip = AsClip();
+  const ClassBehaviour* b = clip ? clip->ClassCode() : nullptr;
   return b && b->Operations.count(std::string(name));
 }
 
@@ -416,7 +418,7 @@ Value Node::Call(std::string_view name, std::span<const Value> args) {
       return op(*this, args);
     }
   }
-  if (const ClassBehaviour* b = player_->FindBehaviour(ClassName())) {
+  if (const ClassBehaviour* b = AsClip() ? AsClip()->ClassCode() : nullptr) {
     auto it = b->Operations.find(key);
     if (it != b->Operations.end()) return it->second(*this, args);
   }

@@ -96,7 +96,9 @@ const Symbol* Player::FindSymbol(std::string_view className) const {
 }
 
 ClassBehaviour& Player::Behaviour(std::string_view className) {
-  return behaviours_[std::string(className)];
+  auto [it, added] = behaviours_.try_emplace(std::string(className));
+  if (added) ++behaviourClasses_;
+  return it->second;
 }
 
 const ClassBehaviour* Player::FindBehaviour(std::string_view className) const {
@@ -186,9 +188,13 @@ void Player::SetFrameRate(double fps) {
 
 void Player::Step() {
   ++frameCount_;
-  std::deque<std::function<void()>> events;
-  events.swap(queue_);
-  for (auto& fn : events) fn();
+  // What the events post waits for the next frame. Most frames have none, and an empty
+  // queue costs an allocation to make.
+  if (!queue_.empty()) {
+    std::deque<std::function<void()>> events;
+    events.swap(queue_);
+    for (auto& fn : events) fn();
+  }
   RunTimers();
   sound_->Update();
   Broadcast(EventType::EnterFrame);
@@ -202,11 +208,39 @@ void Player::Step() {
 // something took it off the node in the meantime or no clip plays on in its subtree.
 void Player::AdvanceTree(Node& n) {
   if (n.kind_ == NodeKind::Clip || n.kind_ == NodeKind::Button) static_cast<Clip&>(n).Advance();
-  if (n.children_.empty()) return;
   // A subtree where no clip plays on has nothing to advance: most of the tree.
-  std::vector<NodePtr> snapshot = n.children_;
-  for (auto& c : snapshot)
+  if (n.playing_ == 0) return;
+  const size_t count = n.children_.size();
+  // No code runs before the first child is advanced, so the children are still those the
+  // pass found up to there.
+  size_t i = 0;
+  while (i < count && n.children_[i]->playing_ == 0) ++i;
+  if (i == count) return;
+  // The children as found, by address: each stays alive until the loop ends, being either
+  // still on the node or held by KeepDetached.
+  const size_t first = advanceChildren_.size();
+  for (const NodePtr& c : n.children_) advanceChildren_.push_back(c.get());
+  advanceLevels_.push_back({&n, first, count, advanceKept_.size()});
+  for (; i < count; ++i) {
+    Node* c = advanceChildren_[first + i];
     if (c->parent_ == &n && c->playing_ > 0) AdvanceTree(*c);
+  }
+  const size_t keptFrom = advanceLevels_.back().KeptFrom;
+  advanceLevels_.pop_back();
+  advanceChildren_.resize(first);
+  advanceKept_.erase(advanceKept_.begin() + static_cast<std::ptrdiff_t>(keptFrom),
+                     advanceKept_.end());
+}
+
+void Player::KeepDetached(const Node& parent, const NodePtr& child) {
+  for (const AdvanceLevel& level : advanceLevels_) {
+    if (level.Parent != &parent) continue;
+    const auto from = advanceChildren_.begin() + static_cast<std::ptrdiff_t>(level.First);
+    if (std::find(from, from + static_cast<std::ptrdiff_t>(level.Count), child.get()) !=
+        from + static_cast<std::ptrdiff_t>(level.Count))
+      advanceKept_.push_back(child);
+    return;
+  }
 }
 
 void Player::RegisterBroadcast(Node* n, EventType t) {
@@ -223,9 +257,11 @@ void Player::RegisterBroadcast(Node* n, EventType t) {
 
 void Player::Broadcast(EventType type) {
   auto& list = broadcast_[type == EventType::EnterFrame ? 0 : 1];
-  std::vector<std::weak_ptr<Node>> snapshot = list;
-  for (auto& w : snapshot) {
-    NodePtr n = w.lock();
+  // The listeners as they were when the dispatch began: one added meanwhile goes to the
+  // back and waits for the next frame, and none leaves the list before the dispatch ends.
+  const size_t count = list.size();
+  for (size_t i = 0; i < count && i < list.size(); ++i) {
+    NodePtr n = list[i].lock();
     if (!n || !n->HasEventListener(type)) continue;
     Event e;
     e.Type = type;

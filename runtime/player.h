@@ -142,8 +142,12 @@ class Player {
 
  private:
   friend class Node;
+  friend class Clip;
   void Broadcast(EventType type);
   void AdvanceTree(Node& n);
+  // A child taken off a node whose children the pass is advancing stays alive until they
+  // are done, as it would in a copy of the children made when the pass reached them.
+  void KeepDetached(const Node& parent, const NodePtr& child);
   void DeliverPointer(EventType type, double x, double y);
   void UpdateRollOver(Node* target);
   void RunTimers();
@@ -168,6 +172,8 @@ class Player {
 
   std::unordered_map<std::string, std::shared_ptr<const Symbol>> symbols_;
   std::unordered_map<std::string, ClassBehaviour> behaviours_;
+  uint64_t behaviourClasses_ =
+      0;  // classes ever given a behaviour: clips keep theirs until it grows
   std::unordered_map<std::string, ScriptClass> scriptClasses_;
 
   NodePtr stage_, app_;
@@ -175,6 +181,16 @@ class Player {
   double frameRate_ = 24;
   uint64_t frameCount_ = 0;
   bool inAdvance_ = false;
+  // The nodes whose children the pass is advancing, outermost first, each with its
+  // children's addresses as the pass found them in advanceChildren_, and where its share of
+  // advanceKept_ begins.
+  struct AdvanceLevel {
+    const Node* Parent;
+    size_t First, Count, KeptFrom;
+  };
+  std::vector<AdvanceLevel> advanceLevels_;
+  std::vector<Node*> advanceChildren_;
+  std::vector<NodePtr> advanceKept_;
   int instanceDepth_ = 0;    // guards against a symbol that contains itself
   uint64_t nodeSerial_ = 0;  // the last serial handed to a node
   uint64_t madeInstances_ = 0;

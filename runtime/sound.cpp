@@ -158,13 +158,22 @@ double Score::LengthMs() const {
   return ms;
 }
 
+namespace {
+
+size_t SampleCount(const Score& score) {
+  const double length = score.LengthMs();
+  return length > 0 && length <= kMaxScoreMs ? SampleAt(length) : 0;
+}
+
+}  // namespace
+
 SoundAsset MakeSound(std::string className, const Score& score) {
   SoundAsset a;
   a.ClassName = std::move(className);
   a.SampleRate = kSoundRate;
-  const double length = score.LengthMs();
-  if (!(length > 0) || length > kMaxScoreMs) return a;
-  a.Samples.assign(SampleAt(length), 0);
+  const size_t count = SampleCount(score);
+  if (count == 0) return a;
+  a.Samples.assign(count, 0);
 
   Voice voice;
   voice.Peak = Clamp01(score.Volume) * 32767;
@@ -201,40 +210,67 @@ SoundSystem::SoundSystem(Clock& clock, Mixer& mixer) : clock_(clock), mixer_(mix
 }
 
 void SoundSystem::Register(SoundAsset asset) {
-  auto it = assets_.find(asset.ClassName);
+  std::string name = asset.ClassName;
+  Put(std::move(name), {std::move(asset), std::nullopt});
+}
+
+void SoundSystem::Register(const std::vector<SoundDef>& sounds) {
+  for (const SoundDef& s : sounds) {
+    Entry entry;
+    entry.Asset.ClassName = s.ClassName;
+    entry.Asset.SampleRate = kSoundRate;
+    entry.Asset.PendingSamples = SampleCount(s.Sheet);
+    if (entry.Asset.PendingSamples > 0) entry.Sheet = s.Sheet;
+    Put(s.ClassName, std::move(entry));
+  }
+}
+
+void SoundSystem::Put(std::string className, Entry entry) {
+  auto it = assets_.find(className);
   if (it == assets_.end()) {
-    std::string name = asset.ClassName;
-    assets_.emplace(std::move(name), std::move(asset));
+    assets_.emplace(std::move(className), std::move(entry));
     return;
   }
   // A mixer may still be reading the old samples: silence what plays them first.
   for (size_t i = 0; i < channels_.size(); ++i)
-    if (channels_[i] && channels_[i]->Asset == &it->second) {
+    if (channels_[i] && channels_[i]->Asset == &it->second.Asset) {
       mixer_.Halt(static_cast<int>(i));
       channels_[i].reset();
     }
-  it->second = std::move(asset);
+  it->second = std::move(entry);
 }
 
-void SoundSystem::Register(const std::vector<SoundDef>& sounds) {
-  for (const SoundDef& s : sounds) Register(MakeSound(s.ClassName, s.Sheet));
+SoundSystem::Entry* SoundSystem::Lookup(std::string_view className) const {
+  auto it = assets_.find(std::string(className));
+  return it == assets_.end() ? nullptr : &it->second;
+}
+
+const SoundAsset& SoundSystem::Rendered(Entry& entry) {
+  if (entry.Sheet) {
+    SoundAsset made = MakeSound(entry.Asset.ClassName, *entry.Sheet);
+    entry.Asset.Samples = std::move(made.Samples);
+    entry.Asset.PendingSamples = 0;
+    entry.Sheet.reset();
+  }
+  return entry.Asset;
 }
 
 bool SoundSystem::Exists(std::string_view className) const {
-  return Find(className) != nullptr;
+  return Lookup(className) != nullptr;
 }
 
 const SoundAsset* SoundSystem::Find(std::string_view className) const {
-  auto it = assets_.find(std::string(className));
-  return it == assets_.end() ? nullptr : &it->second;
+  Entry* entry = Lookup(className);
+  return entry ? &Rendered(*entry) : nullptr;
 }
 
 std::optional<SoundSystem::ChannelId> SoundSystem::Play(std::string_view className, int plays,
                                                         double startMs, double volume,
                                                         std::function<void()> onComplete,
                                                         bool fromClip) {
-  const SoundAsset* asset = Find(className);
-  if (!asset) return std::nullopt;
+  Entry* entry = Lookup(className);
+  if (!entry) return std::nullopt;
+  const SoundAsset* asset = mixer_.NeedsSamples() ? &Rendered(*entry) : &entry->Asset;
   int channel = -1;
   for (size_t i = 0; i < channels_.size() && channel < 0; ++i)
     if (!channels_[i] && !mixer_.Busy(static_cast<int>(i))) channel = static_cast<int>(i);

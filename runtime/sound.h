@@ -17,8 +17,12 @@ struct SoundAsset {
   std::string ClassName;
   int SampleRate = 22050;
   std::vector<int16_t> Samples;  // mono
+  // A sound registered by its score is rendered only once something needs its samples;
+  // until then Samples is empty and this many are due.
+  size_t PendingSamples = 0;
   double LengthMs() const {
-    return SampleRate > 0 ? 1000.0 * static_cast<double>(Samples.size()) / SampleRate : 0;
+    const size_t n = Samples.empty() ? PendingSamples : Samples.size();
+    return SampleRate > 0 ? 1000.0 * static_cast<double>(n) / SampleRate : 0;
   }
 };
 
@@ -70,6 +74,9 @@ class Mixer {
   virtual void Halt(int channel) = 0;
   virtual bool Busy(int channel) = 0;
   virtual void SetVolume(int channel, double volume) = 0;
+  // Whether Start reads the asset's samples; a mixer that only times sounds is handed them
+  // unrendered.
+  virtual bool NeedsSamples() const { return true; }
 };
 
 // The game's sound interface. Completion callbacks run on the game thread from Update,
@@ -81,9 +88,11 @@ class SoundSystem {
   SoundSystem(Clock& clock, Mixer& mixer);
 
   void Register(SoundAsset asset);
-  // Makes each sound's samples from its score and registers it.
+  // Registers each sound by its score; its samples are made when a mixer that needs them
+  // first plays it, or when it is found, and are the same as MakeSound's.
   void Register(const std::vector<SoundDef>& sounds);
   bool Exists(std::string_view className) const;
+  // The sound with its samples, or null.
   const SoundAsset* Find(std::string_view className) const;
 
   // plays: total number of plays (0 counts as 1). fromClip: a sound that a clip plays
@@ -120,13 +129,21 @@ class SoundSystem {
     bool FromClip = false;
     std::function<void()> OnComplete;
   };
+  struct Entry {
+    SoundAsset Asset;
+    std::optional<Score> Sheet;  // the score of a sound not rendered yet
+  };
+  void Put(std::string className, Entry entry);
+  Entry* Lookup(std::string_view className) const;
+  static const SoundAsset& Rendered(Entry& entry);
   int IndexOf(ChannelId id) const;  // the mixer channel of a playing id, or -1
   const Playing* FindPlaying(ChannelId id) const;
   double Effective(const Playing& p) const;
 
   Clock& clock_;
   Mixer& mixer_;
-  std::unordered_map<std::string, SoundAsset> assets_;
+  // Rendering a sound on demand changes no sound that the system is seen to hold.
+  mutable std::unordered_map<std::string, Entry> assets_;
   std::vector<std::optional<Playing>> channels_;
   ChannelId nextId_ = 1;
   double master_ = 1, clipVolume_ = 1;
@@ -143,6 +160,7 @@ class FakeMixer : public Mixer {
   void Halt(int channel) override;
   bool Busy(int channel) override;
   void SetVolume(int channel, double volume) override;
+  bool NeedsSamples() const override { return false; }
 
   // Test controls.
   void SetRefuseAll(bool refuse) { refuseAll_ = refuse; }

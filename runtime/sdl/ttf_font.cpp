@@ -2,14 +2,16 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <map>
-#include <optional>
 #include <unordered_map>
 
 namespace rt {
@@ -21,17 +23,53 @@ constexpr size_t kMaxCacheEntries = 4096;
 constexpr int kMaxPixelSize = 400;
 constexpr const char* kBoldFile = "DejaVuSans-Bold.ttf";
 
-// At its size, in one read: a font file is most of a megabyte.
-std::optional<std::string> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return std::nullopt;
-  const std::streamoff size = in.tellg();
-  if (size < 0 || !in.seekg(0)) return std::nullopt;
-  std::string bytes(static_cast<size_t>(size), '\0');
-  in.read(bytes.data(), size);
-  if (in.gcount() != size) return std::nullopt;
-  return bytes;
-}
+// A font file, most of a megabyte, mapped rather than read: only the parts that the faces
+// open and the glyphs drawn take memory. Read whole where it cannot be mapped.
+class FontFile {
+ public:
+  FontFile() = default;
+  FontFile(const FontFile&) = delete;
+  FontFile& operator=(const FontFile&) = delete;
+  FontFile& operator=(FontFile&& o) noexcept {
+    std::swap(map_, o.map_);
+    std::swap(size_, o.size_);
+    std::swap(copy_, o.copy_);
+    return *this;
+  }
+  ~FontFile() {
+    if (map_) munmap(map_, size_);
+  }
+  // False when the file cannot be read or is empty.
+  bool Open(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && st.st_size > 0) {
+      void* m = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+      if (m != MAP_FAILED) {
+        map_ = m;
+        size_ = static_cast<size_t>(st.st_size);
+      }
+    }
+    ::close(fd);
+    if (map_) return true;
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return false;
+    const std::streamoff size = in.tellg();
+    if (size <= 0 || !in.seekg(0)) return false;
+    copy_.assign(static_cast<size_t>(size), '\0');
+    in.read(copy_.data(), size);
+    if (in.gcount() != size) copy_.clear();
+    return !copy_.empty();
+  }
+  const void* Data() const { return map_ ? map_ : copy_.data(); }
+  size_t Size() const { return map_ ? size_ : copy_.size(); }
+
+ private:
+  void* map_ = nullptr;
+  size_t size_ = 0;
+  std::string copy_;
+};
 
 std::string Folder(const std::string& path) {
   size_t slash = path.find_last_of('/');
@@ -73,7 +111,7 @@ struct TtfFont::Impl {
   std::string path;
   LogFn log;
   bool ttfStarted = false, ok = false, boldFace = false, logged = false;
-  std::string regular, bold;  // file bytes; SDL_ttf reads from them while a face is open
+  FontFile regular, bold;  // SDL_ttf reads from them while a face is open
   std::map<std::pair<int, bool>, TTF_Font*> faces;
   FixedFont fallback;
   std::unordered_map<std::string, std::shared_ptr<const GlyphBitmap>> cache;
@@ -90,8 +128,8 @@ struct TtfFont::Impl {
       std::fprintf(stderr, "%s\n", msg.c_str());
   }
 
-  TTF_Font* Open(const std::string& bytes, int px) {
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  TTF_Font* Open(const FontFile& file, int px) {
+    SDL_RWops* rw = SDL_RWFromConstMem(file.Data(), static_cast<int>(file.Size()));
     return rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
   }
 
@@ -169,12 +207,10 @@ TtfFont::TtfFont(std::string path, LogFn log) : impl_(std::make_unique<Impl>()) 
     return;
   }
   m.ttfStarted = true;
-  std::optional<std::string> bytes = ReadFile(m.path);
-  if (!bytes || bytes->empty()) {
+  if (!m.regular.Open(m.path)) {
     m.Fail("file not read");
     return;
   }
-  m.regular = std::move(*bytes);
   TTF_Font* probe = m.Open(m.regular, 12);
   if (!probe) {
     m.Fail(std::string("not opened (") + TTF_GetError() + ")");
@@ -182,10 +218,10 @@ TtfFont::TtfFont(std::string path, LogFn log) : impl_(std::make_unique<Impl>()) 
   }
   m.ok = true;
   m.faces[{12, false}] = probe;
-  if (std::optional<std::string> b = ReadFile(Folder(m.path) + "/" + kBoldFile); b && !b->empty()) {
-    if (TTF_Font* bf = m.Open(*b, 12)) {
+  if (FontFile b; b.Open(Folder(m.path) + "/" + kBoldFile)) {
+    if (TTF_Font* bf = m.Open(b, 12)) {
       TTF_CloseFont(bf);
-      m.bold = std::move(*b);
+      m.bold = std::move(b);
       m.boldFace = true;
     }
   }

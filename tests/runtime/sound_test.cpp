@@ -92,6 +92,55 @@ TEST(SoundSystem, CompletionArrivesOnTheUpdateThatSeesTheEnd) {
   }
 }
 
+// Sounds registered by their scores are rendered only when their samples are needed, and
+// then are MakeSound's to the sample: a mixer that only times them ends them after the same
+// length, one that reads them gets the same samples, and so does a lookup.
+TEST(SoundSystem, ScoresAreRenderedWhenTheirSamplesAreNeededAsMakeSoundRendersThem) {
+  struct ReadingMixer : FakeMixer {
+    using FakeMixer::FakeMixer;
+    bool NeedsSamples() const override { return true; }
+    bool Start(int channel, const SoundAsset& asset, int plays, double startMs,
+               double volume) override {
+      started.push_back(asset.Samples);
+      return FakeMixer::Start(channel, asset, plays, startMs, volume);
+    }
+    std::vector<std::vector<int16_t>> started;
+  };
+  Score tune;
+  tune.Notes = {{440, 440, 120.02, 30.01}, {660, 880, 80.03, 0}};
+  Score none;  // no notes: no samples, no length
+  const std::vector<SoundDef> defs = {{"tune", tune}, {"none", none}};
+  const SoundAsset made = MakeSound("tune", tune);
+  ASSERT_GT(made.Samples.size(), 0u);
+
+  for (bool reads : {false, true}) {
+    SCOPED_TRACE(reads ? "a mixer that reads the samples" : "a mixer that only times sounds");
+    ManualClock clock;
+    ReadingMixer reading(clock, 2);
+    FakeMixer timing(clock, 2);
+    Mixer& mixer = reads ? static_cast<Mixer&>(reading) : timing;
+    SoundSystem sound(clock, mixer);
+    sound.Register(defs);
+    EXPECT_TRUE(sound.Exists("tune"));
+    bool ended = false;
+    ASSERT_TRUE(sound.Play("tune", 1, 0, 1, [&ended] { ended = true; }));
+    clock.Advance(std::nextafter(made.LengthMs(), 0.0));
+    sound.Update();
+    EXPECT_FALSE(ended);
+    clock.Advance(made.LengthMs() - std::nextafter(made.LengthMs(), 0.0));
+    sound.Update();
+    EXPECT_TRUE(ended);
+    if (reads) EXPECT_EQ(reading.started, std::vector<std::vector<int16_t>>{made.Samples});
+    const SoundAsset* found = sound.Find("tune");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->Samples, made.Samples);
+    EXPECT_EQ(found->LengthMs(), made.LengthMs());
+    ASSERT_NE(sound.Find("none"), nullptr);
+    EXPECT_TRUE(sound.Find("none")->Samples.empty());
+    EXPECT_EQ(sound.Find("none")->LengthMs(), 0);
+  }
+}
+
 TEST(SoundSystem, TellsWhetherASoundOfAClassPlays) {
   Rig r;
   EXPECT_FALSE(r.sound.IsClassPlaying("beep"));

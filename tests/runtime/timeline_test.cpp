@@ -248,6 +248,8 @@ TEST(Timeline, ClipsDeepInStoppedSubtreesPlayOnWhateverStartsThem) {
 // A frame script that changes its parent's child list in the middle of the pass: a sibling
 // taken off is not advanced and stays alive until the pass leaves the parent, a child added
 // is first advanced on the next frame, and a sibling moved ahead of the pass is advanced once.
+// A clip that takes itself off still has its own children advanced, and a child both added
+// and taken off within the pass is not kept alive by it.
 TEST(Timeline, ChildrenChangedDuringThePassAdvanceAsTheListWasWhenThePassCameIn) {
   Fixture f;
   f.Add("c", 10);
@@ -257,23 +259,37 @@ TEST(Timeline, ChildrenChangedDuringThePassAdvanceAsTheListWasWhenThePassCameIn)
   std::weak_ptr<Node> removed = f.Show("c", "b")->weak_from_this();
   Clip* mover = f.Show("c", "mover");
   Clip* last = f.Show("s", "last");
+  f.Add("k", 10);
+  f.Trace("k", 2);
+  f.Add("leaver", 10).Children.push_back(Fixture::Place("kid", "k"));
+  std::weak_ptr<Node> leaver = f.Show("leaver", "leaver")->weak_from_this();
   auto holder = f.player.CreateContainer("holder");
   root->AddChild(holder);
   std::shared_ptr<Clip> added;
-  bool aliveInPass = false;
+  std::weak_ptr<Node> transient;
+  bool aliveInPass = false, transientGoneInPass = false;
   f.player.Behaviour("s").FrameScripts[2] = [&](Clip& c) {
     if (&c == a) {
       root->RemoveChild(removed.lock().get());
       added = f.player.CreateClip("c", "added");
       root->AddChild(added);
       holder->AddChild(root->RemoveChild(mover));
+      auto passing = f.player.CreateClip("c", "passing");
+      transient = passing;
+      root->AddChild(passing);
+      root->RemoveChild(passing.get());
     } else if (&c == last) {
       aliveInPass = !removed.expired();
+      transientGoneInPass = transient.expired();
     }
   };
+  f.player.Behaviour("leaver").FrameScripts[2] = [&](Clip& c) { root->RemoveChild(&c); };
   f.Steps(1);
   EXPECT_TRUE(aliveInPass);
   EXPECT_TRUE(removed.expired());
+  EXPECT_TRUE(transientGoneInPass);
+  EXPECT_EQ(f.Count("k:2"), 1);
+  EXPECT_TRUE(leaver.expired());
   EXPECT_EQ(added->CurrentFrame(), 1);
   EXPECT_EQ(mover->CurrentFrame(), 2);
   EXPECT_EQ(last->CurrentFrame(), 2);
