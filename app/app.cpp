@@ -53,6 +53,15 @@ std::string FindDataFolder() {
 App::App(rt::Player& player, AppOptions options)
     : Player(player), Main(player), Engine(player, Main) {
   Main.TheEngine = &Engine;
+  Main.Config = ReadAppConfig(options.ConfigFile);
+  std::vector<std::string> scenes;
+  for (const SceneRow& row : SceneTable()) scenes.push_back(row.Key);
+  rooms::RoomSettings settings;
+  settings.ChannelPage = Main.Config.VideoChannel.value_or("");
+  AddMapRoomHooks(RoomHooks);
+  rooms::blockworld::AddCraftingRoomHooks(RoomHooks);
+  // The room files are read and checked beside the art, which has no part in them.
+  rooms::RoomReading roomsRead(options.RoomsFolder, scenes, RoomHooks, settings);
   rt::ArtBundle art;  // its errors and sounds; the symbols go to the player
   if (options.Art) {
     options.Art->Install(player, options.ArtFolder, art);
@@ -64,7 +73,6 @@ App::App(rt::Player& player, AppOptions options)
   player.Sound().Register(art.Sounds);
   if (!player.FindSymbol(kMainTimelineClass))
     error_ = "the art of " + options.ArtFolder + " has no main timeline " + kMainTimelineClass;
-  Main.Config = ReadAppConfig(options.ConfigFile);
 
   Main.RegisterScenes = [this] { RegisterScenes(Engine); };
   Main.InitCharacters = [this] { InitCharacters(Engine); };
@@ -73,13 +81,7 @@ App::App(rt::Player& player, AppOptions options)
     app::GotoLanguageFrame(Main, clip, source);
   };
   Main.RefreshTestPanel = [this] { RefreshTestPanel(Main); };
-  std::vector<std::string> scenes;
-  for (const SceneRow& row : SceneTable()) scenes.push_back(row.Key);
-  rooms::RoomSettings settings;
-  settings.ChannelPage = Main.Config.VideoChannel.value_or("");
-  AddMapRoomHooks(RoomHooks);
-  rooms::blockworld::AddCraftingRoomHooks(RoomHooks);
-  Rooms = rooms::LoadRoomFolder(options.RoomsFolder, scenes, RoomHooks, settings);
+  Rooms = roomsRead.Finish();
   rooms::RegisterRooms(Engine, Rooms, RoomHooks, scenes);
   InstallLaunchClips(Main);
   InstallTitleScreen(Main, Engine);

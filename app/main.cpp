@@ -3,6 +3,8 @@
 // (the advert's outcome, the device's language and version, the seed, a start scene) and
 // plays from its launch frame. Exit status: 0 when the game or the script ran to its end, 1
 // when it could not (no display, no data, a script's line failed), 2 for a bad command line.
+#include <malloc.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -279,9 +281,20 @@ bool SettleData(Args& a) {
   return false;
 }
 
+// Free memory at the top of a heap goes back to the system once there is 128 KiB of it. The
+// allocator would otherwise raise that bar to twice the largest block freed (a screenshot, a
+// save's text), and the heaps of the threads that read the room files would keep several MiB
+// that they no longer use for the whole run.
+void KeepMemorySmall() {
+#if defined(__GLIBC__)
+  mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  KeepMemorySmall();
   Args a;
   if (!Parse(argc, argv, a)) return 2;
   if (a.Help) {

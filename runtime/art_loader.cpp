@@ -440,6 +440,7 @@ class SymbolReader {
                              std::to_string(kMaxActionFramesPerFile) + " frames in all");
       return;
     }
+    byFrame.shrink_to_fit();
     s_.Actions = std::move(byFrame);
   }
 
@@ -512,6 +513,7 @@ class SymbolReader {
 
   void ReadChildren(const Json& v) {
     if (!c_.Array(v, "children")) return;
+    s_.Children.reserve(v.size());  // kept for the whole run: no room to spare
     for (size_t i = 0; i < v.size(); ++i)
       if (std::optional<Placement> p = ReadChild(v[i], At("children", i)))
         s_.Children.push_back(std::move(*p));
@@ -596,6 +598,7 @@ class SymbolReader {
 
   void ReadShapes(const Json& v) {
     if (!c_.Array(v, "shapes")) return;
+    s_.Shapes.reserve(v.size());  // kept for the whole run: no room to spare
     for (size_t i = 0; i < v.size(); ++i)
       if (std::optional<Shape> s = ReadShape(v[i], At("shapes", i)))
         s_.Shapes.push_back(std::move(*s));

@@ -32,7 +32,16 @@ void AddArc(std::vector<Point>& out, double cx, double cy, double rx, double ry,
 
 }  // namespace
 
-bool PointInPolygon(const std::vector<Point>& pts, Point p) {
+Outline::Outline(const std::vector<Point>& points) : size_(points.size()) {
+  if (points.empty()) return;
+  std::shared_ptr<Point[]> made = std::make_shared_for_overwrite<Point[]>(points.size());
+  std::copy(points.begin(), points.end(), made.get());
+  points_ = std::move(made);
+}
+
+Outline::Outline(std::initializer_list<Point> points) : Outline(std::vector<Point>(points)) {}
+
+bool PointInPolygon(std::span<const Point> pts, Point p) {
   bool inside = false;
   size_t n = pts.size();
   for (size_t i = 0, j = n - 1; i < n; j = i++) {
@@ -64,8 +73,8 @@ bool Shape::Hit(Point local) const {
 Shape MakePolygon(std::vector<Point> points) {
   Shape s;
   s.Kind = ShapeKind::Polygon;
-  s.Points = std::move(points);
-  s.Box = BoundsOf(s.Points);
+  s.Box = BoundsOf(points);
+  s.Points = points;
   return s;
 }
 

@@ -2,8 +2,12 @@
 // flattened point lists in the owner's coordinates, so drawing and hit tests share them.
 #pragma once
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,9 +32,45 @@ struct Paint {
 // game plays the same with labels shown or not.
 enum class ShapeKind { Polygon, Rect, RoundRect, Ellipse, Line, Text, Label };
 
+// A shape's flattened outline: points that never change once made, shared by the copies of
+// a shape and by shapes of the same outline (the art repeats many an ellipse and rectangle).
+class Outline {
+ public:
+  using value_type = Point;
+  using const_iterator = const Point*;
+  using iterator = const_iterator;
+
+  Outline() = default;
+  Outline(const std::vector<Point>& points);  // NOLINT: an outline is its points
+  Outline(std::initializer_list<Point> points);
+
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const Point& operator[](size_t i) const { return points_[i]; }
+  const Point& front() const { return points_[0]; }
+  const Point& back() const { return points_[size_ - 1]; }
+  const Point* begin() const { return points_.get(); }
+  const Point* end() const { return points_.get() + size_; }
+  operator std::span<const Point>() const { return {begin(), size_}; }  // NOLINT
+
+  // Whether the two hold the very same points (one is a copy of the other, or shares them).
+  bool Shares(const Outline& other) const { return points_ == other.points_; }
+
+  friend bool operator==(const Outline& a, const Outline& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+  }
+  friend bool operator==(const Outline& a, const std::vector<Point>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+  }
+
+ private:
+  std::shared_ptr<const Point[]> points_;
+  size_t size_ = 0;
+};
+
 struct Shape {
   ShapeKind Kind = ShapeKind::Polygon;
-  std::vector<Point> Points;  // flattened outline; for Line an open polyline
+  Outline Points;  // flattened outline; for Line an open polyline
   bool Closed = true;
   Paint Fill;
   Paint Stroke;
@@ -56,7 +96,7 @@ Shape MakeLine(std::vector<Point> points, double width);
 Shape MakeText(std::string text, double x, double y, double size, double width, double height);
 Shape MakeLabel(std::string text, double x, double y, double size, double width, double height);
 
-bool PointInPolygon(const std::vector<Point>& pts, Point p);
+bool PointInPolygon(std::span<const Point> pts, Point p);
 
 // The shapes of a code drawing. Every change goes through push_back or clear, which count
 // a revision, so whatever drawing operation adds shapes, a drawing that changed can be told

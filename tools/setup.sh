@@ -4,6 +4,8 @@ set -euo pipefail
 
 # What the release build needs; the tests and benchmarks add their libraries, and the
 # fuzz build a clang whose C++20 library support builds the game's code (clang 14 cannot).
+# The sound library is built against but not linked: the game loads it when a window opens
+# its sound (its -dev package brings the library along).
 PACKAGES="build-essential cmake pkg-config zlib1g-dev libsdl2-dev libsdl2-ttf-dev \
 libsdl2-mixer-dev nlohmann-json3-dev fonts-dejavu-core libcurl4-openssl-dev"
 TEST_PACKAGES="libgtest-dev libbenchmark-dev"

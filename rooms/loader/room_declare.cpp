@@ -30,9 +30,7 @@ class Declarer {
   }
 
  private:
-  const std::string& Arg(const Decl& d, size_t i) {
-    return i < d.Args.size() && d.Args[i] ? *d.Args[i] : none_;
-  }
+  static std::string_view Arg(const Decl& d, size_t i) { return d.Arg(i).value_or(""); }
 
   void Fatal(const std::string& message) {
     eng::Log(e_, "FATAL ERROR: " + room_.File + ": room " + room_.Key + ": " + message);
@@ -64,7 +62,7 @@ class Declarer {
       case Op::FindScene:
         e_.curScene = eng::FindScene(e_, Arg(d, 0));
         if (!e_.curScene) {
-          Fatal("no scene is registered under the key " + Arg(d, 0));
+          Fatal("no scene is registered under the key " + std::string(Arg(d, 0)));
           stopped_ = true;
         }
         return;
@@ -77,10 +75,11 @@ class Declarer {
         SetField(e_, d.On, Target(d.On), Arg(d, 0), d.Value);
         return;
       case Op::AddItem: {
-        std::optional<std::string> caption = d.Args.size() > 3 ? d.Args[3] : std::nullopt;
-        item_ = d.Args[0] ? eng::AddItem(e_, *d.Args[0], Arg(d, 1), Arg(d, 2), caption)
-                          : eng::AddItem(e_, static_cast<rt::Node*>(nullptr), Arg(d, 1), Arg(d, 2),
-                                         caption);
+        const std::optional<std::string> caption = Opt(d, 3);
+        const std::optional<std::string_view> clip = d.Arg(0);
+        item_ =
+            clip ? eng::AddItem(e_, *clip, Arg(d, 1), Arg(d, 2), caption)
+                 : eng::AddItem(e_, static_cast<rt::Node*>(nullptr), Arg(d, 1), Arg(d, 2), caption);
         last_ = Last::Item;
         return;
       }
@@ -91,8 +90,8 @@ class Declarer {
         flow_ = eng::AddFriend(e_, item_, Arg(d, 0));
         return;
       case Op::AddTask:
-        task_ = eng::AddTask(e_, flow_, Arg(d, 0), Arg(d, 1), Arg(d, 2), rt::Value(Arg(d, 3)),
-                             Arg(d, 4));
+        task_ = eng::AddTask(e_, flow_, Arg(d, 0), Arg(d, 1), Arg(d, 2),
+                             rt::Value(std::string(Arg(d, 3))), Arg(d, 4));
         last_ = Last::Task;
         return;
       case Op::AddParent:
@@ -111,15 +110,16 @@ class Declarer {
       case Op::AddMessage:
         return AddMessage(Arg(d, 0));
       case Op::Hide:
-        return Hide(Arg(d, 0));
+        return Hide(std::string(Arg(d, 0)));
       case Op::AddSortRule:
-        rule_ = e_.curScene ? eng::AddSortRule(e_, *e_.curScene, Arg(d, 0)) : nullptr;
+        rule_ = e_.curScene ? eng::AddSortRule(e_, *e_.curScene, std::string(Arg(d, 0))) : nullptr;
         return;
       case Op::AddSortItem:
         if (rule_) eng::AddItem(e_, *rule_, Arg(d, 0));
         return;
       case Op::NewBlock:
-        block_ = e_.Make<eng::Block>(Arg(d, 0), Arg(d, 1), Arg(d, 2), Arg(d, 3), Opt(d, 4),
+        block_ = e_.Make<eng::Block>(std::string(Arg(d, 0)), std::string(Arg(d, 1)),
+                                     std::string(Arg(d, 2)), std::string(Arg(d, 3)), Opt(d, 4),
                                      Opt(d, 5), Opt(d, 6), Opt(d, 7));
         last_ = Last::Block;
         return;
@@ -127,8 +127,9 @@ class Declarer {
         if (block_) block_->Texto = Arg(d, 0);
         return;
       case Op::AddOption:
-        option_ =
-            block_ ? block_->AddOption(e_, Arg(d, 0), Arg(d, 1), Arg(d, 2) == "true") : nullptr;
+        option_ = block_ ? block_->AddOption(e_, std::string(Arg(d, 0)), std::string(Arg(d, 1)),
+                                             Arg(d, 2) == "true")
+                         : nullptr;
         last_ = Last::Option;
         return;
       case Op::AddBlock:
@@ -145,23 +146,25 @@ class Declarer {
     }
   }
 
-  std::optional<std::string> Opt(const Decl& d, size_t i) {
-    return i < d.Args.size() ? d.Args[i] : std::nullopt;
+  static std::optional<std::string> Opt(const Decl& d, size_t i) {
+    const std::optional<std::string_view> arg = d.Arg(i);
+    return arg ? std::optional<std::string>(std::string(*arg)) : std::nullopt;
   }
 
-  void AddMessage(const std::string& text) {
+  void AddMessage(std::string_view view) {
+    std::string text(view);
     switch (last_) {
       case Last::Item:
-        return eng::AddMessage(e_, item_, text);
+        return eng::AddMessage(e_, item_, std::move(text));
       case Last::Task:
-        return eng::AddMessage(e_, task_, text);
+        return eng::AddMessage(e_, task_, std::move(text));
       case Last::MenuOption:
-        return eng::AddMessage(e_, menuOption_, text);
+        return eng::AddMessage(e_, menuOption_, std::move(text));
       case Last::Block:
-        if (block_) block_->AddMessage(e_, text);
+        if (block_) block_->AddMessage(e_, std::move(text));
         return;
       case Last::Option:
-        if (option_) option_->AddMessage(e_, text);
+        if (option_) option_->AddMessage(e_, std::move(text));
         return;
       case Last::None:
         return;
@@ -200,7 +203,6 @@ class Declarer {
   eng::DialogOption* option_ = nullptr;
   Last last_ = Last::None;
   bool stopped_ = false;
-  const std::string none_;
 };
 
 }  // namespace

@@ -235,12 +235,12 @@ void Reader::SetFields(Record record,
   for (const auto& [name, value] : fields) EmitField(record, name, value);
 }
 
-void Reader::Emit(Op op, std::vector<std::optional<std::string>> args) {
-  script_.Decls.push_back({op, std::move(args), Record::Task, {}});
+void Reader::Emit(Op op, Decl::Args args) {
+  script_.Decls.emplace_back(op, args);
 }
 
 void Reader::EmitField(Record record, std::string name, FieldValue value) {
-  script_.Decls.push_back({Op::SetField, {std::move(name)}, record, std::move(value)});
+  script_.Decls.emplace_back(Op::SetField, Decl::Args{name}, record, std::move(value));
 }
 
 void Reader::EmitText(const Text& text) {

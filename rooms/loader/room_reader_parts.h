@@ -134,7 +134,7 @@ class Reader {
 
   // ------------------------------------------------------------ declarations
 
-  void Emit(Op op, std::vector<std::optional<std::string>> args);
+  void Emit(Op op, Decl::Args args);
   void EmitField(Record record, std::string name, FieldValue value);
   void EmitText(const Text& text);
 

@@ -71,14 +71,37 @@ const char* RecordName(Record r) {
 
 }  // namespace
 
+Decl::Decl(Op kind, Args args, Record on, FieldValue value)
+    : Kind(kind), On(on), Value(std::move(value)) {
+  size_t bytes = 0;
+  for (const std::optional<std::string_view>& arg : args) bytes += arg ? arg->size() : 0;
+  text_.reserve(bytes);
+  for (const std::optional<std::string_view>& arg : args) {
+    if (count_ == kMaxArgs) break;
+    if (arg) {
+      text_ += *arg;
+      given_ |= static_cast<uint8_t>(1u << count_);
+    }
+    ends_[count_++] = static_cast<uint32_t>(text_.size());
+  }
+}
+
+std::optional<std::string_view> Decl::Arg(size_t i) const {
+  if (i >= count_ || !(given_ & (1u << i))) return std::nullopt;
+  const uint32_t begin = i == 0 ? 0 : ends_[i - 1];
+  return std::string_view(text_).substr(begin, ends_[i] - begin);
+}
+
 std::string PrintDecl(const Decl& d) {
   std::string line = OpName(d.Kind);
   if (d.Kind == Decl::Op::SetField) {
-    const std::string& name = d.Args.empty() || !d.Args[0] ? std::string() : *d.Args[0];
-    return line + " " + RecordName(d.On) + "." + name + " " + FieldText(d.Value);
+    const std::string_view name = d.Arg(0).value_or("");
+    return line + " " + RecordName(d.On) + "." + std::string(name) + " " + FieldText(d.Value);
   }
-  for (const std::optional<std::string>& arg : d.Args)
-    line += " " + (arg ? rt::OrderedJson(*arg).dump() : std::string("-"));
+  for (size_t i = 0; i < d.ArgCount(); ++i) {
+    const std::optional<std::string_view> arg = d.Arg(i);
+    line += " " + (arg ? rt::OrderedJson(std::string(*arg)).dump() : std::string("-"));
+  }
   return line;
 }
 

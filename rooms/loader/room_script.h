@@ -4,8 +4,12 @@
 // writes it as text, one declaration a line, for tests and review.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "rooms/loader/room_fields.h"
@@ -34,10 +38,27 @@ struct Decl {
     AddBlock,       // registers the block made last
     CallHook,       // a room hook's name
   };
+  static constexpr size_t kMaxArgs = 8;
+  using Args = std::initializer_list<std::optional<std::string_view>>;
+
+  // At most kMaxArgs arguments, each a text or none.
+  Decl(Op kind, Args args, Record on = Record::Task, FieldValue value = {});
+
   Op Kind;
-  std::vector<std::optional<std::string>> Args;
   Record On = Record::Task;  // SetField
   FieldValue Value;          // SetField
+
+  size_t ArgCount() const { return count_; }
+  // The argument's text; none for an argument given as none, and past the last.
+  std::optional<std::string_view> Arg(size_t i) const;
+
+ private:
+  // The arguments' texts one after the other, each ending at its entry of `ends_`: one block
+  // for all of a declaration's texts, as the game has thirteen thousand declarations.
+  std::string text_;
+  std::array<uint32_t, kMaxArgs> ends_{};
+  uint8_t count_ = 0;
+  uint8_t given_ = 0;  // a bit for each argument that is a text
 };
 
 struct RoomScript {

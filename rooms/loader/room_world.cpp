@@ -1,13 +1,18 @@
 #include "rooms/loader/room_world.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
+#include <string_view>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/engine.h"
 #include "engine/loader.h"
@@ -37,6 +42,36 @@ bool IsKnownStartGap(const RoomIndex::FlowRef& ref) {
 // load is over in a few milliseconds, so more would cost more to start than they save.
 constexpr size_t kRoomReadThreads = 8;
 
+// The threads that read the rooms keep the memory they used, resident though free once the
+// declarations are let go: with the last room declared it goes back to the system.
+void ReturnFreeMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
+// A room file's text, up to one byte past the largest that is read, so that the reader can
+// refuse a larger file; false when it cannot be read.
+bool ReadText(const std::string& path, std::string& text) {
+  std::error_code ec;
+  const uintmax_t size = std::filesystem::file_size(path, ec);
+  std::ifstream in(path, std::ios::binary);
+  if (ec || !in) return false;
+  text.assign(static_cast<size_t>(std::min<uintmax_t>(size, kRoomMaxFileBytes + 1)), '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) return false;
+  text.resize(static_cast<size_t>(in.gcount()));
+  return true;
+}
+
+struct PairHash {
+  size_t operator()(const std::pair<std::string_view, std::string_view>& p) const {
+    const size_t a = std::hash<std::string_view>()(p.first);
+    return a ^
+           (std::hash<std::string_view>()(p.second) + 0x9e3779b97f4a7c15ULL + (a << 6) + (a >> 2));
+  }
+};
+
 }  // namespace
 
 const RoomScript* RoomWorld::Find(std::string_view key) const {
@@ -45,53 +80,20 @@ const RoomScript* RoomWorld::Find(std::string_view key) const {
   return nullptr;
 }
 
-RoomWorld LoadRooms(const std::vector<RoomFileText>& files, const std::vector<std::string>& scenes,
-                    const RoomHooks& hooks, const RoomSettings& settings) {
-  // Each file reads on its own (the reader shares nothing but the hooks and settings, which it
-  // only looks up), so a few threads share the files out; the results are taken in file
-  // order, so the world is the same whichever thread read which file.
-  // The largest files are handed out first, so that no thread is left with a large one
-  // at the end while the others wait.
-  std::vector<size_t> order(files.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&files](size_t a, size_t b) {
-    return files[a].Text.size() > files[b].Text.size();
-  });
-  std::vector<ReadResult> read(files.size());
-  std::atomic<size_t> next{0};
-  auto readFiles = [&] {
-    for (size_t k = next++; k < order.size(); k = next++) {
-      const RoomFileText& file = files[order[k]];
-      read[order[k]] = ReadRoom(file.Text, file.Name, hooks, settings);
-    }
-  };
-  const size_t threads = std::min<size_t>(
-      {kRoomReadThreads, files.size(), std::max<size_t>(1, std::thread::hardware_concurrency())});
-  std::vector<std::thread> helpers;
-  // A thread the system refuses leaves its share to the others.
-  try {
-    for (size_t t = 1; t < threads; ++t) helpers.emplace_back(readFiles);
-  } catch (const std::system_error&) {
+RoomReading::RoomReading(std::vector<RoomFileText> files, std::vector<std::string> scenes,
+                         const RoomHooks& hooks, RoomSettings settings)
+    : scenes_(std::move(scenes)), hooks_(hooks), settings_(std::move(settings)) {
+  for (RoomFileText& f : files) {
+    const size_t size = f.Text.size();
+    files_.push_back({std::move(f.Name), std::move(f.Text), "", size});
   }
-  readFiles();
-  for (std::thread& t : helpers) t.join();
-
-  RoomWorld world;
-  for (ReadResult& r : read) {
-    world.Errors.insert(world.Errors.end(), r.Errors.begin(), r.Errors.end());
-    if (!r.Room) continue;
-    world.Rooms.push_back(std::move(*r.Room));
-    world.Indexes.push_back(std::move(r.Index));
-  }
-  CheckWorld(world, scenes);
-  return world;
+  Start();
 }
 
-RoomWorld LoadRoomFolder(const std::string& folder, const std::vector<std::string>& scenes,
-                         const RoomHooks& hooks, const RoomSettings& settings) {
+RoomReading::RoomReading(const std::string& folder, std::vector<std::string> scenes,
+                         const RoomHooks& hooks, RoomSettings settings)
+    : scenes_(std::move(scenes)), hooks_(hooks), settings_(std::move(settings)) {
   namespace fs = std::filesystem;
-  std::vector<RoomFileText> files;
-  std::vector<LoadError> unreadable;
   std::error_code ec;
   std::vector<fs::path> paths;
   const fs::path base(folder);
@@ -100,34 +102,94 @@ RoomWorld LoadRoomFolder(const std::string& folder, const std::vector<std::strin
     for (const fs::directory_entry& f : fs::directory_iterator(wing.path(), ec))
       if (f.is_regular_file() && f.path().extension() == ".json") paths.push_back(f.path());
   }
-  if (ec) unreadable.push_back({folder, "", "", "", "", "cannot be read: " + ec.message()});
+  if (ec) listing_ = LoadError{folder, "", "", "", "", "cannot be read: " + ec.message()};
   std::sort(paths.begin(), paths.end());
   const std::string shown =
       base.filename().empty() ? base.parent_path().filename().string() : base.filename().string();
+  // The files are read by the threads that read their rooms; their sizes only say which to
+  // hand out first.
   for (const fs::path& p : paths) {
-    const std::string name = (fs::path(shown) / fs::relative(p, base, ec)).generic_string();
-    // Read up to one byte past the limit, so that the reader can refuse a larger file.
+    const fs::path wing = p.parent_path().filename();
     const uintmax_t size = fs::file_size(p, ec);
-    std::ifstream in(p, std::ios::binary);
-    if (ec || !in) {
-      unreadable.push_back({name, "", "", "", "", "cannot be read"});
-      continue;
-    }
-    std::string text(static_cast<size_t>(std::min<uintmax_t>(size, kRoomMaxFileBytes + 1)), '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) {
-      unreadable.push_back({name, "", "", "", "", "cannot be read"});
-      continue;
-    }
-    text.resize(static_cast<size_t>(in.gcount()));
-    files.push_back({name, std::move(text)});
+    files_.push_back({(fs::path(shown) / wing / p.filename()).generic_string(), "", p.string(),
+                      ec ? 0 : static_cast<size_t>(size)});
   }
-  RoomWorld world = LoadRooms(files, scenes, hooks, settings);
-  world.Errors.insert(world.Errors.begin(), unreadable.begin(), unreadable.end());
+  Start();
+}
+
+void RoomReading::Start() {
+  // Each file reads on its own (the reader shares nothing but the hooks and settings, which it
+  // only looks up), so a few threads share the files out; the results are taken in file
+  // order, so the world is the same whichever thread read which file.
+  // The largest files are handed out first, so that no thread is left with a large one
+  // at the end while the others wait.
+  order_.resize(files_.size());
+  for (size_t i = 0; i < order_.size(); ++i) order_[i] = i;
+  std::stable_sort(order_.begin(), order_.end(),
+                   [this](size_t a, size_t b) { return files_[a].Size > files_[b].Size; });
+  read_.resize(files_.size());
+  // The caller reads beside them once it finishes.
+  const size_t threads = std::min<size_t>(
+      {kRoomReadThreads, files_.size(), std::max<size_t>(1, std::thread::hardware_concurrency())});
+  // A thread the system refuses leaves its share to the others.
+  try {
+    for (size_t t = 1; t < threads; ++t) helpers_.emplace_back([this] { ReadFiles(); });
+  } catch (const std::system_error&) {
+  }
+}
+
+void RoomReading::ReadFiles() {
+  for (size_t k = next_++; k < order_.size(); k = next_++) {
+    const size_t i = order_[k];
+    Source& file = files_[i];
+    if (!file.Path.empty() && !ReadText(file.Path, file.Text)) {
+      file.Unreadable = true;
+      continue;
+    }
+    read_[i] = ReadRoom(file.Text, file.Name, hooks_, settings_);
+    std::string().swap(file.Text);  // read: not needed again
+  }
+}
+
+RoomReading::~RoomReading() {
+  next_ = order_.size();  // what is left unread stays so
+  for (std::thread& t : helpers_)
+    if (t.joinable()) t.join();
+}
+
+RoomWorld RoomReading::Finish() {
+  ReadFiles();
+  for (std::thread& t : helpers_) t.join();
+  helpers_.clear();
+
+  RoomWorld world;
+  if (listing_) world.Errors.push_back(std::move(*listing_));
+  for (const Source& file : files_)
+    if (file.Unreadable) world.Errors.push_back({file.Name, "", "", "", "", "cannot be read"});
+  std::vector<RoomIndex> indexes;
+  for (ReadResult& r : read_) {
+    world.Errors.insert(world.Errors.end(), r.Errors.begin(), r.Errors.end());
+    if (!r.Room) continue;
+    world.Rooms.push_back(std::move(*r.Room));
+    indexes.push_back(std::move(r.Index));
+  }
+  read_.clear();
+  CheckWorld(world, indexes, scenes_);
   return world;
 }
 
-void CheckWorld(RoomWorld& world, const std::vector<std::string>& scenes) {
+RoomWorld LoadRooms(const std::vector<RoomFileText>& files, const std::vector<std::string>& scenes,
+                    const RoomHooks& hooks, const RoomSettings& settings) {
+  return RoomReading(files, scenes, hooks, settings).Finish();
+}
+
+RoomWorld LoadRoomFolder(const std::string& folder, const std::vector<std::string>& scenes,
+                         const RoomHooks& hooks, const RoomSettings& settings) {
+  return RoomReading(folder, scenes, hooks, settings).Finish();
+}
+
+void CheckWorld(RoomWorld& world, const std::vector<RoomIndex>& indexes,
+                const std::vector<std::string>& scenes) {
   std::vector<LoadError>& errors = world.Errors;
   std::map<std::string, const RoomScript*> byKey;
   for (const RoomScript& room : world.Rooms) {
@@ -141,11 +203,12 @@ void CheckWorld(RoomWorld& world, const std::vector<std::string>& scenes) {
   for (const std::string& key : scenes)
     if (!byKey.count(key)) errors.push_back({"", key, "", "", "", "the scene has no room file"});
 
-  std::set<std::string> items;
-  std::set<std::pair<std::string, std::string>> flows;
-  std::map<std::string, const RoomIndex::BlockInfo*> blocks;
+  // Views of the indexes' names, which outlive the checks.
+  std::unordered_set<std::string_view> items;
+  std::unordered_set<std::pair<std::string_view, std::string_view>, PairHash> flows;
+  std::unordered_map<std::string_view, const RoomIndex::BlockInfo*> blocks;
   for (size_t r = 0; r < world.Rooms.size(); ++r) {
-    const RoomIndex& index = world.Indexes[r];
+    const RoomIndex& index = indexes[r];
     items.insert(index.Items.begin(), index.Items.end());
     flows.insert(index.Flows.begin(), index.Flows.end());
     for (const RoomIndex::BlockInfo& b : index.Blocks)
@@ -157,7 +220,7 @@ void CheckWorld(RoomWorld& world, const std::vector<std::string>& scenes) {
 
   for (size_t r = 0; r < world.Rooms.size(); ++r) {
     const RoomScript& room = world.Rooms[r];
-    const RoomIndex& index = world.Indexes[r];
+    const RoomIndex& index = indexes[r];
     for (const RoomIndex::FlowRef& ref : index.ItemRefs)
       if (!items.count(ref.Item) && IsKnownStartGap(ref))
         world.Warnings.push_back(At(room, ref.At,
@@ -170,7 +233,7 @@ void CheckWorld(RoomWorld& world, const std::vector<std::string>& scenes) {
       if (!items.count(ref.Item))
         errors.push_back(At(room, {ref.At.Flow, ref.At.Task, "ItemName"},
                             "names the item " + Quoted(ref.Item) + ", which no room declares"));
-      else if (!flows.count({ref.Item, ref.Flow}))
+      else if (!flows.count({std::string_view(ref.Item), std::string_view(ref.Flow)}))
         errors.push_back(At(room, ref.At,
                             "names the flow " + Quoted(ref.Flow) + " of " + ref.Item +
                                 ", which has no flow of that name"));
@@ -182,10 +245,10 @@ void CheckWorld(RoomWorld& world, const std::vector<std::string>& scenes) {
         continue;
       }
       // Every block the dialogue can reach starts its `TaskOnStart` in the talking flow.
-      std::vector<std::string> todo{ref.Block};
-      std::set<std::string> seen;
+      std::vector<std::string_view> todo{ref.Block};
+      std::unordered_set<std::string_view> seen;
       while (!todo.empty()) {
-        const std::string name = todo.back();
+        const std::string_view name = todo.back();
         todo.pop_back();
         auto it = blocks.find(name);
         if (it == blocks.end() || !seen.insert(name).second) continue;
@@ -205,7 +268,7 @@ void CheckWorld(RoomWorld& world, const std::vector<std::string>& scenes) {
   }
 }
 
-void RegisterRooms(eng::Engine& e, const RoomWorld& world, const RoomHooks& hooks,
+void RegisterRooms(eng::Engine& e, RoomWorld& world, const RoomHooks& hooks,
                    const std::vector<std::string>& scenes) {
   if (!world.Ok()) {
     for (const std::string& key : scenes)
@@ -215,12 +278,14 @@ void RegisterRooms(eng::Engine& e, const RoomWorld& world, const RoomHooks& hook
       });
     return;
   }
-  for (const RoomScript& room : world.Rooms) {
-    const RoomScript* script = &room;
+  for (RoomScript& room : world.Rooms) {
+    RoomScript* script = &room;
     e.Player.RegisterScriptClass(eng::RoomScriptClassName(room.Key), [&e, &hooks, &world, script] {
       for (const LoadError& w : world.Warnings)
         if (w.Room == script->Key) eng::Log(e, w.Text("WARNING: "));
       DeclareRoom(e, *script, hooks);
+      std::vector<Decl>().swap(script->Decls);
+      if (++world.Declared == world.Rooms.size()) ReturnFreeMemory();
     });
   }
 }

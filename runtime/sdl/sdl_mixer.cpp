@@ -2,12 +2,14 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "runtime/sdl/quiet_stderr.h"
@@ -42,8 +44,59 @@ std::string MakeWav(const int16_t* samples, size_t count, int rate) {
 
 }  // namespace
 
+// The sound library's calls, found in the library once it is loaded. A process that never
+// opens a sound device (a headless one) never loads the library nor the many codec and
+// sound-server libraries it brings along.
+struct MixerCalls {
+  void* library = nullptr;
+  decltype(&Mix_OpenAudio) OpenAudio = nullptr;
+  decltype(&Mix_CloseAudio) CloseAudio = nullptr;
+  decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
+  decltype(&Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
+  decltype(&Mix_FreeChunk) FreeChunk = nullptr;
+  decltype(&Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+  decltype(&Mix_HaltChannel) HaltChannel = nullptr;
+  decltype(&Mix_Playing) Playing = nullptr;
+  decltype(&Mix_Volume) Volume = nullptr;
+
+  // False with the reason when the library or one of its calls is missing.
+  bool Load(const std::string& name, std::string& error) {
+    // Once loaded, the library stays for the rest of the process: it and the libraries it
+    // brings keep state of their own that outlives a device closed.
+    library = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    if (!library) {
+      const char* why = dlerror();
+      error = why ? why : name;
+      return false;
+    }
+    bool all = true;
+    auto find = [&](auto& call, const char* symbol) {
+      call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(dlsym(library, symbol));
+      if (!call && all) error = std::string(name) + " has no " + symbol;
+      all = all && call;
+    };
+    find(OpenAudio, "Mix_OpenAudio");
+    find(CloseAudio, "Mix_CloseAudio");
+    find(AllocateChannels, "Mix_AllocateChannels");
+    find(LoadWAV_RW, "Mix_LoadWAV_RW");
+    find(FreeChunk, "Mix_FreeChunk");
+    find(PlayChannelTimed, "Mix_PlayChannelTimed");
+    find(HaltChannel, "Mix_HaltChannel");
+    find(Playing, "Mix_Playing");
+    find(Volume, "Mix_Volume");
+    if (!all) Unload();
+    return all;
+  }
+
+  void Unload() {
+    if (library) dlclose(library);
+    *this = MixerCalls();
+  }
+};
+
 struct SdlMixer::Impl {
   LogFn log;
+  MixerCalls mix;
   bool audio = false, open = false;
   std::vector<Mix_Chunk*> chunks = std::vector<Mix_Chunk*>(kChannels, nullptr);
 
@@ -56,38 +109,45 @@ struct SdlMixer::Impl {
 
   void Free(int channel) {
     if (!chunks[channel]) return;
-    Mix_HaltChannel(channel);
-    Mix_FreeChunk(chunks[channel]);
+    mix.HaltChannel(channel);
+    mix.FreeChunk(chunks[channel]);
     chunks[channel] = nullptr;
   }
 };
 
-SdlMixer::SdlMixer(Clock& clock, LogFn log) : impl_(std::make_unique<Impl>()) {
+SdlMixer::SdlMixer(Clock& clock, LogFn log, const std::string& library)
+    : impl_(std::make_unique<Impl>()) {
   (void)clock;  // SDL_mixer keeps its own time; sound positions come from the game clock
   Impl& m = *impl_;
   m.log = std::move(log);
+  std::string error;
+  if (!m.mix.Load(library, error)) {
+    m.Log("WARNING the sound library cannot be loaded, sound is off: " + error);
+    return;
+  }
   {
     QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
       m.audio = true;
-      m.open = Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, AUDIO_S16SYS, 2, 1024) == 0;
+      m.open = m.mix.OpenAudio(MIX_DEFAULT_FREQUENCY, AUDIO_S16SYS, 2, 1024) == 0;
     }
   }
   if (!m.open) {
     m.Log(std::string("WARNING no sound device, sound is off: ") + SDL_GetError());
     return;
   }
-  Mix_AllocateChannels(kChannels);
+  m.mix.AllocateChannels(kChannels);
 }
 
 SdlMixer::~SdlMixer() {
   Impl& m = *impl_;
   if (m.open) {
-    Mix_HaltChannel(-1);
+    m.mix.HaltChannel(-1);
     for (int c = 0; c < kChannels; ++c) m.Free(c);
-    Mix_CloseAudio();
+    m.mix.CloseAudio();
   }
   if (m.audio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  m.mix.Unload();
 }
 
 bool SdlMixer::Open() const {
@@ -131,14 +191,14 @@ bool SdlMixer::Start(int channel, const SoundAsset& asset, int plays, double sta
   }
   std::string wav = MakeWav(data, count, asset.SampleRate);
   SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
-  Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+  Mix_Chunk* chunk = rw ? m.mix.LoadWAV_RW(rw, 1) : nullptr;
   if (!chunk) {
-    m.Log("WARNING sound not loaded: " + asset.ClassName + " (" + Mix_GetError() + ")");
+    m.Log("WARNING sound not loaded: " + asset.ClassName + " (" + SDL_GetError() + ")");
     return false;
   }
   SetVolume(channel, volume);
-  if (Mix_PlayChannelTimed(channel, chunk, plays - 1, ticks) < 0) {
-    Mix_FreeChunk(chunk);
+  if (m.mix.PlayChannelTimed(channel, chunk, plays - 1, ticks) < 0) {
+    m.mix.FreeChunk(chunk);
     return false;
   }
   m.chunks[channel] = chunk;  // kept until the channel is halted or reused
@@ -152,13 +212,13 @@ void SdlMixer::Halt(int channel) {
 
 bool SdlMixer::Busy(int channel) {
   if (!impl_->open || channel < 0 || channel >= kChannels) return false;
-  return Mix_Playing(channel) != 0;
+  return impl_->mix.Playing(channel) != 0;
 }
 
 void SdlMixer::SetVolume(int channel, double volume) {
   if (!impl_->open || channel < 0 || channel >= kChannels) return;
   double v = std::isfinite(volume) ? std::clamp(volume, 0.0, 1.0) : 0;
-  Mix_Volume(channel, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
+  impl_->mix.Volume(channel, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
 }
 
 std::unique_ptr<Mixer> MakeSdlMixer(Clock& clock, SdlMixer::LogFn log) {

@@ -41,6 +41,22 @@ TEST(RoomFiles, EveryShippedRoomLoadsWithNoError) {
   EXPECT_EQ(world.Find("CUARTO_INICIO")->File, "rooms/start/cuarto_inicio.json");
 }
 
+// The app reads the rooms on threads of their own while it reads its art: the same world,
+// and a reading dropped before it is finished stops cleanly.
+TEST(RoomFiles, AReadingBesideOtherWorkGivesTheSameWorld) {
+  RoomHooks hooks;
+  app::AddMapRoomHooks(hooks);
+  rooms::blockworld::AddCraftingRoomHooks(hooks);
+  { RoomReading dropped(ROOMS_DIR, SceneKeys(), hooks, test::Settings()); }
+  RoomReading reading(ROOMS_DIR, SceneKeys(), hooks, test::Settings());
+  const RoomWorld alone = LoadRoomFolder(ROOMS_DIR, SceneKeys(), hooks, test::Settings());
+  const RoomWorld beside = reading.Finish();
+  ASSERT_EQ(beside.Rooms.size(), alone.Rooms.size());
+  EXPECT_TRUE(beside.Errors.empty());
+  for (size_t r = 0; r < alone.Rooms.size(); ++r)
+    EXPECT_EQ(PrintRoom(beside.Rooms[r]), PrintRoom(alone.Rooms[r])) << alone.Rooms[r].File;
+}
+
 TEST(RoomFiles, TheGameDeclaresThemWithoutAComplaint) {
   app::test::AppRun run;
   ASSERT_TRUE(run.ToPlay());
@@ -59,6 +75,9 @@ TEST(RoomFiles, TheGameDeclaresThemWithoutAComplaint) {
   // The screen rooms' ground has no walkable cell, but it is there.
   EXPECT_NE(eng::FindItem(e, "TERRENOCUARTOCRAFTING"), nullptr);
   EXPECT_NE(eng::FindItem(e, "TERRENOCUARTOMANUAL"), nullptr);
+  // The world built, no room keeps the declarations it was built from.
+  EXPECT_EQ(run.app->Rooms.Declared, run.app->Rooms.Rooms.size());
+  for (const RoomScript& room : run.app->Rooms.Rooms) EXPECT_TRUE(room.Decls.empty()) << room.Key;
 }
 
 // An object takes its taps on its clip's "mcGraph": one with a tap flow and no graph

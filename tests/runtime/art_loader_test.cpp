@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -684,6 +685,27 @@ TEST(ArtLoader, FolderReportsBadFilesAndKeepsGoodSymbols) {
     }
   }
   EXPECT_EQ(b.Errors.size(), std::size(wants)) << AllErrors(b);
+}
+
+// The art repeats its outlines (an ellipse is 48 points): over the whole shipped art, shapes
+// of the same outline hold its points once, and each keeps the outline its file gives.
+TEST(ArtLoader, FolderHoldsEachOutlineOnce) {
+  const ArtBundle art = LoadArtFolder(ART_DIR);
+  std::map<std::vector<std::pair<double, double>>, const Outline*> firsts;
+  size_t ellipses = 0, sharing = 0;
+  for (const Symbol& s : art.Symbols)
+    for (const Shape& shape : s.Shapes) {
+      if (shape.Points.empty()) continue;
+      ellipses += shape.Kind == ShapeKind::Ellipse;
+      std::vector<std::pair<double, double>> key;
+      for (const Point& p : shape.Points) key.emplace_back(p.X, p.Y);
+      auto [first, fresh] = firsts.emplace(std::move(key), &shape.Points);
+      if (fresh) continue;
+      EXPECT_TRUE(first->second->Shares(shape.Points)) << s.ClassName;
+      ++sharing;
+    }
+  EXPECT_GT(ellipses, 1000u);
+  EXPECT_GT(sharing, ellipses / 2);
 }
 
 TEST(ArtLoader, FolderReadsOnlyItsOwnJsonFilesInNameOrder) {

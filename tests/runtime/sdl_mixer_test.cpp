@@ -69,18 +69,34 @@ TEST(SdlMixer, PlaysEndsAndHalts) {
   m.Halt(99);
 }
 
+// No device, or no sound library to open one with: one line says why, and the game plays on
+// in silence.
 TEST(SdlMixer, WithoutAudioEveryStartIsRefused) {
-  EnvOverride driver("SDL_AUDIODRIVER", "no_such_driver");
-  ManualClock clock;
-  std::vector<std::string> log;
-  SdlMixer m(clock, [&](std::string_view s) { log.emplace_back(s); });
-  EXPECT_FALSE(m.Open());
-  ASSERT_EQ(log.size(), 1u);
-  EXPECT_EQ(log[0].rfind("WARNING no sound device, sound is off: ", 0), 0u) << log[0];
-  EXPECT_FALSE(m.Start(0, MakeTone("Beep", 60, 440), 1, 0, 1));
-  EXPECT_FALSE(m.Busy(0));
-  m.Halt(0);
-  m.SetVolume(0, 0.5);
+  struct Case {
+    const char* Driver;
+    std::string Library;
+    const char* Line;
+  };
+  const Case cases[] = {
+      {"no_such_driver", SdlMixer::kLibrary, "WARNING no sound device, sound is off: "},
+      {"dummy", "libno_such_sound_library.so.0",
+       "WARNING the sound library cannot be loaded, sound is off: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Library + " on the driver " + c.Driver);
+    EnvOverride driver("SDL_AUDIODRIVER", c.Driver);
+    ManualClock clock;
+    std::vector<std::string> log;
+    SdlMixer m(
+        clock, [&](std::string_view s) { log.emplace_back(s); }, c.Library);
+    EXPECT_FALSE(m.Open());
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].rfind(c.Line, 0), 0u) << log[0];
+    EXPECT_FALSE(m.Start(0, MakeTone("Beep", 60, 440), 1, 0, 1));
+    EXPECT_FALSE(m.Busy(0));
+    m.Halt(0);
+    m.SetVolume(0, 0.5);
+  }
 }
 
 // A sound library that cannot open its device prints its own lines on the standard error
