@@ -88,7 +88,8 @@ rt::Value KeypadInit(eng::Engine& e, rt::Node& keypad) {
   SetCodeText(keypad, "");
   // A keypad shown by a task without a code length takes 4 again, not the last task's.
   eng::Task* task = keypad.GetProp("Task").As<eng::Task>();
-  keypad.SetProp(kDigitLimit, task && task->CodeLength ? *task->CodeLength : kDefaultDigitLimit);
+  keypad.SetProp(kDigitLimit,
+                 task && task->Talk().CodeLength ? *task->Talk().CodeLength : kDefaultDigitLimit);
   eng::SetDynamicVar(e, kCodeVar, kUndefined);
   return {};
 }

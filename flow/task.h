@@ -93,6 +93,8 @@ class TaskPart {
 
 // The walk, and the facing of `ORIENTATION`.
 struct TaskWalk {
+  // Set by the room declaration's named hook.
+  std::function<bool(double x, double y)> ValidateFunction;
   rt::SharedText WalkSpeed = task_texts::kNormal;
   rt::OptionalText ForcedWalkMode;
   rt::OptionalText PositionType;
@@ -121,6 +123,7 @@ struct TaskTalk {
   rt::SharedText MouthTask, HandTask, EyeTask;
   rt::OptionalText BlockName;  // `TALK`: the param
   rt::OptionalText PanelMovie;
+  std::optional<int> CodeLength;
   std::optional<double> FontSize;
   std::optional<double> ExtraWidth;
   rt::OptionalText PanelText;  // `PANEL`: the param, then the current language's translation
@@ -335,8 +338,6 @@ struct Task : rt::Object {
   rt::Node* mcMenuScene = nullptr;
 
   // ---------------------------------------------------------------- walk
-  // Set by the room declaration's named hook.
-  std::function<bool(double x, double y)> ValidateFunction;
   rt::OptionalText TargetMovieCharacter;
   rt::Node* TargetCharMovie = nullptr;
 
@@ -403,7 +404,6 @@ struct Task : rt::Object {
   int curWaitFramesAtEnd = 0;
   int StartFrame = 0;
   int RefreshTerrainState = 1;  // 2 once a room assigned `RefreshTerrain`
-  std::optional<int> CodeLength;
   int CurScreenDelay = 0;
   int CurWaitForActionFrames = 0;
   std::optional<int> TextoXFilesCurDelay;

@@ -194,7 +194,7 @@ rt::Point ToScene(const Engine& e, rt::Point stage) {
 bool WalkToMouse(Engine& e, Task& t, const Walker& w) {
   w.Character->WalkTask = &t;
   const rt::Point p = ToScene(e, {e.ReleaseXMouse, e.ReleaseYMouse});
-  if (t.ValidateFunction && !t.ValidateFunction(p.X, p.Y)) {
+  if (t.Walk().ValidateFunction && !t.Walk().ValidateFunction(p.X, p.Y)) {
     Log(e, "StopAllTasks desde PerformWalk ValidateFunction MOUSE");
     Refuse(e, t, w.Character);
     return false;
@@ -224,7 +224,7 @@ bool WalkToMarker(Engine& e, Task& t, const Walker& w) {
   }
   const bool frees = FreesTarget(e, t);
   if (frees) FreeTargetPoint(e, *e.curScene, p.X, p.Y);
-  if (t.ValidateFunction && !t.ValidateFunction(p.X, p.Y)) {
+  if (t.Walk().ValidateFunction && !t.Walk().ValidateFunction(p.X, p.Y)) {
     // The cells opened for this destination are closed again: no search will use them.
     if (frees) RestoreFreedCells(*e.curScene);
     Refuse(e, t, w.Character);
@@ -353,7 +353,7 @@ bool WalkBeside(Engine& e, Task& t, const Walker& w) {
       ChooseBeside(e, t, *w.Item, StageOrigin(*w.Clip), StageOrigin(*target), StageOrigin(*guide));
   rt::Point p = ToScene(e, stage);
   ApplyLocks(t, *w.Item, p);
-  if (t.ValidateFunction && !t.ValidateFunction(p.X, p.Y)) {
+  if (t.Walk().ValidateFunction && !t.Walk().ValidateFunction(p.X, p.Y)) {
     Log(e, "StopAllTasks desde PerformWalk ValidateFunction CHARACTER");
     // The bases opened around the walker for the search are closed again.
     if (t.ReleaseNearBases.value_or(false)) ReBlockWalkItemBases(e, *e.curScene);

@@ -69,7 +69,7 @@ class Declarer {
       case Op::SetField:
         if (d.On == Record::Task && Arg(d, 0) == "ValidateFunction") {
           const RoomHooks::Validate* hook = hooks_.FindValidate(std::get<std::string>(d.Value));
-          if (task_ && hook) task_->ValidateFunction = *hook;
+          if (task_ && hook) task_->EditWalk().ValidateFunction = *hook;
           return;
         }
         SetField(e_, d.On, Target(d.On), Arg(d, 0), d.Value);

@@ -219,7 +219,7 @@ const std::vector<Row<eng::Task>>& TaskRows() {
       F(R, FreeTargetPointIfBlocked),
       F(R, TargetMovieCharacter),
       // talk, balloon, screen, menus
-      F(R, CodeLength),
+      TP(Talk, CodeLength),
       TP(Talk, PanelAligment, kPanelAlign),
       TP(Talk, PanelSide),
       TP(Talk, UsePanelMovie),

@@ -35,7 +35,7 @@ struct Screens {
     eng::Task* t = E().Make<eng::Task>("S", "SCREEN", "", rt::Value(), flow);
     t->MovieName = movie;
     t->Label = label;
-    t->CodeLength = codeLength;
+    t->EditTalk().CodeLength = codeLength;
     E().ScreenTask = t;
     eng::ShowScreen(E(), *t);
     t->State = 1;

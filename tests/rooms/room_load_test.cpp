@@ -199,9 +199,9 @@ TEST(RoomFiles, ARoomFileIsDeclaredThroughTheRoomApi) {
   ASSERT_EQ(tap->Tasks.size(), 2u);
   eng::Task* walk = tap->Tasks[0];
   EXPECT_EQ(walk->Position, "LEFT");
-  ASSERT_TRUE(walk->ValidateFunction);
-  EXPECT_TRUE(walk->ValidateFunction(10, 20));
-  EXPECT_FALSE(walk->ValidateFunction(200, 20));
+  ASSERT_TRUE(walk->Walk().ValidateFunction);
+  EXPECT_TRUE(walk->Walk().ValidateFunction(10, 20));
+  EXPECT_FALSE(walk->Walk().ValidateFunction(200, 20));
   EXPECT_EQ(asked.size(), 2u);
   eng::Task* comment = tap->Tasks[1];
   EXPECT_EQ(comment->Type, "PANEL");
